@@ -1,0 +1,18 @@
+// Readable C++ type names for messages.
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+namespace engine {
+
+/// The demangled name of a type, without its namespace ("engine::Transform" -> "Transform").
+std::string ShortTypeName(const std::type_info& type);
+
+template <class T>
+const std::string& ShortTypeName() {
+  static const std::string name = ShortTypeName(typeid(T));
+  return name;
+}
+
+}  // namespace engine
