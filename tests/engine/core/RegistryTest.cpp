@@ -43,7 +43,9 @@ TEST(RegistryTest, FieldsReadAndWriteThroughTheirCodecs) {
   auto& weapon = *harness.CreateObject("Gun").AddComponent<Weapon>();
   EXPECT_EQ(&weapon.type(), type);
 
-  FieldReadContext* noContext = nullptr;  // plain fields never touch it
+  // Plain fields never touch the reading context, so any storage stands in for it.
+  alignas(std::max_align_t) unsigned char contextStorage[512] = {};
+  auto* noContext = reinterpret_cast<FieldReadContext*>(contextStorage);
   type->FindField("damage")->read(weapon, 25, *noContext);
   type->FindField("magazine")->read(weapon, nlohmann::json::array({1, 2, 3}), *noContext);
   EXPECT_EQ(weapon.damage, 25);
