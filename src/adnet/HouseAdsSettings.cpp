@@ -1,0 +1,120 @@
+#include "adnet/HouseAdsSettings.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+namespace adnet {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads one file's values, each fault reported with the file and the JSON path.
+class Reader {
+ public:
+  explicit Reader(const std::string& fileName) : fileName_(fileName) {}
+
+  [[noreturn]] void Fail(const std::string& path, const std::string& expected, const json* found = nullptr) const {
+    std::string message = fileName_ + ": " + (path.empty() ? "/" : path) + ": expected " + expected;
+    if (found != nullptr) message += ", found " + found->dump();
+    throw SettingsError(message);
+  }
+
+  void ExpectKeys(const json& object, const std::string& path, std::initializer_list<const char*> known) const {
+    if (!object.is_object()) Fail(path, "an object", &object);
+    for (const auto& [key, value] : object.items()) {
+      bool isKnown = false;
+      std::string list;
+      for (const char* name : known) {
+        isKnown = isKnown || key == name;
+        list += (list.empty() ? "" : ", ") + std::string(name);
+      }
+      if (!isKnown) Fail(path + "/" + key, "one of the known settings here (" + list + ")");
+    }
+  }
+
+  void ReadSeconds(const json& object, const std::string& path, const char* key, double& out, bool positive) const {
+    auto found = object.find(key);
+    if (found == object.end()) return;
+    std::string where = path + "/" + key;
+    if (!found->is_number()) Fail(where, positive ? "a number of seconds above 0" : "a number of seconds, 0 or more", &*found);
+    double value = found->get<double>();
+    if (!std::isfinite(value) || value < 0 || (positive && value == 0))
+      Fail(where, positive ? "a number of seconds above 0" : "a number of seconds, 0 or more", &*found);
+    out = value;
+  }
+
+  void ReadText(const json& object, const std::string& path, const char* key, std::string& out, bool required) const {
+    auto found = object.find(key);
+    std::string where = path + "/" + key;
+    if (found == object.end()) {
+      if (required) Fail(where, "a text that is not empty (it is missing)");
+      return;
+    }
+    if (!found->is_string() || found->get_ref<const std::string&>().empty())
+      Fail(where, "a text that is not empty", &*found);
+    out = found->get<std::string>();
+  }
+
+ private:
+  const std::string& fileName_;
+};
+
+}  // namespace
+
+HouseAdsSettings HouseAdsSettings::Parse(std::string_view text, const std::string& fileName) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& error) {
+    throw SettingsError(fileName + ": not valid JSON: " + error.what());
+  }
+
+  Reader reader(fileName);
+  HouseAdsSettings settings;
+  reader.ExpectKeys(root, "", {"appKey", "loadDelaySeconds", "interstitial", "rewardedVideo", "adverts"});
+  reader.ReadText(root, "", "appKey", settings.appKey, false);
+  reader.ReadSeconds(root, "", "loadDelaySeconds", settings.loadDelaySeconds, false);
+
+  if (auto interstitial = root.find("interstitial"); interstitial != root.end()) {
+    reader.ExpectKeys(*interstitial, "/interstitial", {"firstAfterSeconds", "minIntervalSeconds"});
+    reader.ReadSeconds(*interstitial, "/interstitial", "firstAfterSeconds", settings.interstitialFirstAfterSeconds, false);
+    reader.ReadSeconds(*interstitial, "/interstitial", "minIntervalSeconds", settings.interstitialMinIntervalSeconds, false);
+  }
+  if (auto video = root.find("rewardedVideo"); video != root.end()) {
+    reader.ExpectKeys(*video, "/rewardedVideo", {"lengthSeconds"});
+    reader.ReadSeconds(*video, "/rewardedVideo", "lengthSeconds", settings.rewardedVideoSeconds, true);
+  }
+  if (auto adverts = root.find("adverts"); adverts != root.end()) {
+    if (!adverts->is_array() || adverts->empty()) reader.Fail("/adverts", "a list of at least one advert", &*adverts);
+    settings.adverts.clear();
+    for (size_t i = 0; i < adverts->size(); ++i) {
+      std::string path = "/adverts/" + std::to_string(i);
+      const json& entry = (*adverts)[i];
+      reader.ExpectKeys(entry, path, {"title", "text"});
+      HouseAdvert advert;
+      reader.ReadText(entry, path, "title", advert.title, true);
+      reader.ReadText(entry, path, "text", advert.text, true);
+      settings.adverts.push_back(std::move(advert));
+    }
+  }
+  return settings;
+}
+
+HouseAdsSettings HouseAdsSettings::Load(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return HouseAdsSettings{};
+  if (!std::filesystem::is_regular_file(path, error)) throw SettingsError(path + ": expected a settings file, found something else");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw SettingsError(path + ": cannot be opened");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw SettingsError(path + ": cannot be read");
+  return Parse(text, path);
+}
+
+}  // namespace adnet
