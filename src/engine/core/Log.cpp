@@ -33,8 +33,9 @@ Logger::~Logger() {
 void Logger::Write(LogLevel level, std::string_view line) {
   if (echoToStderr_ && level >= stderrLevel_) WriteLine(stderr, level, line);
   if (file_ != nullptr) WriteLine(file_, level, line);
-  // A listener may add or remove listeners; iterate over a copy of the ids.
-  for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].listener(level, line);
+  // A snapshot: a listener may add or remove listeners while it runs.
+  std::vector<Entry> listeners = listeners_;
+  for (const Entry& entry : listeners) entry.listener(level, line);
 }
 
 bool Logger::OpenFile(const std::string& path) {
