@@ -217,15 +217,16 @@ TEST(PrefStoreCrash, EveryReportedWriteSurvivesSigkill) {
       return true;
     };
     // Half the kills land within 2 ms of opening, while the store opens or creates its
-    // file; the other half among the writes.
-    int limitMicroseconds = 2'000;
+    // file; the other half among the writes, after a counted number of them, so a slow
+    // machine writes as many steps as a fast one.
     if (round % 2 == 1) {
-      ASSERT_TRUE(writer.Next(report)) << "the writer wrote nothing";
-      ASSERT_TRUE(take(report)) << "reported step " << report;
-      limitMicroseconds = 15'000;
+      const int writesFirst = std::uniform_int_distribution<int>(1, 20)(random);
+      for (int i = 0; i < writesFirst; ++i) {
+        ASSERT_TRUE(writer.Next(report)) << "the writer stopped writing";
+        ASSERT_TRUE(take(report)) << "reported step " << report;
+      }
     }
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<int>(0, limitMicroseconds)(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2'000)(random)));
     ASSERT_TRUE(writer.Kill()) << "the writer died before it was killed";
     while (writer.Next(report)) ASSERT_TRUE(take(report)) << "reported step " << report;
 
