@@ -30,9 +30,12 @@ Runtime::~Runtime() {
   // Objects first, with their OnDisable and OnDestroy, while the systems they talk to
   // still exist.
   for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
+    for (auto& system : systems_) system->SceneUnloading(*scene);
     while (!scene->roots_.empty()) DestroyObjectNow(*scene->roots_.back());
   }
-  while (!objects_.empty()) FreeObject(*objects_.back());
+  // What is left is unattached trees (a load in progress); free each from its root, so
+  // no parent keeps a freed child.
+  while (!objects_.empty()) FreeObject(objects_.back()->transform().root().gameObject());
   scheduler_.Clear();
   systemsByType_.clear();
   while (!systems_.empty()) systems_.pop_back();
@@ -488,6 +491,7 @@ void Runtime::DontDestroyOnLoad(GameObject& object) {
 }
 
 Scene& Runtime::ReplaceActiveScene(std::string name, int buildIndex) {
+  for (auto& system : systems_) system->SceneUnloading(*activeScene_);
   while (!activeScene_->roots_.empty()) DestroyObjectNow(*activeScene_->roots_.back());
   activeScene_->name_ = std::move(name);
   activeScene_->buildIndex_ = buildIndex;

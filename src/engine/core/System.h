@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Scene;
+
 class System {
  public:
   virtual ~System() = default;
@@ -13,6 +15,9 @@ class System {
   virtual void FixedStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
   /// At the end of every frame, after destruction.
   virtual void EndFrame() {}
+  /// Just before every object of a scene is destroyed at once (a scene load, the
+  /// runtime's end), so a system can let go of them quietly.
+  virtual void SceneUnloading(const Scene& scene) { (void)scene; }
 };
 
 }  // namespace engine

@@ -1,0 +1,176 @@
+// The runtime's physics world on Bullet: it holds every enabled collider and rigidbody,
+// and once per fixed step pushes moved transforms in, simulates, writes dynamic bodies
+// back to their transforms and delivers trigger events. Reach it through
+// Runtime::GetSystem<PhysicsWorld>(); game code uses the Physics facade and the
+// components instead.
+//
+// Triggers are collision objects without contact response. Their overlaps come from the
+// world's own contact manifolds after each step, counted only where a contact point has
+// a distance of 0 or less (Bullet keeps points a little apart, too). Every pair with at
+// least one trigger reports, static ones and two triggers included; colliders on one
+// object, or of one rigidbody, never pair.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/System.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Runtime;
+class Scene;
+struct BodyProxy;
+
+/// A collider's presence in the world: a collision object of its own (static, trigger or
+/// character), or one child of its rigidbody's compound shape.
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  size_t slot = 0;                // index in the world's collider list
+  BodyProxy* owner = nullptr;     // the rigidbody it belongs to, if any
+  bool member = false;            // a child of owner's compound; otherwise standalone
+  int childIndex = -1;            // in owner's compound
+  bool character = false;
+  ColliderShape shape;            // as built
+  bool trigger = false;           // as built
+  std::unique_ptr<btCollisionShape> bulletShape;
+  std::unique_ptr<btCollisionObject> object;  // standalone only
+  // The object's world pose last pushed (standalone), or its pose relative to the
+  // owner's object (member).
+  glm::vec3 position{0};
+  glm::quat rotation{1, 0, 0, 0};
+};
+
+/// A rigidbody's presence in the world.
+struct BodyProxy {
+  Rigidbody* rigidbody = nullptr;
+  size_t slot = 0;  // index in the world's body list
+  std::vector<ColliderProxy*> members;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  glm::vec3 centreOfMass{0};  // from the object's origin, in its rotated frame
+  // As built.
+  bool kinematic = false;
+  bool freezeRotation = false;
+  float mass = 1;
+  // The object's world pose as last written or read, to notice a teleport by hand.
+  glm::vec3 position{0};
+  glm::quat rotation{1, 0, 0, 0};
+};
+
+class PhysicsWorld final : public System {
+ public:
+  /// Made by Runtime::GetSystem, which hands every system its runtime.
+  explicit PhysicsWorld(Runtime& runtime);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // --- Stepping -------------------------------------------------------------------------------
+  void FixedStep(float fixedDeltaTime) override;
+  /// A scene's objects go all at once: their overlaps end without exit events.
+  void SceneUnloading(const Scene& scene) override;
+  /// Picks up moved transforms, resized colliders, changed trigger flags and body settings.
+  void SyncTransforms();
+
+  // --- Settings ---------------------------------------------------------------------------------
+  glm::vec3 gravity() const { return gravity_; }
+  void SetGravity(const glm::vec3& gravity) { gravity_ = gravity; }
+  bool autoSyncTransforms() const { return autoSyncTransforms_; }
+  void SetAutoSyncTransforms(bool on) { autoSyncTransforms_ = on; }
+
+  // --- Queries (see Physics) ----------------------------------------------------------------------
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+               QueryTriggerInteraction triggers, RaycastHit* hit);
+  std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     std::uint32_t layerMask, QueryTriggerInteraction triggers);
+  std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
+                                       QueryTriggerInteraction triggers);
+
+  /// The first solid thing a convex shape meets moving from one point to another
+  /// (translation only), ignoring triggers and the collider `self`.
+  struct SweepHit {
+    bool hit = false;
+    float distance = 0;       // along the motion
+    glm::vec3 normal{0};      // facing against the motion
+    glm::vec3 point{0};       // where the shapes touch
+    Collider* collider = nullptr;
+  };
+  SweepHit Sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to, const Collider* self) const;
+  /// The nearest solid collider along a segment, ignoring triggers and `self`, as the
+  /// world stands (no transform sync).
+  bool ProbeRay(const glm::vec3& from, const glm::vec3& to, const Collider* self, RaycastHit* hit) const;
+
+  // --- For the physics components ---------------------------------------------------------------
+  void AddCollider(Collider& collider);
+  /// Takes a collider out; with deliverExits the colliders it overlapped get OnTriggerExit.
+  void RemoveCollider(Collider& collider, bool deliverExits = true);
+  void AddRigidbody(Rigidbody& rigidbody);
+  void RemoveRigidbody(Rigidbody& rigidbody);
+  /// Pushes a collider's current shape and pose into the world at once (after a
+  /// character moved or resized).
+  void Refresh(Collider& collider);
+  /// The pose (of its middle) and half extents of a static box collider as the world
+  /// holds it; false for anything else.
+  bool StaticBox(const Collider& collider, glm::vec3& middle, glm::quat& rotation, glm::vec3& halfExtents) const;
+  Rigidbody* AttachedRigidbody(const Collider& collider) const;
+  btRigidBody* BulletBody(const Rigidbody& rigidbody) const;
+  glm::vec3 CentreOfMass(const Rigidbody& rigidbody) const;
+
+  const TriggerTracker& triggers() const { return triggers_; }
+  size_t colliderCount() const { return colliders_.size(); }
+  btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
+
+ private:
+  class PairFilter;
+  class RayCollector;
+  class OverlapCollector;
+  class SweepCollector;
+
+  // Building.
+  void Place(ColliderProxy& proxy);
+  void Unplace(ColliderProxy& proxy);
+  void RebuildBody(BodyProxy& body);
+  BodyProxy* FindOwner(const Collider& collider) const;
+  void WakeBodiesNear(const btCollisionObject& object);
+
+  // Stepping.
+  void SyncCollider(ColliderProxy& proxy);
+  void SyncBody(BodyProxy& body);
+  void ApplyQueuedForces(BodyProxy& body, float fixedDeltaTime);
+  void WriteBack(BodyProxy& body);
+  std::vector<std::pair<Collider*, Collider*>> TriggerOverlaps() const;
+
+  // Lookups.
+  const ColliderProxy* ProxyAt(const btCollisionObject* object, int childIndex) const;
+  btTransform ShapeTransform(const ColliderProxy& proxy) const;
+  bool Accepts(const ColliderProxy& proxy, std::uint32_t layerMask, QueryTriggerInteraction triggers) const;
+
+  glm::vec3 gravity_{0, -9.81f, 0};
+  bool autoSyncTransforms_ = false;
+
+  // Declared in the order Bullet needs them built; destroyed in reverse.
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<PairFilter> pairFilter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;
+  TriggerTracker triggers_;
+};
+
+}  // namespace engine
