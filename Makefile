@@ -1,11 +1,14 @@
 # make play  - install what is missing, build, start the game
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
+# make fuzz  - build the fuzz targets with clang and run them for FUZZ_SECONDS (60)
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build play test bench clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build play test bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -25,6 +28,12 @@ test: build
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@scripts/run-benchmarks.sh build/release/bench
+
+fuzz: deps
+	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target scene_loader_fuzz
+	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -136,6 +136,23 @@ class TypeBuilder {
     return *this;
   }
 
+  /// A field read and written through accessors, for values with an invariant (a slider's
+  /// value, an image's fill amount). Plain values only: the setter gets the value at once.
+  template <class R, class P>
+  TypeBuilder& Property(std::string name, R (T::*getter)() const, void (T::*setter)(P)) {
+    using V = std::remove_cvref_t<R>;
+    type_.fields_.push_back(FieldInfo{
+        std::move(name), std::string(FieldCodec<V>::TypeName()),
+        [getter, setter](Component& c, const nlohmann::json& value, FieldReadContext& context) {
+          T& self = static_cast<T&>(c);
+          V read = (self.*getter)();
+          FieldCodec<V>::Read(value, read, context);
+          (self.*setter)(read);
+        },
+        [getter](const Component& c) { return FieldCodec<V>::Write((static_cast<const T&>(c).*getter)()); }});
+    return *this;
+  }
+
   TypeBuilder& Method(std::string name, void (T::*method)()) {
     type_.methods_.push_back(
         {std::move(name), ArgKind::None, [method](Component& c, const MethodArg&) { (static_cast<T&>(c).*method)(); }});

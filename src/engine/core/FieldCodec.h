@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,14 +25,22 @@ class FieldReadContext;
 /// A field value that does not fit its field: what was expected, for the loader's message.
 struct FieldError {
   std::string expected;
+  /// Where inside the field's value the fault is, as a JSON pointer ("/2/ref"); empty for the value itself.
+  std::string where = {};
 };
 
 template <class T, class Enable = void>
 struct FieldCodec;  // specialised for each supported field type
 
 namespace detail {
+/// A number that fits a float. Beyond that range it would read as infinity, which
+/// poisons whatever does arithmetic with it; 1e39 in a file is a typo.
+inline bool FitsFloat(const nlohmann::json& value) {
+  return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
 inline float ReadNumber(const nlohmann::json& value) {
   if (!value.is_number()) throw FieldError{"a number"};
+  if (!FitsFloat(value)) throw FieldError{"a number within float range"};
   return value.get<float>();
 }
 template <size_t N>
@@ -38,7 +48,7 @@ std::array<float, N> ReadFloats(const nlohmann::json& value, const char* expecte
   if (!value.is_array() || value.size() != N) throw FieldError{expected};
   std::array<float, N> out{};
   for (size_t i = 0; i < N; ++i) {
-    if (!value[i].is_number()) throw FieldError{expected};
+    if (!FitsFloat(value[i])) throw FieldError{expected};
     out[i] = value[i].get<float>();
   }
   return out;
@@ -129,7 +139,7 @@ struct FieldCodec<Color> {
   static void Read(const nlohmann::json& value, Color& out, FieldReadContext&) {
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) throw FieldError{"an array of 3 or 4 numbers"};
     for (const auto& c : value)
-      if (!c.is_number()) throw FieldError{"an array of 3 or 4 numbers"};
+      if (!detail::FitsFloat(c)) throw FieldError{"an array of 3 or 4 numbers"};
     out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
            value.size() == 4 ? value[3].get<float>() : 1.0f};
   }
@@ -148,6 +158,7 @@ struct FieldCodec<std::vector<T>> {
         FieldCodec<T>::Read(value[i], out[i], context);
       } catch (FieldError& error) {
         error.expected = "at index " + std::to_string(i) + ": " + error.expected;
+        error.where = "/" + std::to_string(i) + error.where;
         throw;
       }
     }
@@ -160,3 +171,6 @@ struct FieldCodec<std::vector<T>> {
 };
 
 }  // namespace engine
+
+// Codecs that need the loader: references, templates, enums and event bindings.
+#include "engine/scene/LoaderFieldCodecs.h"

@@ -3,6 +3,7 @@
 // captured log.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/scene/PrefabRef.h"
 
 namespace engine::testing {
 
@@ -47,6 +50,44 @@ class Harness {
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   /// The object at a path from a scene root ("Canvas/Home/Start"), active or not; null when missing.
   GameObject* FindObject(std::string_view path) const;
+
+  // --- Scenes (HarnessScenes.cpp) ----------------------------------------------------------
+  /// Loads scene JSON at once in place of the active scene, as a load does at the end of
+  /// a frame. False when the text is faulty: the message is logged and in sceneError(),
+  /// and the scene stays as it was.
+  bool LoadSceneFromString(std::string_view json, std::string sceneName = "Test");
+  /// Checks a prefab given as JSON and keeps it under name, for scenes ("prefab": name)
+  /// and template fields to use. Empty when faulty, with the message logged.
+  PrefabRef LoadPrefabFromString(std::string name, std::string_view json);
+  /// Puts a file in an in-memory asset folder that SceneManager loads from
+  /// ("build.json", "scenes/Level1.json", "prefabs/Popup.json").
+  void AddAsset(std::string path, std::string text);
+  /// The object with this id in the scene file loaded last; null when none.
+  GameObject* FindObjectById(int id) const;
+  GameObject* FindObjectById(std::string_view id) const;
+  /// The message of the last failed scene load; empty after a successful one.
+  const std::string& sceneError() const;
+
+  // --- UI (HarnessUi.cpp) ------------------------------------------------------------------
+  // These act through the path a finger takes: the widget's screen rectangle gives the
+  // point, the scripted input source presses and releases there, and one frame is
+  // stepped. A path that names no object, or an object without that widget, throws
+  // std::runtime_error.
+  /// The scripted input source, installed in place of any other on first use.
+  ScriptedInputSource& input();
+  /// Clicks the button at path; true when the click reached it and it was interactable.
+  bool PressButton(std::string_view path);
+  /// Clicks the toggle at path; true when the click reached it and it was interactable.
+  bool FlipToggle(std::string_view path);
+  /// Takes hold of the slider's handle (or presses its track) and drags to where value
+  /// lies; true when the slider took the press. Values past the range drag past the end.
+  bool MoveSlider(std::string_view path, float value);
+  /// Presses at the centre of the element at path, drags by delta pixels and releases.
+  void DragElement(std::string_view path, glm::vec2 delta);
+  /// Clicks at a screen point; true when a widget acted on the click.
+  bool ClickAt(glm::vec2 screenPoint);
+  /// The centre of the element at path, in screen pixels.
+  glm::vec2 ScreenCenterOf(std::string_view path) const;
 
   // --- Log ---------------------------------------------------------------------------------
   const std::vector<std::string>& logLines() const { return logLines_; }

@@ -1,0 +1,48 @@
+// The states of an animator and the transitions between them, as scene files give them.
+//
+//   state:      {"name": "anim_open", "length": 0.5, "loop": false}
+//   transition: {"from": "anim_open", "to": "anim_idle"}                  when the state ends
+//               {"from": "", "to": "anim_fall", "trigger": "Fall"}         from any state
+//               {"from": "Idle", "to": "Run", "bool": "Moving", "value": true}
+#pragma once
+
+#include <string>
+
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+struct AnimatorState {
+  std::string name;
+  /// Seconds at speed 1.
+  float length = 1;
+  bool loop = true;
+};
+
+/// Taken when its conditions hold: a trigger that was set (and is then used up), a bool
+/// parameter with the given value, or both; with neither, when a state that does not
+/// loop has played to its end.
+struct AnimatorTransition {
+  /// The state it leaves; empty for any state (but never into the state it is in).
+  std::string from;
+  std::string to;
+  std::string trigger;
+  std::string boolParameter;
+  bool boolValue = true;
+};
+
+template <>
+struct FieldCodec<AnimatorState> {
+  static const char* TypeName() { return "animator state"; }
+  static void Read(const nlohmann::json& value, AnimatorState& out, FieldReadContext& context);
+  static nlohmann::json Write(const AnimatorState& value);
+};
+
+template <>
+struct FieldCodec<AnimatorTransition> {
+  static const char* TypeName() { return "animator transition"; }
+  static void Read(const nlohmann::json& value, AnimatorTransition& out, FieldReadContext& context);
+  static nlohmann::json Write(const AnimatorTransition& value);
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/media/Material.h"
+
+#include "engine/media/ObjectReader.h"
+
+namespace engine {
+
+Material::Material() : colors_{{std::string(kColor), Color::White()}, {std::string(kEmissionColor), Color::Black()}} {}
+
+void Material::SetColor(std::string_view property, Color color) { colors_.insert_or_assign(std::string(property), color); }
+
+Color Material::GetColor(std::string_view property) const {
+  auto found = colors_.find(property);
+  return found == colors_.end() ? Color::Clear() : found->second;
+}
+
+void FieldCodec<Material>::Read(const nlohmann::json& value, Material& out, FieldReadContext& context) {
+  Material material;
+  Color color = material.color(), emission = material.emissionColor();
+  ObjectReader reader(value, "a material {\"name\", \"color\", \"emissionColor\", \"colors\": {name: colour}}", context);
+  reader.Optional("name", material.name);
+  reader.Optional("color", color);
+  reader.Optional("emissionColor", emission);
+  reader.Custom("colors");
+  reader.Finish();
+  material.SetColor(color);
+  material.SetEmissionColor(emission);
+  if (auto colors = value.find("colors"); colors != value.end()) {
+    if (!colors->is_object()) throw FieldError{"an object of colour properties", "/colors"};
+    for (const auto& [property, entry] : colors->items()) {
+      Color read;
+      try {
+        FieldCodec<Color>::Read(entry, read, context);
+      } catch (FieldError& error) {
+        error.where = "/colors/" + property + error.where;
+        throw;
+      }
+      material.SetColor(property, read);
+    }
+  }
+  out = std::move(material);
+}
+
+nlohmann::json FieldCodec<Material>::Write(const Material& value) {
+  nlohmann::json colors = nlohmann::json::object();
+  for (const auto& [property, color] : value.colors()) colors[property] = FieldCodec<Color>::Write(color);
+  return {{"name", value.name}, {"colors", colors}};
+}
+
+}  // namespace engine

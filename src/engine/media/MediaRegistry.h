@@ -1,0 +1,58 @@
+// The enabled cameras, lights, renderers, particle systems and audio sources of a
+// runtime, in the order they were enabled: what the renderer and the audio output walk
+// each frame, and where Camera::main looks.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/System.h"
+
+namespace engine {
+
+class AudioSource;
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class Runtime;
+
+class MediaRegistry final : public System {
+ public:
+  explicit MediaRegistry(Runtime&) {}
+
+  /// The current runtime's registry.
+  static MediaRegistry& Current();
+
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
+  const std::vector<AudioSource*>& audioSources() const { return audioSources_; }
+
+  // Components add themselves when enabled and leave when disabled.
+  void Add(Camera& camera) { Join(cameras_, camera); }
+  void Remove(Camera& camera) { std::erase(cameras_, &camera); }
+  void Add(Light& light) { Join(lights_, light); }
+  void Remove(Light& light) { std::erase(lights_, &light); }
+  void Add(MeshRenderer& renderer) { Join(renderers_, renderer); }
+  void Remove(MeshRenderer& renderer) { std::erase(renderers_, &renderer); }
+  void Add(ParticleSystem& system) { Join(particleSystems_, system); }
+  void Remove(ParticleSystem& system) { std::erase(particleSystems_, &system); }
+  void Add(AudioSource& source) { Join(audioSources_, source); }
+  void Remove(AudioSource& source) { std::erase(audioSources_, &source); }
+
+ private:
+  template <class T>
+  static void Join(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+  }
+
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<AudioSource*> audioSources_;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// Legacy animations and animator states keep and change state headlessly, in game time.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Runtime.h"
+#include "engine/media/Animation.h"
+#include "engine/media/Animator.h"
+#include "engine/testing/Harness.h"
+
+namespace engine {
+namespace {
+
+class AnimationTest : public ::testing::Test {
+ protected:
+  template <class T>
+  T& Make(const std::function<void(T&)>& setUp) {
+    GameObject& object = harness.runtime().CreateDetachedObject("Door");
+    T& component = *object.AddComponent<T>();
+    setUp(component);
+    harness.runtime().PlaceDetached(object);
+    return component;
+  }
+
+  testing::Harness harness{{.frameSeconds = 0.1}};
+};
+
+TEST_F(AnimationTest, TheDefaultClipPlaysOnEnableAndEndsAfterItsLength) {
+  Animation& animation = Make<Animation>([](Animation& a) {
+    a.clips = {{"Open", 0.3f, false}, {"Idle", 1, true}};
+    a.clip = "Open";
+  });
+  EXPECT_TRUE(animation.IsPlaying("Open"));
+  harness.Step(2);
+  EXPECT_TRUE(animation.isPlaying());
+  harness.Step();
+  EXPECT_FALSE(animation.isPlaying());
+
+  animation.Play("Idle");
+  Time::SetTimeScale(0);
+  harness.Step(50);
+  EXPECT_TRUE(animation.IsPlaying("Idle"));
+  EXPECT_EQ(animation.time(), 0.0f);  // game time stood still
+
+  animation.Play("Slam");
+  EXPECT_EQ(animation.currentClip(), "Idle");
+  EXPECT_TRUE(harness.LogContains("Animation on \"Door\" has no clip \"Slam\""));
+}
+
+TEST_F(AnimationTest, AnimatorEntersItsDefaultStateAndPlaysStatesByName) {
+  Animator& animator = Make<Animator>([](Animator& a) {
+    a.states = {{"anim_idle", 1, true}, {"anim_open", 0.5f, false}, {"anim_fall", 0.5f, false}};
+  });
+  EXPECT_EQ(animator.currentStateName(), "anim_idle");
+  animator.Play("anim_fall");
+  EXPECT_TRUE(animator.IsInState("anim_fall"));
+  harness.Step(2);
+  EXPECT_NEAR(animator.normalizedTime(), 0.4f, 1e-5f);
+
+  animator.Play("anim_dance");
+  animator.Play("anim_dance");
+  EXPECT_TRUE(animator.IsInState("anim_fall"));
+  EXPECT_EQ(harness.CountLogLines("has no state \"anim_dance\""), 1u);
+}
+
+TEST_F(AnimationTest, AnimatorTransitionsOnTriggersBoolsAndTheEndOfAState) {
+  Animator& animator = Make<Animator>([](Animator& a) {
+    a.states = {{"Idle", 1, true}, {"Open", 0.3f, false}, {"Closed", 1, true}, {"Run", 1, true}};
+    a.defaultState = "Idle";
+    a.transitions = {{"Idle", "Open", "Open", "", true},
+                     {"Open", "Closed", "", "", true},  // when Open has played out
+                     {"", "Run", "", "Moving", true}};
+  });
+  harness.Step();
+  EXPECT_TRUE(animator.IsInState("Idle"));
+  animator.SetTrigger("Open");
+  harness.Step();
+  EXPECT_TRUE(animator.IsInState("Open"));
+  EXPECT_FALSE(animator.IsTriggerSet("Open"));  // used up
+  harness.Step(2);
+  EXPECT_TRUE(animator.IsInState("Open"));
+  harness.Step();
+  EXPECT_TRUE(animator.IsInState("Closed"));
+
+  animator.SetBool("Moving", true);
+  harness.Step();
+  EXPECT_TRUE(animator.IsInState("Run"));
+  harness.Step(5);
+  EXPECT_TRUE(animator.IsInState("Run"));
+  EXPECT_LT(animator.normalizedTime(), 1.0f);  // an any-state transition does not re-enter its own state
+}
+
+}  // namespace
+}  // namespace engine
