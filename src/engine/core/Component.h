@@ -101,9 +101,11 @@ class Component : public Object {
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool destroyed_ = false;  // Destroy was called; freed at the end of the frame
-  bool queuedForStart_ = false;
-  bool queuedToJoin_ = false;
-  int updateSlot_ = -1;  // index in the runtime's update list, or -1
+  // Indices in the runtime's frame lists, or -1; a component leaving nulls its slot, so
+  // tearing down a large scene stays linear.
+  int startSlot_ = -1;   // waiting to start
+  int joinSlot_ = -1;    // started, enabled again, joining the frame steps
+  int updateSlot_ = -1;  // in the frame steps
 };
 
 }  // namespace engine

@@ -99,9 +99,11 @@ void Runtime::StartPhase() {
       break;
     }
     startBatch_.swap(pendingStart_);
+    for (Component* component : startBatch_)
+      if (component != nullptr) component->startSlot_ = -1;
+    inStartPhase_ = true;
     for (Component* component : startBatch_) {
-      component->queuedForStart_ = false;
-      if (!component->live_ || component->started_) continue;
+      if (component == nullptr || !component->live_ || component->started_) continue;
       component->started_ = true;
       Guard(*component, "Start", [&] { component->Start(); });
       if (component->live_ && component->updateSlot_ < 0) {
@@ -109,6 +111,7 @@ void Runtime::StartPhase() {
         frameSteps_.push_back(component);
       }
     }
+    inStartPhase_ = false;
     startBatch_.clear();
   }
   MergeFrameLists();
@@ -126,7 +129,8 @@ void Runtime::MergeFrameLists() {
     frameStepsHaveHoles_ = false;
   }
   for (Component* component : joining_) {
-    component->queuedToJoin_ = false;
+    if (component == nullptr) continue;
+    component->joinSlot_ = -1;
     if (component->live_ && component->started_ && component->updateSlot_ < 0) {
       component->updateSlot_ = static_cast<int>(frameSteps_.size());
       frameSteps_.push_back(component);
@@ -182,12 +186,12 @@ void Runtime::Disable(Component& component) {
 void Runtime::QueueForFrameSteps(Component& component) {
   if (!component.type_->receivesFrameSteps()) return;
   if (!component.started_) {
-    if (!component.queuedForStart_) {
-      component.queuedForStart_ = true;
+    if (component.startSlot_ < 0) {
+      component.startSlot_ = static_cast<int>(pendingStart_.size());
       pendingStart_.push_back(&component);
     }
-  } else if (component.updateSlot_ < 0 && !component.queuedToJoin_) {
-    component.queuedToJoin_ = true;
+  } else if (component.updateSlot_ < 0 && component.joinSlot_ < 0) {
+    component.joinSlot_ = static_cast<int>(joining_.size());
     joining_.push_back(&component);
   }
 }
@@ -197,6 +201,14 @@ void Runtime::RemoveFromFrameSteps(Component& component) {
   frameSteps_[component.updateSlot_] = nullptr;
   component.updateSlot_ = -1;
   frameStepsHaveHoles_ = true;
+}
+
+void Runtime::ForgetQueued(Component& component) {
+  // Start batches hold components only while Start runs, and nothing is freed then.
+  assert(!inStartPhase_ && "components are freed between steps, never while they start");
+  if (component.startSlot_ >= 0) pendingStart_[component.startSlot_] = nullptr;
+  if (component.joinSlot_ >= 0) joining_[component.joinSlot_] = nullptr;
+  component.startSlot_ = component.joinSlot_ = -1;
 }
 
 void Runtime::SetActive(GameObject& object, bool active) {
@@ -389,9 +401,7 @@ void Runtime::EndComponent(Component& component) {
   // OnDestroy may have left timed calls behind.
   scheduler_.StopAll(component);
   scheduler_.CancelInvokes(component, nullptr);
-  if (component.queuedForStart_) std::erase(pendingStart_, &component);
-  if (component.queuedToJoin_) std::erase(joining_, &component);
-  component.queuedForStart_ = component.queuedToJoin_ = false;
+  ForgetQueued(component);
 }
 
 void Runtime::DestroyComponentNow(Component& component) {
@@ -410,8 +420,7 @@ void Runtime::FreeObject(GameObject& object) {
   for (auto& component : object.components_) {
     scheduler_.StopAll(*component);
     scheduler_.CancelInvokes(*component, nullptr);
-    if (component->queuedForStart_) std::erase(pendingStart_, component.get());
-    if (component->queuedToJoin_) std::erase(joining_, component.get());
+    ForgetQueued(*component);
     RemoveFromFrameSteps(*component);
   }
   size_t index = object.poolIndex_;

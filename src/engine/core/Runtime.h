@@ -157,6 +157,7 @@ class Runtime {
   void Disable(Component& component);
   void QueueForFrameSteps(Component& component);
   void RemoveFromFrameSteps(Component& component);
+  void ForgetQueued(Component& component);
   void StartPhase();
   void MergeFrameLists();
   template <class StepFn>
@@ -192,9 +193,10 @@ class Runtime {
   // Frame lists. Components join and leave between steps, never while one iterates.
   std::vector<Component*> frameSteps_;  // started, enabled, active; null where one left
   bool frameStepsHaveHoles_ = false;
-  std::vector<Component*> joining_;       // started ones enabled again
-  std::vector<Component*> pendingStart_;  // enabled ones not started yet
+  std::vector<Component*> joining_;       // started ones enabled again; null where one left
+  std::vector<Component*> pendingStart_;  // enabled ones not started yet; null where one left
   std::vector<Component*> startBatch_;    // reused by the start phase
+  bool inStartPhase_ = false;
 
   struct QueuedDestroy {
     Object* target;
