@@ -1,0 +1,119 @@
+// The player controller: hit points, damage and death, the auto-fire step, aiming, and
+// the camera's head bob and recoil. Each frame it runs, in this order: the auto-fire
+// step (when the game has auto fire on), aiming, the wielded weapon's step, then the
+// camera's motion.
+//
+// The object carries a CharacterController, PlayerInput, Walker and this component;
+// under it hang the head (pitched by the walker), the camera rig (bob and recoil, with
+// the Camera) and the weapon set.
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/media/AudioClip.h"
+#include "engine/scene/PrefabRef.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+}
+
+namespace kit {
+
+class PlayerInput;
+class Reticle;
+class ScreenFade;
+class Walker;
+class Weapon;
+class WeaponSet;
+
+class Player final : public engine::Component {
+ public:
+  /// The layer the auto-fire step accepts a hit on.
+  static constexpr int kEnemyLayer = 13;
+  /// The auto-fire ray's reach.
+  static constexpr float kAutoFireRange = 500;
+
+  // --- Damage and death ------------------------------------------------------------------------
+  /// A hit on the player. Unless invulnerable, the hit points drop by the damage taken,
+  /// the damage hook runs, and below 1 hit point the player dies.
+  void Damage(float amount, engine::GameObject* attacker, bool melee);
+  /// The message "Die": the player dies at once, whatever its hit points.
+  void Die();
+  bool dead() const { return dead_; }
+
+  // --- Screen fade -----------------------------------------------------------------------------
+  /// A full-screen fade to colour over seconds of game time, from the fade template.
+  ScreenFade& Fade(engine::Color colour, float seconds);
+
+  // --- Parts -----------------------------------------------------------------------------------
+  PlayerInput& input() const { return *input_; }
+  Walker* walker() const { return walker_; }
+  WeaponSet* weaponSet() const { return weapons.get(); }
+  /// The wielded weapon, or null.
+  Weapon* weapon() const;
+  /// The middle of the body, where enemies aim.
+  glm::vec3 aimPoint() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // --- Fields: health ------------------------------------------------------------------------
+  float hitPoints = 100;
+  float maximumHitPoints = 100;
+  bool invulnerable = false;
+  /// Melee blows hurt this much more (or less) than their nominal damage.
+  float meleeDamageScale = 1;
+
+  // --- Fields: parts and assets -----------------------------------------------------------------
+  engine::Ref<WeaponSet> weapons;
+  /// Bobs and kicks with the steps and shots; the weapon set hangs under it.
+  engine::Ref<engine::Transform> cameraRig;
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<Reticle> reticle;
+  engine::PrefabRef fadeTemplate;
+  engine::AudioClip deathSound;
+  engine::AudioClip hurtSound;
+  engine::Ref<engine::AudioSource> audioSource;
+
+  // --- Fields: feel --------------------------------------------------------------------------
+  /// Metres the camera rises and sways at walking pace.
+  float headBobAmount = 0.035f;
+  /// Bob cycles per second at walking pace.
+  float headBobFrequency = 1.8f;
+  /// Degrees per second the view settles back after recoil.
+  float recoilRecovery = 10;
+  float maximumRecoil = 5;
+  /// Degrees per second the field of view moves when aiming.
+  float zoomSpeed = 180;
+
+  // --- Fields: state (read by the game) ----------------------------------------------------------
+  /// The auto-fire ray has an enemy in it.
+  bool focus = false;
+  /// Aiming down the sights.
+  bool zoomed = false;
+
+ private:
+  void AutoFire();
+  void DeathStep();
+  void MoveCamera(float dt);
+  void Play(const engine::AudioClip& clip);
+
+  PlayerInput* input_ = nullptr;
+  Walker* walker_ = nullptr;
+  std::uint32_t enemyMask_ = 0;
+  bool dead_ = false;
+  float bobPhase_ = 0;
+  float bobWeight_ = 0;
+  float recoil_ = 0;
+  float normalFieldOfView_ = 60;
+};
+
+}  // namespace kit

@@ -1,0 +1,185 @@
+#include "kit/Weapon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/media/AudioSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "kit/Battlefield.h"
+#include "kit/BodyPart.h"
+#include "kit/Enemy.h"
+#include "kit/Hooks.h"
+
+namespace kit {
+
+SP_REGISTER_COMPONENT(Weapon) {
+  type.Field("displayName", &Weapon::displayName);
+  type.Field("emptyHands", &Weapon::emptyHands);
+  type.Field("meleeSwingDelay", &Weapon::meleeSwingDelay);
+  type.Field("carried", &Weapon::carried);
+  type.Field("magazineSize", &Weapon::magazineSize);
+  type.Field("roundsInMagazine", &Weapon::roundsInMagazine);
+  type.Field("spareRounds", &Weapon::spareRounds);
+  type.Field("maximumSpareRounds", &Weapon::maximumSpareRounds);
+  type.Field("reloadTime", &Weapon::reloadTime);
+  type.Field("fireRate", &Weapon::fireRate);
+  type.Field("damage", &Weapon::damage);
+  type.Field("range", &Weapon::range);
+  type.Field("spread", &Weapon::spread);
+  type.Field("aimSpread", &Weapon::aimSpread);
+  type.Field("pellets", &Weapon::pellets);
+  type.Field("hitForce", &Weapon::hitForce);
+  type.Field("recoil", &Weapon::recoil);
+  type.Field("zoomFieldOfView", &Weapon::zoomFieldOfView);
+  type.Field("shotMask", &Weapon::shotMask);
+  type.Field("fireSound", &Weapon::fireSound);
+  type.Field("reloadSound", &Weapon::reloadSound);
+  type.Field("emptySound", &Weapon::emptySound);
+  type.Field("audioSource", &Weapon::audioSource);
+  type.Field("shooting", &Weapon::shooting);
+  type.Field("reloading", &Weapon::reloading);
+  type.Method("Refill", &Weapon::Refill);
+  // The player's weapon set steps the wielded weapon after the player's auto fire.
+  type.NoFrameSteps();
+}
+
+void Weapon::Step(const WeaponControls& controls, const engine::Transform& aim, engine::GameObject& attacker) {
+  float dt = engine::Time::deltaTime();
+  if (engine::Time::timeScale() <= 0 || dt <= 0) return;
+  shooting = false;
+  if (emptyHands) return;
+  cooldown_ = std::max(cooldown_ - dt, -dt);
+  drawLeft_ = std::max(drawLeft_ - dt, 0.0f);
+  bool canFire = !controls.lowered && drawLeft_ <= 0 && cooldown_ <= 0;
+  float interval = 1.0f / std::max(fireRate, 0.1f);
+
+  if (isMelee()) {
+    if (swingLeft_ >= 0) {
+      swingLeft_ -= dt;
+      if (swingLeft_ < 0) Swing(aim, attacker);
+    } else if (controls.fireHeld && canFire) {
+      swingLeft_ = meleeSwingDelay;
+      cooldown_ = std::max(interval, meleeSwingDelay);
+      shooting = true;
+      Play(fireSound);
+    }
+    return;
+  }
+
+  if (reloading) {
+    reloadLeft_ -= dt;
+    if (reloadLeft_ <= 0) FinishReload();
+  } else if (controls.reloadPressed) {
+    StartReload();
+  }
+  if (!controls.fireHeld) clicked_ = false;
+  if (!reloading && controls.fireHeld && canFire) {
+    if (roundsInMagazine > 0) {
+      Fire(controls, aim, attacker);
+      // Keeps the cadence steady at any frame rate: leftover time counts towards the next shot.
+      cooldown_ += interval;
+    } else if (!StartReload() && !clicked_) {
+      Play(emptySound);
+      clicked_ = true;
+    }
+  }
+  Hooks::WeaponStep(roundsInMagazine, spareRounds);
+}
+
+void Weapon::Fire(const WeaponControls& controls, const engine::Transform& aim, engine::GameObject& attacker) {
+  --roundsInMagazine;
+  shooting = true;
+  Play(fireSound);
+  glm::vec3 origin = aim.position();
+  float cone = controls.aiming ? aimSpread : spread;
+  for (int pellet = 0; pellet < std::max(pellets, 1); ++pellet) {
+    glm::vec3 direction = Scatter(aim, cone);
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(origin, direction, range, static_cast<std::uint32_t>(shotMask), &hit))
+      ApplyHit(hit, direction, attacker);
+  }
+  Battlefield::Of().ReportPlayerShot(origin);
+}
+
+void Weapon::Swing(const engine::Transform& aim, engine::GameObject& attacker) {
+  engine::RaycastHit hit;
+  glm::vec3 direction = aim.forward();
+  if (engine::Physics::Raycast(aim.position(), direction, range, static_cast<std::uint32_t>(shotMask), &hit))
+    ApplyHit(hit, direction, attacker);
+}
+
+void Weapon::ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker) {
+  engine::GameObject* object = hit.gameObject();
+  if (object == nullptr) return;
+  glm::vec3 from = attacker.transform().position();
+  if (BodyPart* part = object->GetComponent<BodyPart>()) {
+    part->Hit(damage, direction, from, &attacker, true, false);
+  } else if (Enemy* enemy = object->GetComponentInParent<Enemy>()) {
+    enemy->Damage(damage, direction, from, &attacker, true, false, hit.rigidbody(), hitForce);
+  } else if (engine::Rigidbody* body = hit.rigidbody(); body != nullptr && !body->isKinematic) {
+    body->AddForce(direction * hitForce, engine::ForceMode::Impulse);
+  }
+}
+
+glm::vec3 Weapon::Scatter(const engine::Transform& aim, float halfAngleDegrees) const {
+  glm::vec3 forward = aim.forward();
+  if (halfAngleDegrees <= 0) return forward;
+  // Uniform over the cone's disc: the square root keeps shots from bunching in the middle.
+  float angle = halfAngleDegrees * std::sqrt(engine::Random::value()) * engine::Mathf::Deg2Rad;
+  float around = engine::Random::Range(0.0f, 2 * engine::Mathf::PI);
+  glm::vec3 offset = aim.right() * std::cos(around) + aim.up() * std::sin(around);
+  return glm::normalize(forward + offset * std::tan(angle));
+}
+
+bool Weapon::StartReload() {
+  if (!isFirearm() || reloading || roundsInMagazine >= magazineSize || spareRounds <= 0) return false;
+  reloading = true;
+  reloadLeft_ = reloadTime;
+  Play(reloadSound);
+  if (reloadLeft_ <= 0) FinishReload();
+  return true;
+}
+
+void Weapon::FinishReload() {
+  int moved = std::min(magazineSize - roundsInMagazine, spareRounds);
+  if (moved > 0) {
+    roundsInMagazine += moved;
+    spareRounds -= moved;
+  }
+  reloading = false;
+  reloadLeft_ = 0;
+}
+
+int Weapon::AddSpareRounds(int rounds) {
+  int taken = std::clamp(maximumSpareRounds - spareRounds, 0, std::max(rounds, 0));
+  spareRounds += taken;
+  return taken;
+}
+
+void Weapon::Refill() { spareRounds = std::max(spareRounds, maximumSpareRounds); }
+
+void Weapon::Holster() {
+  reloading = false;
+  reloadLeft_ = 0;
+  swingLeft_ = -1;
+  shooting = false;
+}
+
+void Weapon::Draw(float seconds) {
+  drawLeft_ = std::max(seconds, 0.0f);
+  cooldown_ = 0;
+}
+
+void Weapon::Play(const engine::AudioClip& clip) {
+  if (!clip) return;
+  if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+  if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
+}
+
+}  // namespace kit

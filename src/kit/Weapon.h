@@ -1,0 +1,120 @@
+// One weapon of the player: a firearm (magazine, spare rounds, fire rate, hitscan shots
+// with spread), a melee weapon (its swing lands a delay after the press) or the empty
+// hands. The weapon step runs once per frame for the wielded weapon, only while game
+// time runs; a firearm's step reports its rounds through the weapon hook.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/media/AudioClip.h"
+
+namespace engine {
+class AudioSource;
+struct RaycastHit;
+}
+
+namespace kit {
+
+/// What the controls ask of the wielded weapon this frame.
+struct WeaponControls {
+  bool fireHeld = false;
+  bool reloadPressed = false;
+  bool aiming = false;
+  /// Lowered (a capture zone, a switch, death): no firing at all.
+  bool lowered = false;
+};
+
+class Weapon final : public engine::Component {
+ public:
+  // --- Kind ---------------------------------------------------------------------------------
+  bool isMelee() const { return !emptyHands && meleeSwingDelay > 0; }
+  bool isFirearm() const { return !emptyHands && meleeSwingDelay <= 0; }
+
+  // --- The weapon step --------------------------------------------------------------------
+  /// One frame of the wielded weapon: reloading, firing along aim's forward axis for
+  /// attacker, then the weapon hook. Does nothing while game time stands still.
+  void Step(const WeaponControls& controls, const engine::Transform& aim, engine::GameObject& attacker);
+
+  // --- Ammunition -----------------------------------------------------------------------------
+  /// Starts a reload when the magazine has room and spare rounds are left; true when started.
+  bool StartReload();
+  /// Adds spare rounds up to the maximum; returns how many were taken.
+  int AddSpareRounds(int rounds);
+  /// Fills the spare rounds to the maximum.
+  void Refill();
+
+  // --- Switching --------------------------------------------------------------------------------
+  /// Put away: a reload or a swing in progress is abandoned.
+  void Holster();
+  /// Taken out: it can fire after seconds of game time.
+  void Draw(float seconds);
+
+  // --- Fields: what it is ------------------------------------------------------------------------
+  std::string displayName;
+  /// The empty-handed "weapon": it does nothing.
+  bool emptyHands = false;
+  /// Seconds from the press to the blow; above zero makes a melee weapon.
+  float meleeSwingDelay = 0;
+  /// Carried by the player (set by the weapon set and the pickups).
+  bool carried = false;
+
+  // --- Fields: ammunition ------------------------------------------------------------------------
+  int magazineSize = 30;
+  int roundsInMagazine = 30;
+  int spareRounds = 90;
+  int maximumSpareRounds = 270;
+  float reloadTime = 2;
+
+  // --- Fields: shots -------------------------------------------------------------------------------
+  /// Shots (or swings) per second while the fire control is held.
+  float fireRate = 8;
+  float damage = 20;
+  /// Metres a shot reaches; for a melee weapon, the reach of the blow.
+  float range = 300;
+  /// Half-angle in degrees of the cone shots scatter in, from the hip and when aiming.
+  float spread = 2;
+  float aimSpread = 0.4f;
+  /// Rays per shot (a shotgun fires several, each with the full damage).
+  int pellets = 1;
+  /// Impulse given to a loose body a shot hits, newton seconds.
+  float hitForce = 2;
+  /// Degrees the view kicks up per shot.
+  float recoil = 0.8f;
+  /// The camera's vertical field of view while aiming.
+  float zoomFieldOfView = 45;
+  /// Layers shots hit; every layer but "Ignore Raycast" by default.
+  int shotMask = ~(1 << 2);
+
+  // --- Fields: sounds ----------------------------------------------------------------------------
+  engine::AudioClip fireSound;
+  engine::AudioClip reloadSound;
+  engine::AudioClip emptySound;
+  /// Plays the sounds; the one on the weapon's object when unset.
+  engine::Ref<engine::AudioSource> audioSource;
+
+  // --- Fields: state (read by the game) ----------------------------------------------------------
+  /// A shot or swing went off in the last weapon step.
+  bool shooting = false;
+  bool reloading = false;
+
+ private:
+  void Fire(const WeaponControls& controls, const engine::Transform& aim, engine::GameObject& attacker);
+  void Swing(const engine::Transform& aim, engine::GameObject& attacker);
+  void FinishReload();
+  void Play(const engine::AudioClip& clip);
+  void ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker);
+  glm::vec3 Scatter(const engine::Transform& aim, float halfAngleDegrees) const;
+
+  float cooldown_ = 0;     // until the next shot may go
+  float reloadLeft_ = 0;
+  float swingLeft_ = -1;   // until a pending blow lands; below zero when none
+  float drawLeft_ = 0;     // until a weapon just taken out can fire
+  bool clicked_ = false;   // the empty click sounded for this press
+};
+
+}  // namespace kit
