@@ -9,25 +9,7 @@
 
 #include "engine/core/Runtime.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; g++ cannot see that through the operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace bench {
 
@@ -58,13 +40,13 @@ void BM_CoreFrame(benchmark::State& state) {
   // Warm up: every list and batch reaches its steady capacity.
   for (int i = 0; i < 300; ++i) runtime.Step(1.0 / 60.0);
 
-  long allocationsBefore = allocations.load();
+  long allocationsBefore = bench::allocations.load();
   long frames = 0;
   for (auto _ : state) {
     runtime.Step(1.0 / 60.0);
     ++frames;
   }
-  long allocationsDuring = allocations.load() - allocationsBefore;
+  long allocationsDuring = bench::allocations.load() - allocationsBefore;
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocationsDuring) / static_cast<double>(frames));
   state.counters["ns/component"] =
       benchmark::Counter(static_cast<double>(frames * kObjects), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

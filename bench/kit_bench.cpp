@@ -25,23 +25,7 @@
 #include "kit/Player.h"
 #include "kit/Weapon.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; g++ cannot see that through the operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -103,12 +87,12 @@ void BM_KitFrame(benchmark::State& state) {
   Fight fight;
   for (int i = 0; i < 120; ++i) fight.Frame();
   long frames = 0;
-  long allocationsBefore = allocations.load();
+  long allocationsBefore = bench::allocations.load();
   for (auto _ : state) {
     fight.Frame();
     ++frames;
   }
-  long allocationsDuring = allocations.load() - allocationsBefore;
+  long allocationsDuring = bench::allocations.load() - allocationsBefore;
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocationsDuring) / static_cast<double>(frames));
   int fighting = 0;
   for (auto* enemy : fight.harness.runtime().FindObjectsOfType<kit::EnemyAI>())
