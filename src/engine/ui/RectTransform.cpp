@@ -60,6 +60,8 @@ RectLayout RectTransform::LayoutIn(const RectLayout& parent) const {
 
 void RectTransform::CommitLayout(const RectLayout& parent) {
   anchoredPosition = EffectiveAnchoredPosition();
+  // The code's move is folded in now; LayoutIn must not add it a second time.
+  writtenPosition_ = glm::vec2(transform().localPosition());
   RectLayout laid = LayoutIn(parent);
   glm::vec3 local = transform().localPosition();
   transform().SetLocalPosition({laid.localPosition.x, laid.localPosition.y, local.z});

@@ -96,6 +96,7 @@ TEST(RectTransformTest, LayoutWritesLocalPositionsAndFoldsBackOnesSetFromCode) {
   ExpectRect(corner.screenRect(), {200, 200}, {400, 300}, "moved before the layout");
   Canvas::ForceUpdateCanvases();
   EXPECT_EQ(corner.anchoredPosition, glm::vec2(-400, -300));
+  EXPECT_EQ(corner.transform().localPosition(), glm::vec3(0, 0, 0)) << "the move is counted once";
   ExpectRect(corner.screenRect(), {200, 200}, {400, 300}, "moved after the layout");
 
   // The screen grows: the element stays anchored to the top-right corner.
