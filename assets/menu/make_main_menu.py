@@ -1,0 +1,476 @@
+#!/usr/bin/env python3
+"""Writes the menu scene, laid out for a 1920x1080 canvas:
+
+    python3 assets/menu/make_main_menu.py assets/scenes/MainMenu.json
+
+The scene file is what the game loads; this script is how it was made, so the 29
+mission buttons and six guns stay consistent when the content changes.
+"""
+import json
+import sys
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else "MainMenu.json"
+
+# --- Palette -------------------------------------------------------------------------------
+PANEL = [0.07, 0.09, 0.12, 1]
+WINDOW = [0.12, 0.15, 0.2, 1]
+BUTTON = [0.85, 0.55, 0.1, 1]
+BUTTON_DARK = [0.22, 0.27, 0.34, 1]
+TEXT = [0.95, 0.95, 0.95, 1]
+DIM = [0.7, 0.74, 0.8, 1]
+GOLD = [1, 0.82, 0.2, 1]
+HIGHLIGHT = [1, 0.85, 0.3, 0.45]
+OVERLAY = [0, 0, 0, 0.75]
+
+
+# --- Building blocks -----------------------------------------------------------------------
+def ref(id_, component=None):
+    r = {"ref": id_}
+    if component:
+        r["component"] = component
+    return r
+
+
+def call(target, component, method, argument=None):
+    c = {"target": ref(target), "component": component, "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def menu_click(command):
+    return call("menu", "MainMenuManager", "MenuButtonClick", command)
+
+
+def gun_click(command):
+    return call("gunShop", "GunSelection", "GunSelBtn", command)
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor_min=None, anchor_max=None, pivot=None):
+    fields = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if anchor_min is not None:
+        fields["anchorMin"] = list(anchor_min)
+        fields["anchorMax"] = list(anchor_max if anchor_max is not None else anchor_min)
+    if pivot is not None:
+        fields["pivot"] = list(pivot)
+    return {"type": "RectTransform", "fields": fields}
+
+
+def stretch(margin=0):
+    return rect((0, 0), (-2 * margin, -2 * margin), (0, 0), (1, 1))
+
+
+def image(color, raycast=True, **extra):
+    fields = {"color": color}
+    if not raycast:
+        fields["raycastTarget"] = False
+    fields.update(extra)
+    return {"type": "Image", "fields": fields}
+
+
+def text_component(content, size=32, align="MiddleCenter", color=TEXT):
+    return {"type": "Text", "fields": {"text": content, "fontSize": size, "alignment": align, "color": color,
+                                       "raycastTarget": False}}
+
+
+def obj(id_, name, components=None, children=None, active=True):
+    o = {"id": id_, "name": name}
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(id_, name, content, pos, size, font=32, align="MiddleCenter", color=TEXT, active=True):
+    return obj(id_, name, [rect(pos, size), text_component(content, font, align, color)], active=active)
+
+
+def button(id_, name, caption, pos, size, on_click, color=BUTTON, font=34, active=True, children=()):
+    caption_label = obj(id_ + "Label", "Label", [stretch(), text_component(caption, font)])
+    return obj(id_, name, [rect(pos, size), image(color), {"type": "Button", "fields": {"onClick": on_click}}],
+               [caption_label, *children], active)
+
+
+def back_button(id_):
+    return obj(id_, "Back", [rect((110, -60), (180, 80), (0, 1)), image(BUTTON_DARK),
+                             {"type": "Button", "fields": {"onClick": [menu_click("BackClick")]}}],
+               [obj(id_ + "Label", "Label", [stretch(), text_component("BACK", 30)])])
+
+
+def panel(id_, name, children, active=False, color=PANEL):
+    return obj(id_, name, [stretch(), image(color)], children, active)
+
+
+def slider(id_, name, pos, size, value, on_change=None, interactable=True):
+    fields = {"value": value, "handleRect": ref(id_ + "Handle", "RectTransform"),
+              "fillRect": ref(id_ + "Fill", "RectTransform")}
+    if on_change is not None:
+        fields["onValueChanged"] = on_change
+    if not interactable:
+        fields["interactable"] = False
+    handle_size = 28 if interactable else 0
+    return obj(id_, name, [rect(pos, size), image(BUTTON_DARK), {"type": "Slider", "fields": fields}], [
+        obj(id_ + "FillArea", "Fill Area", [rect((0, 0), (-handle_size, 0), (0, 0), (1, 1))], [
+            obj(id_ + "Fill", "Fill", [rect((0, 0), (0, 0)), image(BUTTON, raycast=False)])]),
+        obj(id_ + "SlideArea", "Handle Slide Area", [rect((0, 0), (-handle_size, 0), (0, 0), (1, 1))], [
+            obj(id_ + "Handle", "Handle", [rect((0, 0), (handle_size, 12)), image(TEXT, raycast=interactable)],
+                active=interactable)]),
+    ])
+
+
+# --- Content -------------------------------------------------------------------------------
+MISSION_COUNT = 29
+GUN_COUNT = 6
+
+# Each mission's objective: what the level asks of the player.
+MISSIONS = [
+    "Learn the ropes: look around, move, crouch, jump, shoot and reload, then take down your first enemy.",
+    "Raiders hold the old depot. Clear it: eliminate 5 enemies.",
+    "A sniper team covers the bridge. Score 3 head shots before they spot you.",
+    "Hold the checkpoint until reinforcements arrive. Survive for 2 minutes.",
+    "The enemy flag flies over the motor pool. Stand at it until it is captured.",
+    "Plant the charge at the fuel store and get clear before it blows.",
+    "A bomb is ticking under the radio mast. Reach it and dispose of it in time.",
+    "Defend our flag at the crossroads, then push on and capture theirs.",
+    "Patrols sweep the warehouse yard. Eliminate 10 enemies.",
+    "Night falls over the harbour. Eliminate 8 enemies, 4 of them with head shots.",
+    "Seize the control tower: capture the flag on its roof.",
+    "The convoy must not leave. Plant a bomb on the lead truck.",
+    "Two bombs are armed in the market. Dispose of the first before the clock runs out.",
+    "Hold the pier against wave after wave. Survive for 3 minutes.",
+    "Clear the barracks room by room: eliminate 12 enemies.",
+    "Marksmen guard the ridge. Score 6 head shots.",
+    "Take the fuel depot: capture their flag and keep it.",
+    "Defend the supply flag, then capture the one across the river.",
+    "The hangar is rigged. Find the bomb and dispose of it.",
+    "Cut their lines: plant a charge at the bridge pylon.",
+    "The enemy commander's guard is on alert. Eliminate 15 enemies.",
+    "Hold the hill against the counter-attack for 4 minutes.",
+    "Snipers in the rail yard. Score 8 head shots.",
+    "Capture the flag in the heart of the factory.",
+    "A dirty bomb waits in the tunnels. Dispose of it before it goes off.",
+    "Destroy their armour: plant bombs at the tank park.",
+    "Defend our flag at the airfield, then capture the control flag.",
+    "The last stronghold: eliminate 20 enemies.",
+    "Endgame. Hold out for 5 minutes, then end this war.",
+]
+assert len(MISSIONS) == MISSION_COUNT
+AWARDS = [500 + 150 * i for i in range(MISSION_COUNT)]
+
+GUNS = [  # name, price, damage, accuracy, range, damage text, display colour
+    ("P9 SIDEARM", 0, 0.35, 0.6, 0.3, "DAMAGE 25", [0.55, 0.55, 0.6, 1]),
+    ("VX SMG", 2000, 0.45, 0.5, 0.45, "DAMAGE 32", [0.35, 0.55, 0.75, 1]),
+    ("K4 RIFLE", 5000, 0.6, 0.7, 0.65, "DAMAGE 40", [0.4, 0.65, 0.35, 1]),
+    ("BREAKER SHOTGUN", 8000, 0.85, 0.35, 0.25, "DAMAGE 70", [0.75, 0.45, 0.3, 1]),
+    ("ANVIL LMG", 12000, 0.75, 0.55, 0.7, "DAMAGE 55", [0.6, 0.4, 0.7, 1]),
+    ("LONGBOW SNIPER", 20000, 0.95, 0.95, 1.0, "DAMAGE 95", [0.85, 0.75, 0.3, 1]),
+]
+assert len(GUNS) == GUN_COUNT
+
+
+# --- Panels --------------------------------------------------------------------------------
+def home_panel():
+    return panel("home", "Home", [
+        label("homeTitle", "Title", "STRIKEPOINT", (0, 330), (1200, 160), 110, color=GOLD),
+        button("homePlay", "Play", "PLAY", (0, 90), (460, 120), [menu_click("Start")], font=48),
+        button("homeGuns", "Guns", "GUNS", (0, -50), (460, 100), [menu_click("PlayGunSel")], BUTTON_DARK),
+        button("homeSettings", "Settings", "SETTINGS", (0, -170), (460, 100),
+               [call("menu", "MainMenuManager", "ToggleMenus", ref("home")),
+                call("menu", "MainMenuManager", "ToggleMenus", ref("settings"))], BUTTON_DARK),
+        button("homeDaily", "DailyReward", "DAILY REWARD", (-680, -300), (360, 100),
+               [call("daily", "RewardSystem", "DRPToggle")]),
+        label("timeLeftDRS", "TimeLeftDRS", "NEXT AWARD IN : 00:00:00", (-680, -390), (520, 50), 26, color=DIM),
+        button("homeMoreGames", "MoreGames", "MORE GAMES", (680, -300), (360, 90), [menu_click("MoreGames")],
+               BUTTON_DARK, 30),
+        button("homeRateUs", "RateUs", "RATE US", (680, -410), (360, 90), [menu_click("RateUs")], BUTTON_DARK, 30),
+        obj("homeExit", "Exit", [rect((110, -60), (180, 80), (0, 1)), image(BUTTON_DARK),
+                                 {"type": "Button", "fields": {"onClick": [menu_click("BackClick")]}}],
+            [obj("homeExitLabel", "Label", [stretch(), text_component("EXIT", 30)])]),
+    ], active=True)
+
+
+def settings_panel():
+    return panel("settings", "Settings", [
+        label("settingsTitle", "Title", "SETTINGS", (0, 400), (800, 100), 72, color=GOLD),
+        label("soundLabel", "SoundLabel", "SOUND", (-420, 200), (260, 60), 36, "MiddleRight"),
+        slider("soundSlider", "SoundSlider", (80, 200), (640, 40), 0.5,
+               [call("menu", "MainMenuManager", "SoundSetting")]),
+        label("musicLabel", "MusicLabel", "MUSIC", (-420, 90), (260, 60), 36, "MiddleRight"),
+        slider("musicSlider", "MusicSlider", (80, 90), (640, 40), 0.5,
+               [call("menu", "MainMenuManager", "MusicSetting")]),
+        label("creditsTitle", "CreditsTitle", "CREDITS", (0, -60), (800, 70), 44, color=GOLD),
+        label("credits", "Credits",
+              "Design, code and art: the Strikepoint team\nThanks to everyone who played the early builds",
+              (0, -190), (1200, 160), 30, color=DIM),
+        back_button("settingsBack"),
+    ])
+
+
+def gun_panel():
+    displays = [obj(f"gun{g}", f"Gun{g}", [rect((0, 0), (560, 240)), image(GUNS[g][6], raycast=False)],
+                    active=(g == 0)) for g in range(GUN_COUNT)]
+    selectors = []
+    for g in range(GUN_COUNT):
+        highlight = obj(f"selector{g}", "Selected", [stretch(-6), image(HIGHLIGHT, raycast=False)], active=(g == 0))
+        selectors.append(obj(f"select{g}", f"Select{g}", [
+            rect((-375 + 150 * g, -350), (120, 80)), image(BUTTON_DARK),
+            {"type": "Button", "fields": {"onClick": [call("gunShop", "GunSelection", "SelectGun", g)]}}],
+            [highlight, obj(f"select{g}Label", "Label", [stretch(), text_component(str(g + 1), 34)])]))
+    not_enough = obj("notEnoughCoins", "NotEnoughCoins", [stretch(), image(OVERLAY)], [
+        obj("notEnoughWindow", "Window", [rect((0, 0), (900, 420)), image(WINDOW)], [
+            label("notEnoughText", "Text", "NOT ENOUGH COINS", (0, 120), (800, 80), 50, color=GOLD),
+            label("notEnoughHint", "Hint", "Watch a video to get 1000 coins?", (0, 40), (800, 60), 30, color=DIM),
+            button("watchVideo", "WatchVideo", "WATCH VIDEO", (-200, -110), (340, 100),
+                   [call("gunShop", "GunSelection", "Get1000Coins"), gun_click("NoThanks")]),
+            button("noThanks", "NoThanks", "NO THANKS", (200, -110), (340, 100), [gun_click("NoThanks")],
+                   BUTTON_DARK),
+        ]),
+    ], active=False)
+    ratings = []
+    for row, (name, key) in enumerate([("DAMAGE", "damage"), ("ACCURACY", "accuracy"), ("RANGE", "range")]):
+        y = -110 - 60 * row
+        ratings.append(label(f"{key}Label", f"{name.title()}Label", name, (-600, y), (240, 50), 28, "MiddleRight"))
+        ratings.append(slider(f"{key}Slider", f"{name.title()}Slider", (-270, y), (380, 26), GUNS[0][2 + row],
+                              interactable=False))
+    return panel("guns", "Guns", [
+        label("gunShopTitle", "Title", "GUN SHOP", (0, 430), (800, 100), 72, color=GOLD),
+        label("gunTitle", "GunTitle", GUNS[0][0], (0, 320), (900, 80), 50),
+        obj("gunDisplays", "GunDisplays", [rect((0, 120), (600, 280))], displays),
+        button("gunPrev", "Prev", "<", (-480, 120), (120, 120), [gun_click("Prev")], BUTTON_DARK, 60),
+        button("gunNext", "Next", ">", (480, 120), (120, 120), [gun_click("Next")], BUTTON_DARK, 60),
+        *ratings,
+        label("gunPriceLabel", "PriceLabel", "PRICE", (260, -110), (200, 50), 28, "MiddleRight"),
+        label("gunPrice", "GunPrice", str(GUNS[0][1]), (480, -110), (200, 50), 36, "MiddleLeft", GOLD),
+        obj("selectorBar", "Selectors", [rect((0, 0), (0, 0))], selectors),
+        button("gunPlay", "PlayBtn", "PLAY", (660, -250), (320, 100),
+               [gun_click("GunSel"), menu_click("PlayMissionSel")], font=44),
+        button("gunBuy", "BuyBtn", "BUY", (660, -250), (320, 100), [gun_click("Buy")], font=44, active=False),
+        button("freeCoins", "FreeCoins", "FREE 1000 COINS", (660, -380), (320, 90),
+               [call("gunShop", "GunSelection", "Get1000Coins")], BUTTON_DARK, 28),
+        back_button("gunsBack"),
+        not_enough,
+    ])
+
+
+def mission_panel():
+    buttons = []
+    for i in range(MISSION_COUNT):
+        buttons.append(obj(f"mission{i}", f"Mission{i + 1:02d}", [
+            rect((0, 0), (200, 200)), image(BUTTON_DARK),
+            {"type": "Button", "fields": {"onClick": [call("menu", "MainMenuManager", "MissionSelection", i)]}}], [
+            obj(f"mission{i}Icon", "Icon", [rect((0, 20), (120, 100)), image(WINDOW, raycast=False)]),
+            obj(f"missionSel{i}", "Selected", [stretch(-8), image(HIGHLIGHT, raycast=False)], active=False),
+            obj(f"mission{i}Label", "Label", [rect((0, -65), (190, 50)),
+                                              text_component("LOCKED", 30)]),
+        ]))
+    mission_guns = [obj(f"missionGun{g}", f"Gun{g}", [rect((0, 0), (360, 150)), image(GUNS[g][6], raycast=False)],
+                        active=(g == 0)) for g in range(GUN_COUNT)]
+    scroll = obj("missionList", "MissionList", [
+        rect((0, 250), (1700, 240)), image(WINDOW),
+        {"type": "ScrollRect", "fields": {"content": ref("missionContent", "RectTransform"),
+                                          "viewport": ref("missionViewport", "RectTransform"),
+                                          "horizontal": True, "vertical": False}}], [
+        obj("missionViewport", "Viewport", [stretch(), {"type": "RectMask2D"}], [
+            obj("missionContent", "Content", [
+                rect((0, 0), (0, 240), (0, 0.5), (0, 0.5), (0, 0.5)),
+                {"type": "HorizontalLayoutGroup", "fields": {"spacing": 20, "paddingLeft": 20, "paddingRight": 20,
+                                                             "paddingTop": 20, "paddingBottom": 20,
+                                                             "fitContentSize": True}}], buttons)])])
+    return panel("missions", "Missions", [
+        label("missionsTitle", "Title", "SELECT MISSION", (0, 450), (900, 90), 64, color=GOLD),
+        scroll,
+        label("missionTitle", "MissionTitle", "MISSION 1", (-430, 60), (900, 80), 50, "MiddleLeft", GOLD),
+        label("missionDesc", "MissionDesc", "", (-430, -70), (900, 170), 32, "UpperLeft"),
+        label("awardLabel", "AwardLabel", "AWARD", (-780, -210), (200, 60), 32, "MiddleLeft", DIM),
+        label("missionCash", "MissionCash", str(AWARDS[0]), (-560, -210), (300, 60), 40, "MiddleLeft", GOLD),
+        obj("missionGuns", "MissionGuns", [rect((520, 20), (400, 170))], mission_guns),
+        label("missionGun", "MissionGun", GUNS[0][0], (520, -100), (500, 60), 36),
+        label("missionDamage", "MissionDamage", GUNS[0][5], (520, -160), (500, 50), 30, color=DIM),
+        obj("messageBox", "MessageBox", [rect((0, -300), (1000, 60)),
+                                         text_component("", 34, color=[1, 0.4, 0.35, 1])], active=False),
+        button("missionPlay", "PlayBtn", "PLAY", (660, -420), (320, 100), [menu_click("PlayGunSel")], font=44),
+        back_button("missionsBack"),
+    ])
+
+
+def loading_panel():
+    return panel("loading", "Loading", [
+        obj("loadingCircleBack", "LoadingCircleBack", [rect((0, 100), (220, 220)), image(BUTTON_DARK, raycast=False)]),
+        obj("loadingCircle", "LoadingCircle", [
+            rect((0, 100), (220, 220)),
+            image(BUTTON, raycast=False, type="Filled", fillMethod="Radial360", fillAmount=0)]),
+        obj("loadingBarBack", "LoadingBarBack", [rect((0, -140), (1000, 34)), image(BUTTON_DARK, raycast=False)]),
+        obj("loadingBar", "LoadingBar", [
+            rect((0, -140), (1000, 34)),
+            image(GOLD, raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0)]),
+        label("loadingText", "LoadingText", "00%", (0, -210), (300, 70), 44),
+        label("loadingTip", "Tip", "LOADING MISSION...", (0, -300), (900, 60), 32, color=DIM),
+    ])
+
+
+def quit_panel():
+    return panel("quit", "Quit", [
+        label("quitText", "Text", "DO YOU WANT TO QUIT?", (0, 120), (1200, 100), 60),
+        button("quitYes", "Yes", "YES", (-220, -80), (320, 110), [menu_click("Yes")], BUTTON_DARK, 44),
+        button("quitNo", "No", "NO", (220, -80), (320, 110), [menu_click("No")], font=44),
+    ])
+
+
+def top_bar():
+    return obj("topBar", "TopBar", [rect((-200, -60), (360, 80), (1, 1))], [
+        obj("coinIcon", "CoinIcon", [rect((-140, 0), (56, 56)), image(GOLD, raycast=False)]),
+        obj("totalCash", "TotalCash", [rect((40, 0), (280, 70)), text_component("0", 44, "MiddleLeft", GOLD)]),
+    ])
+
+
+def daily_panel():
+    days = []
+    for d in range(4):
+        days.append(obj(f"day{d}", f"Day{d + 1}", [
+            rect((-420 + 280 * d, 70), (240, 220)), image(BUTTON_DARK), {"type": "Button"}], [
+            obj(f"day{d}Label", "Label", [rect((0, 60), (220, 60)), text_component(f"DAY {d + 1}", 36)]),
+            obj(f"rewardText{d + 1}", "Amount", [rect((0, -40), (220, 70)),
+                                                 text_component(str(100 * (d + 1)), 44, color=GOLD)]),
+        ]))
+    return obj("dailyRewardPanel", "DailyRewardPanel", [stretch(), image(OVERLAY)], [
+        obj("dailyWindow", "Window", [rect((0, 0), (1300, 760)), image(WINDOW)], [
+            label("dailyTitle", "Title", "DAILY REWARD", (0, 300), (900, 100), 64, color=GOLD),
+            *days,
+            obj("claimButton", "ClaimButton", [
+                rect((0, -170), (380, 110)), image(BUTTON, sprite="DailyClaim"),
+                {"type": "Button", "fields": {"onClick": [call("daily", "RewardSystem", "giveTimePrize", 0)]}}],
+                [obj("claimLabel", "Label", [stretch(), text_component("CLAIM", 44)])]),
+            label("timeLeft", "TimeLeft", "00:00:00", (0, -280), (400, 60), 40, color=DIM),
+            button("dailyClose", "Close", "X", (580, 310), (90, 90), [call("daily", "RewardSystem", "close")],
+                   BUTTON_DARK, 44),
+        ]),
+    ], active=False)
+
+
+# --- Controllers ---------------------------------------------------------------------------
+def menu_object():
+    return obj("menu", "MainMenu", [{"type": "MainMenuManager", "fields": {
+        "deleteAll": False,
+        "MenuPanels": [ref(p) for p in ("home", "settings", "guns", "missions", "loading", "quit")],
+        "TotalCash": ref("totalCash"),
+        "MissionTitle": ref("missionTitle"),
+        "MissionDesc": ref("missionDesc"),
+        "MissionCash": ref("missionCash"),
+        "MissionGun": ref("missionGun"),
+        "MissionDamage": ref("missionDamage"),
+        "MissionButtons": [ref(f"mission{i}", "Button") for i in range(MISSION_COUNT)],
+        "MissionGuns": [ref(f"missionGun{g}") for g in range(GUN_COUNT)],
+        "MissionSel": [ref(f"missionSel{i}") for i in range(MISSION_COUNT)],
+        "GunsDamage": [g[5] for g in GUNS],
+        "MissionDetails": MISSIONS,
+        "MissionAward": AWARDS,
+        "PlayBtn": ref("missionPlay", "Button"),
+        "MessageBox": ref("messageBox"),
+        "SoundSlider": ref("soundSlider", "Slider"),
+        "MusicSlider": ref("musicSlider", "Slider"),
+        "SoundAS": ref("soundSource", "AudioSource"),
+        "MusicAS": ref("musicSource", "AudioSource"),
+        "LoadingBar": ref("loadingBar", "Image"),
+        "LoadingCircle": ref("loadingCircle", "Image"),
+        "LoadingText": ref("loadingText", "Text"),
+        "scrollRect": ref("missionList", "ScrollRect"),
+        "StoreHost": "play.google.com",
+        "StoreAccount": "Strikepoint Studio",
+        "StorePackageId": "com.strikepoint.game",
+    }}])
+
+
+def gun_shop_object():
+    return obj("gunShop", "GunShop", [{"type": "GunSelection", "fields": {
+        "GunsParent": ref("gunDisplays"),
+        "Guns": [ref(f"gun{g}") for g in range(GUN_COUNT)],
+        "Selectors": [ref(f"selector{g}") for g in range(GUN_COUNT)],
+        "MainMenuObj": ref("menu"),
+        "GunTitle": ref("gunTitle", "Text"),
+        "GunPrice": ref("gunPrice", "Text"),
+        "GunNames": [g[0] for g in GUNS],
+        "GunPrices": [g[1] for g in GUNS],
+        "PlayBtn": ref("gunPlay"),
+        "BuyBtn": ref("gunBuy"),
+        "NotEnoughCoins": ref("notEnoughCoins"),
+        "Damage": [g[2] for g in GUNS],
+        "Accuracy": [g[3] for g in GUNS],
+        "Range": [g[4] for g in GUNS],
+        "DamageS": ref("damageSlider", "Slider"),
+        "AccuracyS": ref("accuracySlider", "Slider"),
+        "RangeS": ref("rangeSlider", "Slider"),
+    }}])
+
+
+def daily_object():
+    return obj("daily", "DailyReward", [{"type": "RewardSystem", "fields": {
+        "DailyRewPanel": ref("dailyRewardPanel"),
+        "ClaimButton": ref("claimButton"),
+        "DailyButtons": [ref(f"day{d}") for d in range(4)],
+        "Claim": "DailyClaim",
+        "Claimed": "DailyClaimed",
+        "NotReady": "DailyNotReady",
+        "TimeLeft": ref("timeLeft", "Text"),
+        "RewardText1": ref("rewardText1", "Text"),
+        "RewardText2": ref("rewardText2", "Text"),
+        "RewardText3": ref("rewardText3", "Text"),
+        "RewardText4": ref("rewardText4", "Text"),
+        "TimeLeftDRS": ref("timeLeftDRS", "Text"),
+        "delaTimeForPrize": 60,
+        "DailyCash": 100,
+    }}])
+
+
+def audio_object():
+    return obj("audio", "Audio", children=[
+        obj("soundSource", "Sound", [{"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.5}}]),
+        obj("musicSource", "Music", [{"type": "AudioSource", "fields": {
+            "clip": {"name": "MenuTheme", "length": 96}, "loop": True, "volume": 0.5}}]),
+    ])
+
+
+def canvas():
+    return obj("canvas", "Canvas", [{"type": "Canvas", "fields": {
+        "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}}], [
+        home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(), quit_panel(),
+        top_bar(), daily_panel()])
+
+
+scene = {"objects": [
+    menu_object(),
+    gun_shop_object(),
+    daily_object(),
+    obj("ads", "AdsManager", [{"type": "AdsManagerKAVO"}]),
+    audio_object(),
+    canvas(),
+]}
+
+
+def compact(value, indent=0, width=110):
+    """JSON with every array or object that fits in width on one line; lists of small
+    items are packed several to a line."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        parts = [compact(v, indent + 2, width) for v in value]
+        if all("\n" not in p for p in parts):
+            lines, line = [], ""
+            for p in parts:
+                if line and len(pad) + len(line) + len(p) + 2 > width:
+                    lines.append(line)
+                    line = ""
+                line = p if not line else line + ", " + p
+            lines.append(line)
+            return "[\n" + ",\n".join(pad + l for l in lines) + "\n" + " " * indent + "]"
+        return "[\n" + ",\n".join(pad + p for p in parts) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + compact(v, indent + 2, width) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+with open(OUT, "w") as f:
+    f.write(compact(scene) + "\n")

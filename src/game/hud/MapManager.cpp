@@ -1,0 +1,16 @@
+#include "game/hud/MapManager.h"
+
+#include "engine/core/Runtime.h"
+
+namespace game {
+
+SP_REGISTER_COMPONENT(MapManager) {
+  type.Field("MapCanvas", &MapManager::MapCanvas);
+  type.Field("TargetEnemyOnScreen", &MapManager::TargetEnemyOnScreen);
+  type.Field("ArrowEnemyOffScreen", &MapManager::ArrowEnemyOffScreen);
+  type.NoFrameSteps();
+}
+
+void MapManager::Awake() { instance = this; }
+
+}  // namespace game

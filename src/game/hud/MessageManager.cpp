@@ -1,0 +1,29 @@
+#include "game/hud/MessageManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+SP_REGISTER_COMPONENT(MessageManager) {
+  type.Field("MessageChild", &MessageManager::MessageChild);
+  type.Method("Message", &MessageManager::Message);
+  type.NoFrameSteps();
+}
+
+void MessageManager::Awake() { instance = this; }
+
+void MessageManager::Message(const std::string& text) {
+  engine::GameObject& popup =
+      engine::Instantiate(MessageChild, transform().position(), glm::quat(1, 0, 0, 0), transform().parent());
+  engine::Text* label = popup.GetComponent<engine::Text>();
+  if (label == nullptr) {
+    engine::Log::Warning("MessageManager: the pop-up template \"" + (*MessageChild).name() +
+                         "\" has no Text on its root; \"" + text + "\" is not shown");
+    return;
+  }
+  label->text = text;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// The game's side of the shooter kit's hook points, filled into kit::Hooks once at
+// start-up by the app and by the level tests: kills and head shots reach the counters,
+// their texts and the map icons; damage reaches the health bar; the weapon step reaches
+// the ammunition read-out; pickups show a pop-up; the player's death fails the mission;
+// auto fire follows the mission controller's switch and the gun comes from the shop.
+#pragma once
+
+namespace kit {
+class BodyPart;
+class Enemy;
+class Player;
+class WeaponPickup;
+}  // namespace kit
+
+namespace game {
+
+class GameHooks {
+ public:
+  /// Fills every hook of kit::Hooks; calling it again changes nothing.
+  static void Install();
+
+  // --- The hooks ------------------------------------------------------------------------------
+  /// A kill through the kit's damage: the controller's count, the counter's texts, the
+  /// enemy's map icon.
+  static void EnemyDeath(kit::Enemy& enemy);
+  /// A head shot: the pop-up "Head Shot!!!", the controller's count, the counter's texts.
+  static void HeadShot(kit::BodyPart& part);
+  static void PlayerDamaged(kit::Player& player, float hitPoints);
+  static void PlayerDeath(kit::Player& player);
+  static void WeaponStep(int roundsInMagazine, int spareRounds);
+  static void WeaponPickup(kit::WeaponPickup& pickup);
+  static bool AutoFireOn();
+  static int ChosenGun();
+};
+
+}  // namespace game
