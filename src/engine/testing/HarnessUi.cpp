@@ -56,19 +56,16 @@ bool Harness::ClickAt(glm::vec2 screenPoint) {
 }
 
 bool Harness::PressButton(std::string_view path) {
-  Button& button = RequireWidget<Button>(*this, path, "Button");
-  Ref<Button> pressed = button;  // the click may destroy it
+  // By id: the click may destroy the button (a button that loads a scene).
+  std::uint64_t button = RequireWidget<Button>(*this, path, "Button").instanceId();
   ClickAt(ScreenCenterOf(path));
-  Component* clicked = runtime_->GetSystem<EventSystem>().lastClicked();
-  return clicked != nullptr && clicked == pressed.get();
+  return runtime_->GetSystem<EventSystem>().lastClickedId() == button;
 }
 
 bool Harness::FlipToggle(std::string_view path) {
-  Toggle& toggle = RequireWidget<Toggle>(*this, path, "Toggle");
-  Ref<Toggle> flipped = toggle;
+  std::uint64_t toggle = RequireWidget<Toggle>(*this, path, "Toggle").instanceId();
   ClickAt(ScreenCenterOf(path));
-  Component* clicked = runtime_->GetSystem<EventSystem>().lastClicked();
-  return clicked != nullptr && clicked == flipped.get();
+  return runtime_->GetSystem<EventSystem>().lastClickedId() == toggle;
 }
 
 bool Harness::MoveSlider(std::string_view path, float value) {

@@ -192,7 +192,10 @@ void EventSystem::Release(Pointer& pointer, const PointerEventData& data, bool c
         accepted = handler.acceptsPointer();
         handler.OnPointerClick(data);
       });
-      if (accepted) lastClicked_ = pointer.press;
+      if (accepted && pointer.press) {
+        lastClicked_ = pointer.press;
+        lastClickedId_ = pointer.press->instanceId();
+      }
     }
   }
   if (pointer.dragging) Deliver(pointer.drag, "OnEndDrag", [&](PointerHandler& handler) { handler.OnEndDrag(data); });

@@ -15,6 +15,8 @@
 // graphic that was hit; a widget that is not interactable still stops it.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 #include <map>
 #include <utility>
@@ -62,10 +64,14 @@ class EventSystem final : public System {
   // --- What the last events reached (tests and the QA runner check these) ----------------------
   /// The last widget that took a click while interactable, or null.
   Component* lastClicked() const { return lastClicked_.get(); }
+  /// The instance id of that widget, kept even when the click destroyed it (a button
+  /// that loads a scene); 0 when none.
+  std::uint64_t lastClickedId() const { return lastClickedId_; }
   /// The last widget that took a press while interactable, or null.
   Component* lastPressed() const { return lastPressed_.get(); }
   void ClearLastEvents() {
     lastClicked_.reset();
+    lastClickedId_ = 0;
     lastPressed_.reset();
   }
 
@@ -95,6 +101,7 @@ class EventSystem final : public System {
   std::map<PointerKey, Pointer> pointers_;
   Ref<Component> hovered_;
   Ref<Component> lastClicked_;
+  std::uint64_t lastClickedId_ = 0;
   Ref<Component> lastPressed_;
 };
 

@@ -89,6 +89,14 @@ TEST_F(ButtonTest, AClickRunsTheBoundMethodWithItsArgument) {
   }
 }
 
+TEST_F(ButtonTest, APressThatDestroysItsButtonStillCounts) {
+  // As a Home button does: its click replaces the whole scene by the end of the frame.
+  button->onClick.AddListener([this](const MethodArg&) { Destroy(&canvas->gameObject()); });
+  EXPECT_TRUE(harness.PressButton("Canvas/Play"));
+  EXPECT_EQ(harness.FindObject("Canvas"), nullptr);
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"Plain"});
+}
+
 TEST_F(ButtonTest, ANonInteractableButtonTakesTheClickAndDoesNothing) {
   button->interactable = false;
   EXPECT_FALSE(harness.PressButton("Canvas/Play"));
