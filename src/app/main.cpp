@@ -1,82 +1,55 @@
-// strikepoint: the game's executable.
+// strikepoint: the game's executable. It plays in a window, runs headless (QA scripts),
+// writes screenshots, and checks or lists the assets.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/FrontEnd.h"
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/DataDir.h"
+#include "engine/scene/AssetCheck.h"
+#include "engine/scene/ComponentListing.h"
+#include "engine/scene/DirectoryAssetFolder.h"
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  long frames = 600;
-  unsigned seed = 5489u;
-  std::string dataDir;
-};
-
-void PrintUsage() {
-  std::puts(
-      "usage: strikepoint [--headless] [--frames N] [--seed N] [--data-dir DIR]\n"
-      "  --headless      run without a window\n"
-      "  --frames N      step N frames, then exit (headless)\n"
-      "  --seed N        seed the random source\n"
-      "  --data-dir DIR  where the preference store lives");
+int CheckAssets(const std::string& dir) {
+  engine::Runtime runtime;  // in-memory preferences: a check touches no saved state
+  engine::DirectoryAssetFolder folder(dir);
+  std::vector<std::string> faults = engine::CheckAssets(runtime, folder);
+  for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
+  if (faults.empty()) {
+    std::printf("%s: every scene and prefab loads\n", dir.c_str());
+    return 0;
+  }
+  std::printf("%s: %zu fault%s\n", dir.c_str(), faults.size(), faults.size() == 1 ? "" : "s");
+  return 1;
 }
 
-bool ParseNumber(const char* text, long& out) {
-  char* end = nullptr;
-  out = std::strtol(text, &end, 10);
-  return end != text && *end == '\0';
+int ListComponents() {
+  engine::Runtime runtime;  // some components may reach the runtime while constructed
+  std::printf("%s\n", engine::ListComponents().dump(2).c_str());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "strikepoint: %s needs a value\n", name);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    long number = 0;
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--frames") {
-      if (!ParseNumber(value("--frames"), number) || number < 0) return std::fprintf(stderr, "strikepoint: bad --frames\n"), 2;
-      options.frames = number;
-    } else if (arg == "--seed") {
-      if (!ParseNumber(value("--seed"), number)) return std::fprintf(stderr, "strikepoint: bad --seed\n"), 2;
-      options.seed = static_cast<unsigned>(number);
-    } else if (arg == "--data-dir") {
-      options.dataDir = value("--data-dir");
-    } else if (arg == "--help" || arg == "-h") {
-      PrintUsage();
-      return 0;
-    } else {
-      std::fprintf(stderr, "strikepoint: unknown option %s\n", argv[i]);
-      PrintUsage();
-      return 2;
-    }
+  app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "strikepoint: %s\n\n%s", parsed.error.c_str(), app::UsageText());
+    return 2;
   }
-
-  if (options.dataDir.empty()) options.dataDir = engine::DefaultDataDir();
-  engine::RuntimeOptions runtimeOptions;
-  runtimeOptions.seed = options.seed;
-  engine::Runtime runtime(std::move(runtimeOptions));
-  runtime.SetPrefs(engine::OpenSqlitePrefStore(options.dataDir + "/prefs.db", runtime.logger()));
-
-  if (!options.headless) {
-    engine::Log::Warning("this build has no window front end yet; running headless");
+  app::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(app::UsageText(), stdout);
+    return 0;
   }
-  for (long frame = 0; frame < options.frames && !runtime.application().quitRequested; ++frame) {
-    runtime.Step(1.0 / 60.0);
-  }
-  engine::Log::Info("stepped " + std::to_string(runtime.time().frameCount) + " frames");
-  return 0;
+  if (options.assetsDir.empty()) options.assetsDir = app::GameSession::DefaultAssetsDir(argv[0]);
+  if (options.listComponents) return ListComponents();
+  if (options.checkAssets) return CheckAssets(options.assetsDir);
+  if (options.headless) return app::HeadlessRunner(options).Run();
+  return app::FrontEnd(options).Run();
 }

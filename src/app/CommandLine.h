@@ -1,0 +1,55 @@
+// The executable's command line: what to run (the window, the headless runner, a
+// screenshot, or one of the asset tools) and with what.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  // --- What to run -------------------------------------------------------------------------
+  bool headless = false;
+  bool listComponents = false;
+  bool checkAssets = false;
+  bool help = false;
+  /// Render frames, write the last as this PNG, and exit.
+  std::string screenshot;
+
+  // --- The run -----------------------------------------------------------------------------
+  /// Frames to step before exiting; unset: headless 600, windowed until closed, screenshot 1.
+  std::optional<long> frames;
+  unsigned seed = 5489u;
+  std::string dataDir;
+  std::string assetsDir;
+  /// The opening scene: a build-list name, a build index or a scene file.
+  std::string scene;
+  /// Fixed frame time of headless runs and screenshots.
+  double frameSeconds = 1.0 / 60.0;
+  std::string script;
+
+  // --- The window (each overrides the settings file) ------------------------------------------
+  std::optional<int> width;
+  std::optional<int> height;
+  bool fullscreen = false;
+  std::optional<double> fpsCap;
+  std::optional<float> sensitivity;
+  std::optional<bool> invertY;
+  bool touchControls = false;
+  /// Start with the debug overlay (F3) on.
+  bool debugOverlay = false;
+};
+
+struct ParseResult {
+  Options options;
+  /// Why the command line cannot be used; empty when it can.
+  std::string error;
+};
+
+/// Reads argv[1..argc-1].
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+/// The usage text for --help and after an error.
+const char* UsageText();
+
+}  // namespace app

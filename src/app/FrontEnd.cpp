@@ -1,0 +1,266 @@
+#include "app/FrontEnd.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adnet/HouseAds.h"
+#include "app/FrontEndSettings.h"
+#include "app/GameSession.h"
+#include "app/PreviewScene.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/SceneLoadError.h"
+#include "engine/scene/SceneLoadSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "render/AdOverlayView.h"
+#include "render/AudioOutput.h"
+#include "render/FrameTimer.h"
+#include "render/RenderError.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+#include "render/SdlInputSource.h"
+#include "render/TouchControls.h"
+#include "render/Window.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+bool HasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// SDL's lifetime: events and controllers for the whole run; video and audio join later.
+class SdlLibrary {
+ public:
+  SdlLibrary() {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) throw render::RenderError(std::string("cannot start SDL: ") + SDL_GetError());
+    // A machine without controllers still plays; the keyboard and mouse remain.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) std::fprintf(stderr, "strikepoint: no game controller support: %s\n", SDL_GetError());
+  }
+  ~SdlLibrary() { SDL_Quit(); }
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+}  // namespace
+
+int FrontEnd::Run() {
+  Clock::time_point start = Clock::now();
+  bool screenshot = !options_.screenshot.empty();
+  bool haveDisplay = HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY");
+  if (!haveDisplay && !HasEnvironment("SDL_VIDEODRIVER")) {
+    if (!screenshot) {
+      std::fprintf(stderr,
+                   "strikepoint: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                   "  To play without a window:  strikepoint --headless [--script FILE]\n"
+                   "  To look at a frame:        strikepoint --screenshot frame.png --frames 60\n"
+                   "  Or start an X server:      xvfb-run -a strikepoint\n");
+      return 1;
+    }
+    // A screenshot needs no screen: SDL renders through EGL into an offscreen surface.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+
+  std::unique_ptr<SdlLibrary> sdl;
+  try {
+    sdl = std::make_unique<SdlLibrary>();
+  } catch (const render::RenderError& error) {
+    std::fprintf(stderr, "strikepoint: %s\n", error.what());
+    return 1;
+  }
+  GameSession session(options_, GameSession::Ads::House);
+  engine::Runtime& runtime = session.runtime();
+  engine::Logger& log = runtime.logger();
+
+  std::vector<std::string> problems;
+  FrontEndSettings settings = FrontEndSettings::Load(session.dataDir() + "/settings.json", problems);
+  for (const std::string& problem : problems) log.Write(engine::LogLevel::Warning, problem);
+  if (options_.width) settings.width = *options_.width;
+  if (options_.height) settings.height = *options_.height;
+  if (options_.fullscreen) settings.fullscreen = true;
+  if (options_.fpsCap) settings.fpsCap = *options_.fpsCap;
+  if (options_.sensitivity) settings.lookSensitivity = *options_.sensitivity;
+  if (options_.invertY) settings.invertY = *options_.invertY;
+
+  render::WindowOptions windowOptions;
+  windowOptions.size = {settings.width, settings.height};
+  windowOptions.fullscreen = settings.fullscreen && !screenshot;
+  windowOptions.hidden = screenshot;
+  windowOptions.vsync = settings.vsync && !screenshot;
+  std::unique_ptr<render::Window> window;
+  std::unique_ptr<render::Renderer> renderer;
+  try {
+    window = render::Window::Open(windowOptions);
+    glm::ivec2 pixels = window->drawableSize();
+    log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
+                                          " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
+    renderer = std::make_unique<render::Renderer>(session.assetsDir());
+  } catch (const render::RenderError& error) {
+    log.Write(engine::LogLevel::Error, error.what());
+    std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
+    return 1;
+  }
+  // Screenshots are pictures: no sound, and no waiting for a sound device.
+  std::unique_ptr<render::AudioOutput> audio;
+  if (!screenshot) audio = std::make_unique<render::AudioOutput>();
+
+  auto ownedInput = std::make_unique<render::SdlInputSource>(window->size(), window->drawableSize());
+  render::SdlInputSource& input = *ownedInput;
+  input.SetLook({settings.lookSensitivity, settings.invertY});
+  auto& inputSystem = runtime.GetSystem<engine::InputSystem>();
+  inputSystem.SetSource(std::move(ownedInput));
+  inputSystem.ScreenResized(window->drawableSize().x, window->drawableSize().y);
+  render::TouchControls touch;
+  bool touchShown = false;
+
+  if (!session.LoadOpeningScene(options_.scene)) {
+    if (!options_.scene.empty()) {
+      std::fprintf(stderr, "strikepoint: cannot open the scene %s (see the log)\n", options_.scene.c_str());
+      return 1;
+    }
+    try {
+      runtime.GetSystem<engine::SceneLoadSystem>().LoadNow(kPreviewScene, "the built-in preview scene", "Preview");
+      log.Write(engine::LogLevel::Warning, "no scene could be opened; showing the built-in preview scene");
+    } catch (const engine::SceneLoadError& error) {
+      log.Write(engine::LogLevel::Error, std::string("cannot load the built-in preview scene: ") + error.what());
+    }
+  }
+
+  adnet::HouseAds* ads = session.houseAds();
+  render::FrameTimer timer;
+  bool debug = options_.debugOverlay;
+  bool quit = false;
+  bool firstFrameLogged = false;
+  long framesDone = 0;
+  std::optional<long> frameLimit = options_.frames;
+  if (screenshot && !frameLimit) frameLimit = 1;
+  int exitCode = 0;
+  Clock::time_point frameStart = Clock::now();
+
+  while (!quit && !runtime.application().quitRequested) {
+    // --- Events ---------------------------------------------------------------------------
+    SDL_Event event;
+    glm::vec2 screen(window->drawableSize());
+    while (SDL_PollEvent(&event) != 0) {
+      switch (event.type) {
+        case SDL_QUIT: quit = true; continue;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.Resize(window->size(), window->drawableSize());
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window->SetMouseCaptured(false);
+          continue;
+        case SDL_KEYDOWN:
+          // Escape (a phone's back button) closes an advert, as its close control does.
+          if (ads != nullptr && ads->overlay() &&
+              (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+            if (event.key.repeat == 0) ads->Close();
+            continue;
+          }
+          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F3) debug = !debug;
+          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11)
+            SDL_SetWindowFullscreen(window->handle(), (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN: {
+          // An advert above the game takes every press: its close control, a click on
+          // it, or nothing; the game beneath never sees them.
+          bool finger = event.type == SDL_FINGERDOWN;
+          if (!finger && (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)) break;
+          glm::vec2 point = finger ? glm::vec2(event.tfinger.x * screen.x, screen.y - 1 - event.tfinger.y * screen.y)
+                                   : input.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+          if (ads != nullptr && ads->overlay()) {
+            auto hit = render::AdOverlayView::HitOverlay(screen, point);
+            if (hit == render::AdOverlayView::Hit::Close) ads->Close();
+            else if (hit == render::AdOverlayView::Hit::Advert) ads->Click();
+            continue;
+          }
+          if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) continue;
+          break;
+        }
+        default: break;
+      }
+      input.Queue(event);
+    }
+    if (quit) break;
+
+    // --- Time --------------------------------------------------------------------------------
+    std::optional<double> step = timer.Tick(Seconds(start), window->minimized() && !screenshot);
+    if (audio) audio->SetPaused(!step.has_value());
+    if (!step) {
+      // Minimised: the game, and its sound, hold still until the window comes back.
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+    double frameSeconds = screenshot ? options_.frameSeconds : *step;
+    frameStart = Clock::now();
+
+    // --- Controls ------------------------------------------------------------------------------
+    bool inLevel = runtime.activeScene().buildIndex() > 0;
+    bool running = runtime.time().timeScale > 0 && !(ads != nullptr && ads->overlay());
+    bool showTouch = running && (options_.touchControls || (input.lastInputWasTouch() && inLevel));
+    auto* events = runtime.FindSystem<engine::EventSystem>();
+    auto onWidget = [events](glm::vec2 point) { return events != nullptr && events->PressTargetAt(point) != nullptr; };
+    if (showTouch != touchShown) {
+      if (!showTouch) touch.ReleaseAll(inputSystem);
+      input.SetTouchControls(showTouch ? &touch : nullptr, onWidget);
+      touchShown = showTouch;
+    }
+    // A level with on-screen controls of its own keeps them; ours step aside there.
+    if (touchShown) touch.StepAside(onWidget, inputSystem);
+
+    runtime.Step(frameSeconds);
+    bool overlayUp = ads != nullptr && ads->overlay().has_value();
+    window->SetMouseCaptured(inputSystem.cursorLockState() == engine::CursorLockMode::Locked && !overlayUp &&
+                             (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);
+    SDL_ShowCursor(inputSystem.cursorVisible() || overlayUp ? SDL_ENABLE : SDL_DISABLE);
+    if (audio) audio->Update(runtime);
+
+    // --- Drawing -----------------------------------------------------------------------------------
+    render::FrameOverlays overlays;
+    overlays.debug = debug;
+    overlays.touchControls = touchShown ? &touch : nullptr;
+    overlays.ads = ads;
+    overlays.frameSeconds = frameSeconds;
+    if (debug) overlays.diagnostics = window->description() + ", audio " + (audio ? audio->driver() : std::string("off"));
+    renderer->Draw(runtime, window->drawableSize(), overlays);
+    ++framesDone;
+    if (!firstFrameLogged) {
+      firstFrameLogged = true;
+      log.Write(engine::LogLevel::Info, "first frame drawn " + std::to_string(static_cast<int>(Seconds(start) * 1000)) + " ms after start");
+    }
+    if (screenshot && frameLimit && framesDone >= *frameLimit) {
+      glm::ivec2 size;
+      std::vector<std::uint8_t> pixels = window->ReadPixels(size);
+      try {
+        render::Screenshot::WritePng(options_.screenshot, std::move(pixels), size);
+        log.Write(engine::LogLevel::Info, "wrote " + options_.screenshot);
+      } catch (const render::RenderError& error) {
+        log.Write(engine::LogLevel::Error, error.what());
+        exitCode = 1;
+      }
+      break;
+    }
+    window->Swap();
+    if (frameLimit && framesDone >= *frameLimit) break;
+
+    // Without vsync the frame rate is held to the display's (or the set cap).
+    double cap = settings.fpsCap > 0 ? settings.fpsCap : (window->vsync() || screenshot ? 0 : window->refreshRate());
+    double wait = render::FrameTimer::WaitForCap(0, Seconds(frameStart), cap);
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#include "app/GameSession.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "adnet/HouseAds.h"
+#include "adnet/HouseAdsSettings.h"
+#include "adnet/ScriptedAds.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/DirectoryAssetFolder.h"
+#include "engine/scene/SceneLoadError.h"
+#include "engine/scene/SceneLoadSystem.h"
+#include "game/mission/GameHooks.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string GameSession::DefaultAssetsDir(const char* argv0) {
+  std::error_code error;
+  fs::path source = SP_SOURCE_DIR "/assets";
+  if (fs::is_directory(source, error)) return source.string();
+  fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error) exe = fs::absolute(argv0, error);
+  return (exe.parent_path() / "assets").string();
+}
+
+GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listener listener)
+    : assetsDir_(options.assetsDir), dataDir_(options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir) {
+  engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.seed = options.seed;
+  runtime_ = std::make_unique<engine::Runtime>(std::move(runtimeOptions));
+  game::GameHooks::Install();  // the game's side of the shooter kit's hook points
+  engine::Logger& log = runtime_->logger();
+  if (listener) {
+    log.SetEchoToStderr(false);
+    log.AddListener(std::move(listener));
+  }
+
+  std::error_code error;
+  fs::create_directories(dataDir_, error);
+  std::string logPath = dataDir_ + "/strikepoint.log";
+  if (!log.OpenFile(logPath)) log.Write(engine::LogLevel::Warning, "cannot write the log file " + logPath + "; logging to the terminal only");
+  runtime_->SetPrefs(engine::OpenSqlitePrefStore(dataDir_ + "/prefs.db", log));
+
+  auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
+  scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(assetsDir_));
+
+  if (ads == Ads::Scripted) {
+    scriptedAds_ = &adnet::ScriptedAds::Install(*runtime_);
+    return;
+  }
+  // The settings file sits in the asset folder (assets/adnet/house_ads.json).
+  std::string_view relative = adnet::HouseAdsSettings::kDefaultPath;
+  if (relative.starts_with("assets/")) relative.remove_prefix(7);
+  std::string settingsPath = assetsDir_ + "/" + std::string(relative);
+  adnet::HouseAdsSettings settings;
+  try {
+    settings = adnet::HouseAdsSettings::Load(settingsPath);
+  } catch (const adnet::SettingsError& fault) {
+    log.Write(engine::LogLevel::Error, std::string(fault.what()) + "; the house adverts use their defaults");
+  }
+  houseAds_ = &adnet::HouseAds::Install(*runtime_, std::move(settings));
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error) {
+  auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
+  const engine::BuildList* list = scenes.buildList();
+  const engine::BuildEntry* entry = nullptr;
+  int index = 0;
+  auto [end, parsed] = std::from_chars(nameIndexOrFile.data(), nameIndexOrFile.data() + nameIndexOrFile.size(), index);
+  bool isIndex = parsed == std::errc() && end == nameIndexOrFile.data() + nameIndexOrFile.size();
+  if (list != nullptr) entry = isIndex ? list->Find(index) : list->Find(nameIndexOrFile);
+  try {
+    if (entry != nullptr) {
+      std::string readError;
+      std::optional<std::string> text = scenes.assetFolder().Read(entry->path(), readError);
+      if (!text) {
+        error = "cannot read scene " + entry->name + ": " + readError;
+        return false;
+      }
+      scenes.LoadNow(*text, scenes.assetFolder().Describe(entry->path()), entry->name, entry->index);
+      return true;
+    }
+    std::error_code fileError;
+    fs::path path(nameIndexOrFile);
+    if (!isIndex && fs::is_regular_file(path, fileError)) {
+      std::ifstream file(path, std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      if (!file) {
+        error = "cannot read the scene file " + path.string();
+        return false;
+      }
+      scenes.LoadNow(text.str(), path.string(), path.stem().string());
+      return true;
+    }
+  } catch (const engine::SceneLoadError& fault) {
+    error = std::string("cannot load scene ") + fault.what();
+    return false;
+  }
+  std::string listed = list != nullptr ? list->Describe() : "no build list (" + scenes.buildListError() + ")";
+  error = "no scene \"" + std::string(nameIndexOrFile) + "\": the build list has " + listed + ", and there is no such scene file";
+  return false;
+}
+
+bool GameSession::LoadOpeningScene(const std::string& sceneArgument) {
+  std::string error;
+  if (!sceneArgument.empty()) {
+    if (LoadScene(sceneArgument, error)) return true;
+    runtime_->logger().Write(engine::LogLevel::Error, error);
+    return false;
+  }
+  auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
+  const engine::BuildList* list = scenes.buildList();
+  if (list == nullptr) {
+    runtime_->logger().Write(engine::LogLevel::Error, scenes.buildListError());
+    return false;
+  }
+  if (list->entries().empty()) {
+    runtime_->logger().Write(engine::LogLevel::Warning, "the build list names no scenes yet");
+    return false;
+  }
+  const engine::BuildEntry& first = list->entries().front();
+  if (LoadScene(std::to_string(first.index), error)) return true;
+  runtime_->logger().Write(engine::LogLevel::Error, error);
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+// What the window and the headless runner share: one runtime set up as the game runs it
+// (the preference store and the log file in the data folder, the asset folder, the
+// offline advert network or, for QA scripts, the scripted one) and the loading of scenes
+// by build-list name, build index or file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/CommandLine.h"
+#include "engine/core/Runtime.h"
+
+namespace adnet {
+class HouseAds;
+class ScriptedAds;
+}  // namespace adnet
+
+namespace app {
+
+class GameSession {
+ public:
+  enum class Ads { House, Scripted };
+
+  /// Makes the runtime; logs (and carries on past) a store, log file or advert settings
+  /// file that cannot be used. listener, when given, hears every log line from the start
+  /// and the terminal does not (the headless runner prints them itself).
+  GameSession(const Options& options, Ads ads, engine::Logger::Listener listener = {});
+  ~GameSession();
+
+  engine::Runtime& runtime() { return *runtime_; }
+  /// The installed network of its kind, or null.
+  adnet::HouseAds* houseAds() const { return houseAds_; }
+  adnet::ScriptedAds* scriptedAds() const { return scriptedAds_; }
+  const std::string& assetsDir() const { return assetsDir_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  /// Replaces the active scene now (between frames) with a build-list scene (by name or
+  /// index) or a scene file. False with the reason in error, the scene left as it was.
+  bool LoadScene(std::string_view nameIndexOrFile, std::string& error);
+  /// The scene the game opens on: --scene, else build index 0. False (after a log line)
+  /// when there is none.
+  bool LoadOpeningScene(const std::string& sceneArgument);
+
+  /// The assets folder when none is given: the source tree's while developing, else
+  /// assets/ next to the executable.
+  static std::string DefaultAssetsDir(const char* argv0);
+
+ private:
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::string assetsDir_;
+  std::string dataDir_;
+  adnet::HouseAds* houseAds_ = nullptr;
+  adnet::ScriptedAds* scriptedAds_ = nullptr;
+};
+
+}  // namespace app

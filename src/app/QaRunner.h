@@ -1,0 +1,52 @@
+// Plays a QA script against a game session: each line a command (load a scene, step
+// frames or seconds, press, drag and flip widgets, hold keys and axes, call registered
+// methods, write preferences, set the clock, drive the scripted adverts, check texts,
+// active flags, preferences, log lines and the scene, print an object). It stops at the
+// first expectation that fails, or at a line it cannot carry out, naming the script's
+// line, what was expected and what was found.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/QaScript.h"
+#include "app/UiDriver.h"
+
+namespace app {
+
+class EventReporter;
+class GameSession;
+
+class QaRunner {
+ public:
+  using Print = std::function<void(const std::string& line)>;
+
+  /// logLines: every log line of the run so far (expect log searches it).
+  QaRunner(GameSession& session, double frameSeconds, EventReporter& events, Print print, const std::vector<std::string>& logLines);
+
+  /// Plays every line; prints "OK" and returns 0, or prints the failure and returns 1.
+  int Run(const QaScript& script);
+
+ private:
+  void Execute(const QaLine& line);
+  void StepFrames(long frames);
+  void Scene(const QaLine& line);
+  void Wait(const QaLine& line, bool gameTime);
+  void Call(const QaLine& line);
+  void PrefsCommand(const QaLine& line);
+  void ClockCommand(const QaLine& line);
+  void AdsCommand(const QaLine& line);
+  void Expect(const QaLine& line);
+  void PrintObject(const QaLine& line);
+  engine::GameObject& RequireObject(const std::string& path) const;
+
+  GameSession& session_;
+  double frameSeconds_;
+  EventReporter& events_;
+  Print print_;
+  const std::vector<std::string>& logLines_;
+  UiDriver ui_;
+};
+
+}  // namespace app

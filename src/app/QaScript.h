@@ -1,0 +1,39 @@
+// A QA script: one command a line, words separated by spaces, "double quotes" around a
+// word with spaces (\" and \\ inside them), # to the end of the line a comment, blank
+// lines ignored. This reads the text into lines of words; QaRunner gives them meaning.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct QaLine {
+  /// 1-based, as an editor shows it.
+  int number = 0;
+  std::vector<std::string> words;
+  /// The line as written, for messages.
+  std::string text;
+};
+
+class QaScript {
+ public:
+  /// Reads script text; fileName names it in messages. On a line that cannot be read (an
+  /// unclosed quote) error says where and why, and the lines before it are kept.
+  static QaScript Parse(std::string_view text, std::string fileName, std::string& error);
+  /// Reads the file; error says why it cannot.
+  static std::optional<QaScript> Load(const std::string& path, std::string& error);
+
+  const std::string& fileName() const { return fileName_; }
+  const std::vector<QaLine>& lines() const { return lines_; }
+  /// True when some line's first word is word.
+  bool Uses(std::string_view word) const;
+
+ private:
+  std::string fileName_;
+  std::vector<QaLine> lines_;
+};
+
+}  // namespace app

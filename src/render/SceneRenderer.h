@@ -1,0 +1,128 @@
+// The forward renderer of the engine's 3D media: for each enabled camera, lowest depth
+// first, it clears as the camera says (a colour, depth only, nothing, or the sky), draws
+// every enabled mesh renderer in view lit by one directional light and the point and
+// spot lights that reach it, with emission and distance fog, then the sky gradient where
+// no mesh stands, transparent meshes back to front, particle systems as camera-facing
+// quads and, with the debug overlay on, the engine's debug lines and the colliders'
+// outlines. Round shapes small on screen are drawn with fewer triangles.
+//
+// The engine is left-handed (+Z forward); OpenGL looks down -Z. The view matrix mirrors
+// Z, which is the only place the conversion happens.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/FrameLights.h"
+#include "render/GlProgram.h"
+#include "render/MeshLibrary.h"
+
+namespace engine {
+class Camera;
+class Runtime;
+}  // namespace engine
+
+namespace render {
+
+/// What one rendered frame held, for the debug overlay and the benchmarks.
+struct SceneStats {
+  int cameras = 0;
+  int meshesDrawn = 0;
+  int meshesCulled = 0;
+  int particles = 0;
+  int localLights = 0;
+};
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(std::string assetsDir);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Draws every camera's view into the current framebuffer of this size in pixels.
+  void Draw(engine::Runtime& runtime, glm::ivec2 size, bool debugOverlay);
+  const SceneStats& stats() const { return stats_; }
+
+  /// The sky's colours, also the ambient light and (at the horizon) the fog.
+  static constexpr glm::vec3 kZenith{0.22f, 0.42f, 0.78f};
+  static constexpr glm::vec3 kHorizon{0.70f, 0.80f, 0.90f};
+  static constexpr glm::vec3 kGround{0.33f, 0.31f, 0.28f};
+
+ private:
+  struct View {
+    glm::mat4 view;
+    glm::mat4 projection;
+    glm::mat4 viewProjection;
+    glm::vec3 position;
+    glm::vec3 right;
+    glm::vec3 up;
+    glm::vec3 forward;
+    float fogDensity;
+    float tanHalfFov;
+    glm::vec3 fogColor;
+    glm::vec4 frustum[6];
+  };
+  struct LineVertex {
+    glm::vec3 position;
+    glm::vec4 color;
+  };
+  struct ParticleVertex {
+    glm::vec3 position;
+    glm::vec2 corner;
+    glm::vec4 color;
+  };
+
+  void DrawCamera(engine::Runtime& runtime, const engine::Camera& camera, glm::ivec2 size, bool debugOverlay);
+  void DrawSky(const View& view, const FrameLights& lights);
+  struct Item {
+    const engine::MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    float distance;
+    /// A sphere around the mesh in the world.
+    glm::vec3 centre;
+    float radius;
+  };
+
+  /// The opaque pass culls and sorts every renderer and draws the opaque ones; the
+  /// transparent pass draws the rest, far to near.
+  void DrawMeshes(engine::Runtime& runtime, const View& view, const FrameLights& lights, bool transparentPass);
+  void DrawItems(const std::vector<Item>& items, const View& view, const FrameLights& lights, bool blend);
+  void DrawParticles(engine::Runtime& runtime, const View& view);
+  void DrawDebugLines(engine::Runtime& runtime, const View& view);
+  void AddColliderOutlines(engine::Runtime& runtime);
+  void AddLine(glm::vec3 a, glm::vec3 b, glm::vec4 color) {
+    lineVertices_.push_back({a, color});
+    lineVertices_.push_back({b, color});
+  }
+
+  MeshLibrary meshes_;
+  std::unique_ptr<GlProgram> litProgram_;
+  std::unique_ptr<GlProgram> skyProgram_;
+  std::unique_ptr<GlProgram> particleProgram_;
+  std::unique_ptr<GlProgram> lineProgram_;
+  struct {
+    GLint model, normalMatrix, viewProjection, color, emission, cameraPosition, sunDirection, sunColor;
+    GLint zenith, horizon, ground, pointCount, pointPositionRange, pointColor, pointSpot, fogColor, fogDensity;
+  } lit_{};
+  GLuint emptyVertexArray_ = 0;
+  GLuint streamVertexArray_ = 0;
+  GLuint streamBuffer_ = 0;
+  GLuint particleVertexArray_ = 0;
+  GLuint particleBuffer_ = 0;
+  std::vector<Item> opaque_;       // reused every frame
+  std::vector<Item> transparent_;
+  std::vector<ParticleVertex> particleVertices_;
+  std::vector<LineVertex> lineVertices_;
+  SceneStats stats_;
+};
+
+}  // namespace render

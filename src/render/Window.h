@@ -1,0 +1,67 @@
+// The game's window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0 where desktop GL
+// cannot be had, as on phones), vsync at the display's refresh rate when the driver
+// allows it, resizable, and its framebuffer readable for screenshots. SDL's video
+// subsystem lives as long as the window.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+
+struct WindowOptions {
+  std::string title = "Strikepoint";
+  glm::ivec2 size{1280, 720};
+  bool fullscreen = false;
+  /// Not shown on screen (screenshots, benchmarks); it still renders.
+  bool hidden = false;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  /// Opens the window and makes its context current; throws RenderError saying why not.
+  static std::unique_ptr<Window> Open(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* handle() const { return window_; }
+  /// In screen points, as SDL reports mouse positions.
+  glm::ivec2 size() const;
+  /// In pixels, what is rendered.
+  glm::ivec2 drawableSize() const;
+  bool minimized() const;
+  /// Whether swaps wait for the display; when not, the front end caps the rate itself.
+  bool vsync() const { return vsync_; }
+  /// The display's refresh rate in Hz (60 when it does not say).
+  int refreshRate() const;
+  bool gles() const { return gles_; }
+  /// "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe", for the log.
+  const std::string& description() const { return description_; }
+  /// The video driver in use ("x11", "wayland", "offscreen").
+  std::string videoDriver() const;
+
+  void Swap();
+  /// Holds the mouse in the window and reports motion only (a level's mouse look).
+  void SetMouseCaptured(bool captured);
+  /// The frame just drawn (before Swap): RGBA rows from the top, width * height * 4 bytes.
+  std::vector<std::uint8_t> ReadPixels(glm::ivec2& size) const;
+
+ private:
+  Window() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool vsync_ = false;
+  bool gles_ = false;
+  bool captured_ = false;
+  std::string description_;
+};
+
+}  // namespace render
