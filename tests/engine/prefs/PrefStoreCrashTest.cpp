@@ -75,8 +75,8 @@ void Apply(PrefStore& store, const Step& step) {
 
 // --- The child ---------------------------------------------------------------------------------
 
-[[noreturn]] void RunWriter(const char* spec) {
-  const std::string text = spec;
+[[noreturn]] void RunWriter(const char* request) {
+  const std::string text = request;
   const size_t bar1 = text.find('|');
   const size_t bar2 = text.find('|', bar1 + 1);
   const std::string path = text.substr(0, bar1);
@@ -98,7 +98,7 @@ void Apply(PrefStore& store, const Step& step) {
 
 // Runs before main, and never returns, in the child.
 [[maybe_unused]] const bool kIsWriter = [] {
-  if (const char* spec = std::getenv(kWriterVariable)) RunWriter(spec);
+  if (const char* request = std::getenv(kWriterVariable)) RunWriter(request);
   return false;
 }();
 
