@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ScratchDir.h"
+#include "engine/testing/FileSizeLimit.h"
 
 namespace engine {
 namespace {
@@ -341,26 +342,7 @@ TEST_F(SqlitePrefStoreTest, RowsHoldingNoValueOfOursReadAsMissing) {
 
 // --- Writes that fail -------------------------------------------------------------------------
 
-// Root ignores permissions, but not the file size limit: with it, every write past the
-// current end of the WAL fails the way a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
+using engine::testing::FileSizeLimit;
 
 TEST_F(SqlitePrefStoreTest, FailedWritesAreLoggedOnceAndServedFromMemory) {
   std::unique_ptr<PrefStore> store = Open();

@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/testing/FileSizeLimit.h"
 #include "engine/testing/Harness.h"
 #include "game/state/SavedKeys.h"
 
@@ -281,26 +282,7 @@ TEST(AdsManagerRestartTest, PendingGrantSurvivesARestartAndIsPaidOnce) {
   }
 }
 
-// Root ignores permissions but not the file size limit: with it, every write past the end
-// of the store's write-ahead log fails the way a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
+using engine::testing::FileSizeLimit;
 
 TEST(AdsManagerRestartTest, StoreThatCannotBeWrittenKeepsTheGameRunning) {
   ScratchFolder folder;
