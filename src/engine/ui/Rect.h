@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
