@@ -4,6 +4,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/NoReferences.h"
 
 namespace engine {
 namespace {
@@ -43,9 +44,8 @@ TEST(RegistryTest, FieldsReadAndWriteThroughTheirCodecs) {
   auto& weapon = *harness.CreateObject("Gun").AddComponent<Weapon>();
   EXPECT_EQ(&weapon.type(), type);
 
-  // Plain fields never touch the reading context, so any storage stands in for it.
-  alignas(std::max_align_t) unsigned char contextStorage[512] = {};
-  auto* noContext = reinterpret_cast<FieldReadContext*>(contextStorage);
+  testing::NoReferences plainFieldsOnly;
+  FieldReadContext* noContext = &plainFieldsOnly;
   type->FindField("damage")->read(weapon, 25, *noContext);
   type->FindField("magazine")->read(weapon, nlohmann::json::array({1, 2, 3}), *noContext);
   EXPECT_EQ(weapon.damage, 25);

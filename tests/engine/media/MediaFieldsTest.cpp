@@ -10,20 +10,13 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
-#include "engine/scene/FieldReadContext.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/NoReferences.h"
 
 namespace engine {
 namespace {
 
-class NoReferences final : public FieldReadContext {
- public:
-  GameObject* ResolveObject(const nlohmann::json&) override { throw FieldError{"no references in this test"}; }
-  void* ResolveComponent(const nlohmann::json&, const ComponentQuery&) override {
-    throw FieldError{"no references in this test"};
-  }
-  std::shared_ptr<const Prefab> ResolvePrefab(const nlohmann::json&) override { throw FieldError{"no prefabs"}; }
-};
+using testing::NoReferences;
 
 class MediaFieldsTest : public ::testing::Test {
  protected:

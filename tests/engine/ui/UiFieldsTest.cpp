@@ -6,21 +6,14 @@
 
 #include "UiBuilder.h"
 #include "engine/core/ComponentType.h"
-#include "engine/scene/FieldReadContext.h"
+#include "engine/testing/NoReferences.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
 namespace {
 
-class NoReferences final : public FieldReadContext {
- public:
-  GameObject* ResolveObject(const nlohmann::json&) override { throw FieldError{"no references in this test"}; }
-  void* ResolveComponent(const nlohmann::json&, const ComponentQuery&) override {
-    throw FieldError{"no references in this test"};
-  }
-  std::shared_ptr<const Prefab> ResolvePrefab(const nlohmann::json&) override { throw FieldError{"no prefabs"}; }
-};
+using testing::NoReferences;
 
 void Read(Component& component, const char* field, const char* json) {
   NoReferences context;
