@@ -161,7 +161,10 @@ void EventSystem::Press(Pointer& pointer, const PointerEventData& data) {
     accepted = handler.acceptsPointer();  // before the call, which may throw
     handler.OnPointerDown(data);
   });
-  if (accepted) lastPressed_ = pointer.press;
+  if (accepted) {
+    lastPressed_ = pointer.press;
+    lastPressedFrame_ = runtime_.time().frameCount;
+  }
   bool atOnce = false;
   Deliver(pointer.drag, "OnBeginDrag", [&](PointerHandler& handler) {
     atOnce = handler.dragsAtOnce();

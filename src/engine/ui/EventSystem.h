@@ -69,10 +69,15 @@ class EventSystem final : public System {
   std::uint64_t lastClickedId() const { return lastClickedId_; }
   /// The last widget that took a press while interactable, or null.
   Component* lastPressed() const { return lastPressed_.get(); }
+  /// The frame of that press (Time::frameCount), kept when the widget is gone; -1 when none.
+  /// Game code compares it with the current frame so that a press the UI took does not
+  /// also act in the world.
+  std::int64_t lastPressedFrame() const { return lastPressedFrame_; }
   void ClearLastEvents() {
     lastClicked_.reset();
     lastClickedId_ = 0;
     lastPressed_.reset();
+    lastPressedFrame_ = -1;
   }
 
  private:
@@ -103,6 +108,7 @@ class EventSystem final : public System {
   Ref<Component> lastClicked_;
   std::uint64_t lastClickedId_ = 0;
   Ref<Component> lastPressed_;
+  std::int64_t lastPressedFrame_ = -1;
 };
 
 }  // namespace engine
