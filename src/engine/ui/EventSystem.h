@@ -90,6 +90,8 @@ class EventSystem final : public System {
   };
   using PointerKey = std::pair<PointerKind, int>;
 
+  /// Fills drawOrder_ with the enabled root canvases, bottom first, and returns it.
+  const std::vector<Canvas*>& SortDrawOrder() const;
   void HandleEvent(const PointerEvent& event);
   void Press(Pointer& pointer, const PointerEventData& data);
   void Move(Pointer& pointer, PointerEventData& data);
@@ -103,6 +105,7 @@ class EventSystem final : public System {
   Runtime& runtime_;
   InputSystem& input_;
   std::vector<Canvas*> canvases_;  // in enable order
+  mutable std::vector<Canvas*> drawOrder_;  // kept between frames so that sorting allocates nothing
   std::map<PointerKey, Pointer> pointers_;
   Ref<Component> hovered_;
   Ref<Component> lastClicked_;
