@@ -13,6 +13,7 @@
 #include "app/EventReporter.h"
 #include "app/GameSession.h"
 #include "app/ScriptClock.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/media/AudioSource.h"
@@ -210,6 +211,18 @@ void QaRunner::StepFrames(long frames) {
   }
 }
 
+engine::Component& QaRunner::RequireComponent(engine::GameObject& object, const std::string& path,
+                                              const std::string& typeName) const {
+  std::string present;
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    engine::Component& candidate = object.componentAt(i);
+    present += (present.empty() ? "" : ", ") + candidate.type().name();
+    for (const engine::ComponentType* type = &candidate.type(); type != nullptr; type = type->base())
+      if (type->name() == typeName) return candidate;
+  }
+  Fail(path + " has no " + typeName + " (it has " + present + ")");
+}
+
 engine::GameObject& QaRunner::RequireObject(const std::string& path) const {
   engine::GameObject* object = ui_.Find(path);
   if (object == nullptr) Fail("no object at " + path + " in scene " + session_.runtime().activeScene().name());
@@ -315,15 +328,7 @@ void QaRunner::Call(const QaLine& line) {
   if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) Fail("expected COMPONENT.METHOD, found " + Quote(target));
   std::string componentName = target.substr(0, dot);
   std::string methodName = target.substr(dot + 1);
-  engine::Component* component = nullptr;
-  std::string present;
-  for (size_t i = 0; i < object.componentCount() && component == nullptr; ++i) {
-    engine::Component& candidate = object.componentAt(i);
-    present += (present.empty() ? "" : ", ") + candidate.type().name();
-    for (const engine::ComponentType* type = &candidate.type(); type != nullptr; type = type->base())
-      if (type->name() == componentName) component = &candidate;
-  }
-  if (component == nullptr) Fail(line.words[1] + " has no " + componentName + " (it has " + present + ")");
+  engine::Component* component = &RequireComponent(object, line.words[1], componentName);
   std::vector<const engine::MethodInfo*> methods = component->type().FindMethods(methodName);
   if (methods.empty()) {
     std::string known;
@@ -427,7 +432,7 @@ void QaRunner::AdsCommand(const QaLine& line) {
 }
 
 void QaRunner::Expect(const QaLine& line) {
-  if (line.words.size() < 2) Fail("expected expect text|active|pref|log|scene ...");
+  if (line.words.size() < 2) Fail("expected expect text|active|pref|field|log|scene ...");
   const std::string& what = line.words[1];
   engine::Runtime& runtime = session_.runtime();
   if (what == "text") {
@@ -476,12 +481,42 @@ void QaRunner::Expect(const QaLine& line) {
       if (logged.find(line.words[2]) != std::string::npos) return;
     Fail("no log line so far contains " + Quote(line.words[2]) + " (" + std::to_string(logLines_.size()) + " lines)");
   }
+  if (what == "field") return ExpectField(line);
   if (what == "scene") {
     NeedWords(line, 3, 3, "expect scene NAME");
     if (runtime.activeScene().name() != line.words[2]) Fail("expected " + line.words[2] + ", found " + runtime.activeScene().name());
     return;
   }
-  Fail("expected expect text, active, pref, log or scene, found " + Quote(what));
+  Fail("expected expect text, active, pref, field, log or scene, found " + Quote(what));
+}
+
+void QaRunner::ExpectField(const QaLine& line) {
+  NeedWords(line, 5, 5, "expect field PATH COMPONENT.FIELD VALUE");
+  engine::GameObject& object = RequireObject(line.words[2]);
+  const std::string& target = line.words[3];
+  size_t dot = target.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) Fail("expected COMPONENT.FIELD, found " + Quote(target));
+  std::string typeName = target.substr(0, dot);
+  std::string fieldName = target.substr(dot + 1);
+  engine::Component& component = RequireComponent(object, line.words[2], typeName);
+  const engine::FieldInfo* field = nullptr;
+  for (const engine::FieldInfo* candidate : component.type().AllFields())
+    if (candidate->name == fieldName) field = candidate;
+  if (field == nullptr) {
+    std::string known;
+    for (const engine::FieldInfo* candidate : component.type().AllFields()) known += (known.empty() ? "" : ", ") + candidate->name;
+    Fail(typeName + " has no field " + Quote(fieldName) + (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+  }
+  nlohmann::json found = field->write(component);
+  // The value as the scene file writes it; a word that is not JSON is a plain text.
+  nlohmann::json wanted = nlohmann::json::parse(line.words[4], nullptr, false);
+  if (wanted.is_discarded()) wanted = line.words[4];
+  bool same = found == wanted;
+  if (!same && found.is_number() && wanted.is_number()) {
+    double a = found.get<double>(), b = wanted.get<double>();
+    same = std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
+  }
+  if (!same) Fail("expected " + wanted.dump() + ", found " + found.dump());
 }
 
 void QaRunner::PrintObject(const QaLine& line) {

@@ -1,7 +1,7 @@
 // Plays a QA script against a game session: each line a command (load a scene, step
 // frames or seconds, press, drag and flip widgets, hold keys and axes, call registered
 // methods, write preferences, set the clock, drive the scripted adverts, check texts,
-// active flags, preferences, log lines and the scene, print an object). It stops at the
+// active flags, preferences, component fields, log lines and the scene, print an object). It stops at the
 // first expectation that fails, or at a line it cannot carry out, naming the script's
 // line, what was expected and what was found.
 #pragma once
@@ -12,6 +12,10 @@
 
 #include "app/QaScript.h"
 #include "app/UiDriver.h"
+
+namespace engine {
+class Component;
+}
 
 namespace app {
 
@@ -38,8 +42,12 @@ class QaRunner {
   void ClockCommand(const QaLine& line);
   void AdsCommand(const QaLine& line);
   void Expect(const QaLine& line);
+  void ExpectField(const QaLine& line);
   void PrintObject(const QaLine& line);
   engine::GameObject& RequireObject(const std::string& path) const;
+  /// The component of this type (or a type derived from it) on the object.
+  engine::Component& RequireComponent(engine::GameObject& object, const std::string& path,
+                                      const std::string& typeName) const;
 
   GameSession& session_;
   double frameSeconds_;

@@ -63,6 +63,9 @@ toggle Canvas/AutoFire
 print Canvas/AutoFire
 call Canvas/Volume Slider.SetValue 0.75
 print Canvas/Volume
+expect field Canvas/Volume Slider.value 0.75
+expect field Canvas/Title Text.text Ready
+expect field Canvas/Title Text.raycastTarget false
 key space down
 key "left shift" down
 frames 1
@@ -112,7 +115,11 @@ TEST_F(QaScriptTest, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect pref TotalCash 5", "expected 5, found no such key (reads 0)"},
       {"expect log \"no such line\"", "no log line so far contains \"no such line\""},
       {"expect scene Second", "expected Second, found Fixture"},
-      {"expect colour Canvas/Title red", "expected expect text, active, pref, log or scene, found \"colour\""},
+      {"expect colour Canvas/Title red", "expected expect text, active, pref, field, log or scene, found \"colour\""},
+      {"expect field Canvas/Title Text.text Go", "expected \"Go\", found \"Ready\""},
+      {"expect field Canvas/Title Text.colour red", "Text has no field \"colour\" (it has "},
+      {"expect field Canvas/Title Slider.value 1", "Canvas/Title has no Slider (it has Transform, RectTransform, Text)"},
+      {"expect field Canvas/Title text Ready", "expected COMPONENT.FIELD, found \"text\""},
       {"press Canvas/Locked", "Canvas/Locked is not interactable"},
       {"press Canvas/Hidden", "Canvas/Hidden is not active, so nobody can press it"},
       {"press Canvas/Covered", "the button at Canvas/Covered is covered by Canvas/Cover"},
