@@ -146,14 +146,20 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   }
   bool moving = glm::length(intent.travel) > 0 || intent.walkForward != 0;
   if (path_.Stalled(view.feet, moving, dt)) {
-    // Something is in the way: hop and step to one side, then plan again.
+    // Something is in the way: hop and step to one side, then plan again. Stalls that
+    // follow each other keep to the same side for longer each time, to get round a wall.
     glm::vec3 side(-intent.travel.z, 0, intent.travel.x);
-    if (std::uniform_int_distribution<int>(0, 1)(random_) == 1) side = -side;
-    sidestep_ = glm::length(side) > 0 ? glm::normalize(side - intent.travel * 0.3f) : view.bodyForward;
-    sidestepLeft_ = 0.6f;
+    if (stalls_ == 0) stallSide_ = std::uniform_int_distribution<int>(0, 1)(random_) == 1 ? -1.0f : 1.0f;
+    side *= stallSide_;
+    if (glm::length(side) > 0) sidestep_ = glm::normalize(side - intent.travel * 0.3f);
+    sidestepLeft_ = 0.6f * static_cast<float>(1 << std::min(stalls_, 3));
+    stalls_ = stalls_ >= 5 ? 0 : stalls_ + 1;
     intent.jump = true;
     path_.Clear();
+  } else if (moving && sidestepLeft_ <= 0 && FlatDistance(view.feet, goal_.destination) < closestToGoal_ - 1.0f) {
+    stalls_ = 0;
   }
+  if (sidestepLeft_ <= 0) closestToGoal_ = std::min(closestToGoal_, FlatDistance(view.feet, goal_.destination));
 
   // Rounds: reload an empty magazine, top up a low one while nobody is in sight, and
   // change guns when this one is dry.
@@ -175,6 +181,10 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
 
 void AutoplayBot::PlanPath(const BotView& view) {
   sincePlan_ = 0;
+  if (FlatDistance(path_.destination(), goal_.destination) > kReplanDistance) {
+    closestToGoal_ = FlatDistance(view.feet, goal_.destination);
+    stalls_ = 0;
+  }
   // Straight there until the level has a navigation grid to plan over.
   path_.SetPath({}, goal_.destination);
   (void)view;

@@ -104,6 +104,9 @@ class AutoplayBot final : public engine::InputSource {
   // Getting unstuck: a side-step (world direction) for a while.
   glm::vec3 sidestep_{0};
   float sidestepLeft_ = 0;
+  int stalls_ = 0;  // stalls in a row without getting nearer
+  float stallSide_ = 1;
+  float closestToGoal_ = 1e30f;
   float sinceReload_ = 0;
   float sinceSwitch_ = 0;
 
