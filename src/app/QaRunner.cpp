@@ -12,9 +12,11 @@
 #include "adnet/ScriptedAds.h"
 #include "app/EventReporter.h"
 #include "app/GameSession.h"
+#include "app/MissionRun.h"
 #include "app/ScriptClock.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -22,6 +24,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/mission/GameManager.h"
 
 namespace app {
 
@@ -276,6 +281,7 @@ void QaRunner::Execute(const QaLine& line) {
     ui_.input().SetAxis(line.words[1], static_cast<float>(*value));
     return;
   }
+  if (command == "autoplay") return Autoplay(line);
   if (command == "call") return Call(line);
   if (command == "prefs") return PrefsCommand(line);
   if (command == "clock") return ClockCommand(line);
@@ -283,7 +289,8 @@ void QaRunner::Execute(const QaLine& line) {
   if (command == "expect") return Expect(line);
   if (command == "print") return PrintObject(line);
   Fail("unknown command " + Quote(command) +
-       " (commands: scene, frames, wait, realtime, press, slide, toggle, key, axis, call, prefs, clock, ads, expect, print)");
+       " (commands: scene, frames, wait, realtime, press, slide, toggle, key, axis, autoplay, call, prefs, clock, ads, expect, "
+       "print)");
 }
 
 void QaRunner::Scene(const QaLine& line) {
@@ -318,6 +325,54 @@ void QaRunner::Wait(const QaLine& line, bool gameTime) {
       Fail("game time stands still (time scale " + FormatNumber(time.timeScale) + ") after " +
            FormatNumber(seconds - (end - time.time)) + " s of the wait; use realtime to wait in real time");
   }
+}
+
+void QaRunner::Autoplay(const QaLine& line) {
+  NeedWords(line, 1, 2, "autoplay [SEED]");
+  unsigned seed = 1;
+  if (line.words.size() == 2) {
+    auto parsed = ParseLong(line.words[1]);
+    if (!parsed || *parsed < 0 || *parsed > UINT32_MAX) Fail("expected a seed (a whole number, 0 or more), found " + Quote(line.words[1]));
+    seed = static_cast<unsigned>(*parsed);
+  }
+  engine::Runtime& runtime = session_.runtime();
+  if (game::GameManager::Instance.get() == nullptr)
+    Fail("the scene " + runtime.activeScene().name() + " has no mission to play (no GameManager)");
+
+  auto& input = runtime.GetSystem<engine::InputSystem>();
+  engine::CursorLockMode lock = input.cursorLockState();
+  bool cursorVisible = input.cursorVisible();
+  input.SetSource(std::make_unique<game::AutoplayBot>(seed));
+  MissionRun run(session_, game::MainMenuManager::CurrentMission);
+  // The allowance is known once the level's first frame has set its clock up.
+  std::optional<double> allowed;
+  double start = runtime.time().time;
+  std::string failure;
+  try {
+    while (run.Observe() == MissionRun::Outcome::Playing) {
+      if (allowed && runtime.time().time - start > *allowed) {
+        failure = "no result after " + FormatNumber(*allowed) + " s of play (" + run.Summary() + ")";
+        break;
+      }
+      StepFrames(1);
+      if (!allowed && game::GameManager::Instance.get() != nullptr && game::GameManager::Instance->setUp())
+        allowed = run.SecondsAllowed();
+      if (game::GameManager::Instance.get() == nullptr) {
+        failure = "the level was left before its result (" + runtime.activeScene().name() + " is loaded)";
+        break;
+      }
+    }
+  } catch (...) {
+    ui_.input();
+    throw;
+  }
+  // The script's own controls again, and the cursor as the script had it: the bot
+  // locks it to look around.
+  ui_.input();
+  input.SetCursorLockState(lock);
+  input.SetCursorVisible(cursorVisible);
+  if (!failure.empty()) Fail(failure);
+  print_(run.Summary());
 }
 
 void QaRunner::Call(const QaLine& line) {

@@ -1,5 +1,6 @@
 // Plays a QA script against a game session: each line a command (load a scene, step
-// frames or seconds, press, drag and flip widgets, hold keys and axes, call registered
+// frames or seconds, press, drag and flip widgets, hold keys and axes, let the autoplay
+// bot play the loaded level to its result, call registered
 // methods, write preferences, set the clock, drive the scripted adverts, check texts,
 // active flags, preferences, component fields, log lines and the scene, print an object). It stops at the
 // first expectation that fails, or at a line it cannot carry out, naming the script's
@@ -37,6 +38,8 @@ class QaRunner {
   void StepFrames(long frames);
   void Scene(const QaLine& line);
   void Wait(const QaLine& line, bool gameTime);
+  /// Lets the autoplay bot play the loaded level until its result panel opens.
+  void Autoplay(const QaLine& line);
   void Call(const QaLine& line);
   void PrefsCommand(const QaLine& line);
   void ClockCommand(const QaLine& line);

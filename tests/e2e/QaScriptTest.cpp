@@ -120,6 +120,8 @@ TEST_F(QaScriptTest, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect field Canvas/Title Text.colour red", "Text has no field \"colour\" (it has "},
       {"expect field Canvas/Title Slider.value 1", "Canvas/Title has no Slider (it has Transform, RectTransform, Text)"},
       {"expect field Canvas/Title text Ready", "expected COMPONENT.FIELD, found \"text\""},
+      {"autoplay", "the scene Fixture has no mission to play (no GameManager)"},
+      {"autoplay soon", "expected a seed (a whole number, 0 or more), found \"soon\""},
       {"press Canvas/Locked", "Canvas/Locked is not interactable"},
       {"press Canvas/Hidden", "Canvas/Hidden is not active, so nobody can press it"},
       {"press Canvas/Covered", "the button at Canvas/Covered is covered by Canvas/Cover"},
