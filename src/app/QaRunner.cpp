@@ -38,6 +38,9 @@ class QaFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// How long `wait scene` waits for a load, in seconds of real time.
+constexpr double kSceneWaitSeconds = 60;
+
 /// The game asked to quit: the run ends as the game would.
 struct QuitRequested {};
 
@@ -301,7 +304,8 @@ void QaRunner::Scene(const QaLine& line) {
 }
 
 void QaRunner::Wait(const QaLine& line, bool gameTime) {
-  NeedWords(line, 2, 2, gameTime ? "wait SECONDS" : "realtime SECONDS");
+  if (gameTime && line.words.size() >= 2 && line.words[1] == "scene") return WaitForScene(line);
+  NeedWords(line, 2, 2, gameTime ? "wait SECONDS, or wait scene NAME" : "realtime SECONDS");
   double seconds = NeedSeconds(line.words[1]);
   const engine::TimeState& time = session_.runtime().time();
   if (!gameTime) {
@@ -373,6 +377,21 @@ void QaRunner::Autoplay(const QaLine& line) {
   input.SetCursorVisible(cursorVisible);
   if (!failure.empty()) Fail(failure);
   print_(run.Summary());
+}
+
+void QaRunner::WaitForScene(const QaLine& line) {
+  NeedWords(line, 3, 3, "wait scene NAME");
+  const std::string& name = line.words[2];
+  engine::Runtime& runtime = session_.runtime();
+  const engine::TimeState& time = runtime.time();
+  // Real time: a loading screen may run while game time stands still.
+  double end = time.unscaledTime + kSceneWaitSeconds;
+  while (runtime.activeScene().name() != name) {
+    if (time.unscaledTime >= end)
+      Fail("scene " + name + " did not open within " + FormatNumber(kSceneWaitSeconds) + " s; " + runtime.activeScene().name() +
+           " is loaded");
+    StepFrames(1);
+  }
 }
 
 void QaRunner::Call(const QaLine& line) {

@@ -38,6 +38,8 @@ class QaRunner {
   void StepFrames(long frames);
   void Scene(const QaLine& line);
   void Wait(const QaLine& line, bool gameTime);
+  /// Steps until the active scene has this name (a load the game started).
+  void WaitForScene(const QaLine& line);
   /// Lets the autoplay bot play the loaded level until its result panel opens.
   void Autoplay(const QaLine& line);
   void Call(const QaLine& line);

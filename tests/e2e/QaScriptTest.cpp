@@ -84,6 +84,7 @@ ads event interstitial Loaded
 ads event rewarded ShowFailure "no fill"
 expect log "InterstitialAdDelegate:Loaded"
 scene Second
+wait scene Second
 expect scene Second
 expect text Canvas/Banner "Second scene"
 scene 0
@@ -121,6 +122,7 @@ TEST_F(QaScriptTest, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect field Canvas/Title Slider.value 1", "Canvas/Title has no Slider (it has Transform, RectTransform, Text)"},
       {"expect field Canvas/Title text Ready", "expected COMPONENT.FIELD, found \"text\""},
       {"autoplay", "the scene Fixture has no mission to play (no GameManager)"},
+      {"wait scene Nowhere", "scene Nowhere did not open within 60 s; Fixture is loaded"},
       {"autoplay soon", "expected a seed (a whole number, 0 or more), found \"soon\""},
       {"press Canvas/Locked", "Canvas/Locked is not interactable"},
       {"press Canvas/Hidden", "Canvas/Hidden is not active, so nobody can press it"},
