@@ -14,7 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "game/autoplay/BotView.h"
 #include "game/mission/GameManager.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -98,7 +97,7 @@ void AutoplayBot::Pump(engine::InputSink& sink) {
   if (dt <= 0) dt = static_cast<float>(runtime->time().unscaledDeltaTime);
   sincePress_ += dt;
 
-  BotView view = ReadBotView();
+  BotView view = reader_.Read();
   if (!view.playing) {
     ReleaseAll(sink);
     return;

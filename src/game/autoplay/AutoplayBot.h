@@ -25,6 +25,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "game/autoplay/BotGoal.h"
+#include "game/autoplay/LevelReader.h"
 #include "game/autoplay/PathFollower.h"
 
 namespace engine {
@@ -88,6 +89,7 @@ class AutoplayBot final : public engine::InputSource {
 
   std::unique_ptr<engine::InputSource> screen_;
   std::mt19937 random_;
+  LevelReader reader_;
 
   // What is held now.
   std::vector<engine::KeyCode> held_;
