@@ -16,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/mission/GameManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "kit/NavigationGrid.h"
 
 namespace game {
 
@@ -179,14 +180,19 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
 }
 
 void AutoplayBot::PlanPath(const BotView& view) {
+  kit::NavigationGrid* grid = kit::NavigationGrid::Current();
+  // The grid rations its searches among everyone who walks it; without one this frame the
+  // old path serves until the next.
+  if (grid != nullptr && grid->baked() && path_.hasPath() && !grid->ClaimSearch()) return;
   sincePlan_ = 0;
   if (FlatDistance(path_.destination(), goal_.destination) > kReplanDistance) {
     closestToGoal_ = FlatDistance(view.feet, goal_.destination);
     stalls_ = 0;
   }
-  // Straight there until the level has a navigation grid to plan over.
-  path_.SetPath({}, goal_.destination);
-  (void)view;
+  // Straight there when the level has no grid or the grid knows no way.
+  std::vector<glm::vec3> corners;
+  if (grid != nullptr && grid->baked() && !grid->FindPath(view.feet, goal_.destination, corners)) corners.clear();
+  path_.SetPath(std::move(corners), goal_.destination);
 }
 
 void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse) {
