@@ -130,10 +130,20 @@ TutorialManager* AutoplayBot::Tutorial() {
 void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   bool wantWeapon = tutorial_ && tutorial_->Current >= TutorialManager::kLastStep;
   goal_ = ChooseGoal(view, wantWeapon);
+  // A flight planned round the bomb keeps its way out until it is clear.
+  if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
+  fleeing_ = fleeing_ && goal_.kind == BotGoalKind::Flee;
 
   sincePlan_ += dt;
   if (!path_.hasPath() || sincePlan_ >= kReplanSeconds || FlatDistance(path_.destination(), goal_.destination) > kReplanDistance)
     PlanPath(view);
+
+  // A head-shot mission short of head shots wants every kill on the head: auto fire, which
+  // fires at any part in the reticle, goes off.
+  if (view.headsOnly() && view.autoFire && !tutorial_ && sincePress_ > kPressInterval)
+    if (GameManager* mission = GameManager::Instance.get())
+      if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
+        intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
 
   bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
   if (sidestepLeft_ > 0) {
@@ -144,7 +154,9 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
     if (glm::length(towards) > 1e-3f) intent.travel = glm::normalize(towards);
     intent.run = goal_.run;
   }
-  bool moving = glm::length(intent.travel) > 0 || intent.walkForward != 0;
+  // Inside a zone a side-step could leave it and empty the bar: no stalls there.
+  bool holdingZone = goal_.kind == BotGoalKind::Capture && view.zone && view.zone->playerInside;
+  bool moving = (glm::length(intent.travel) > 0 || intent.walkForward != 0) && !holdingZone;
   if (path_.Stalled(view.feet, moving, dt)) {
     // Something is in the way: hop and step to one side, then plan again. Stalls that
     // follow each other keep to the same side for longer each time, to get round a wall.
@@ -191,8 +203,44 @@ void AutoplayBot::PlanPath(const BotView& view) {
   }
   // Straight there when the level has no grid or the grid knows no way.
   std::vector<glm::vec3> corners;
-  if (grid != nullptr && grid->baked() && !grid->FindPath(view.feet, goal_.destination, corners)) corners.clear();
+  bool onGrid = grid != nullptr && grid->baked();
+  if (onGrid && goal_.kind == BotGoalKind::Flee && PlanFlight(view, *grid, corners)) {
+    glm::vec3 clear = corners.back();
+    goal_.destination = clear;
+    fleeing_ = true;
+    path_.SetPath(std::move(corners), clear);
+    return;
+  }
+  if (onGrid && !grid->FindPath(view.feet, goal_.destination, corners)) corners.clear();
   path_.SetPath(std::move(corners), goal_.destination);
+}
+
+bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& grid, std::vector<glm::vec3>& corners) {
+  // The way straight out may end against a wall inside the blast: of eight ways round the
+  // bomb, the shortest walk that ends clear of it.
+  const BotBomb* bomb = nullptr;
+  for (const BotBomb& candidate : view.bombs)
+    if (FlatDistance(candidate.position, view.feet) < candidate.radius + kBlastMargin) bomb = &candidate;
+  if (bomb == nullptr) return false;
+  float best = 1e30f;
+  std::vector<glm::vec3> path;
+  for (int i = 0; i < 8; ++i) {
+    float angle = glm::radians(45.0f * static_cast<float>(i));
+    glm::vec3 out = bomb->position + glm::vec3(std::sin(angle), 0, std::cos(angle)) * (bomb->radius + 2 * kBlastMargin);
+    glm::vec3 ground = grid.NearestWalkable(out);
+    if (FlatDistance(ground, bomb->position) < bomb->radius + kBlastMargin || !grid.FindPath(view.feet, ground, path)) continue;
+    float length = 0;
+    glm::vec3 from = view.feet;
+    for (const glm::vec3& corner : path) {
+      length += FlatDistance(from, corner);
+      from = corner;
+    }
+    if (length < best) {
+      best = length;
+      corners = path;
+    }
+  }
+  return best < 1e30f;
 }
 
 void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse) {
@@ -207,9 +255,7 @@ void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& 
     bool onHead = point == enemy.head;
     float allowed = glm::degrees(std::atan2(onHead ? kHeadRadius : kBodyRadius, std::max(distance, 0.1f)));
     float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(wanted), view.aimForward), -1.0f, 1.0f)));
-    // Head-shot missions count only kills on the head: hold fire while it is hidden.
-    bool allowedToShoot = !view.headShotLevel || onHead;
-    intent.fire = intent.fire || (off < allowed && allowedToShoot);
+    intent.fire = intent.fire || off < allowed;
     intent.zoom = intent.zoom || distance > kZoomBeyond;
   } else {
     target_ = nullptr;

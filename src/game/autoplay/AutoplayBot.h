@@ -33,6 +33,10 @@ class GameObject;
 class RectTransform;
 }  // namespace engine
 
+namespace kit {
+class NavigationGrid;
+}
+
 namespace game {
 
 class TutorialManager;
@@ -84,6 +88,7 @@ class AutoplayBot final : public engine::InputSource {
   void SetKey(engine::InputSink& sink, engine::KeyCode key, bool down);
   void ReleaseAll(engine::InputSink& sink);
   void PlanPath(const BotView& view);
+  bool PlanFlight(const BotView& view, const kit::NavigationGrid& grid, std::vector<glm::vec3>& corners);
   TutorialManager* Tutorial();
   void Report(const BotView& view, double levelSeconds, float dt);
 
@@ -102,6 +107,7 @@ class AutoplayBot final : public engine::InputSource {
   BotGoal goal_;
   PathFollower path_;
   float sincePlan_ = 0;
+  bool fleeing_ = false;  // the path is a planned way out of a blast
   engine::Ref<engine::GameObject> target_;
   // Getting unstuck: a side-step (world direction) for a while.
   glm::vec3 sidestep_{0};

@@ -79,7 +79,13 @@ struct BotView {
   int killed = 0;
   int toKill = 0;
   bool headShotLevel = false;
+  int headShots = 0;
+  int headShotsNeeded = 0;
+  /// Only a kill on the head helps now: a head-shot mission still short of its head shots.
+  bool headsOnly() const { return headShotLevel && headShots < headShotsNeeded; }
   bool targetReached() const { return killed >= toKill; }
+  /// Auto fire is on (the kit then fires at any part of an enemy in the reticle).
+  bool autoFire = false;
   std::vector<BotEnemy> enemies;
   std::optional<BotZone> zone;
   std::vector<BotBomb> bombs;

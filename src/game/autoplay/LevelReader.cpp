@@ -201,8 +201,11 @@ BotView LevelReader::Read() {
 
   view.killed = mission->NPCKilled;
   view.toKill = mission->NPCToKill;
+  view.headShots = mission->HeadShots;
+  view.autoFire = mission->AutoFire;
   if (LevelManager* level = mission->LevelManagerObj.get()) {
     view.headShotLevel = level->HeadShotLevel;
+    view.headShotsNeeded = level->NumberOfHeadshots;
     if (engine::GameObject* flag = level->FlagToDefend.get(); flag != nullptr && flag->activeInHierarchy())
       view.defendPoint = flag->transform().position();
   }
