@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -12,6 +13,7 @@
 #include "engine/input/InputSink.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/mission/GameManager.h"
@@ -74,12 +76,39 @@ class ScreenOnlySink final : public engine::InputSink {
   engine::InputSink& inner_;
 };
 
+bool Pressable(const engine::Button& button) { return button.isActiveAndEnabled() && button.interactable; }
+
+bool Calls(const engine::Button& button, std::string_view type, std::string_view method) {
+  for (const engine::BoundCall& call : button.onClick.calls())
+    if (call.componentType == type && call.method == method) return true;
+  return false;
+}
+
 // The first pressable button on an active object under root.
-engine::RectTransform* ButtonUnder(engine::GameObject& root) {
+engine::Button* ButtonUnder(engine::GameObject& root) {
   for (engine::Button* button : root.GetComponentsInChildren<engine::Button>())
-    if (button->isActiveAndEnabled() && button->interactable)
-      if (auto* rect = button->gameObject().GetComponent<engine::RectTransform>()) return rect;
+    if (Pressable(*button)) return button;
   return nullptr;
+}
+
+// The tutorial's continue control: a button bound to the coach's EnableCount (or
+// EnableNext), else the first button on its message panel.
+engine::Button* ContinueControl(TutorialManager& tutorial) {
+  for (engine::Button* button : engine::Runtime::Current().FindObjectsOfType<engine::Button>())
+    if (Pressable(*button) && (Calls(*button, "TutorialManager", "EnableCount") || Calls(*button, "TutorialManager", "EnableNext")))
+      return button;
+  engine::GameObject* panel = tutorial.MessagePanel.get();
+  return panel != nullptr && panel->activeInHierarchy() ? ButtonUnder(*panel) : nullptr;
+}
+
+// What a press at the middle of button would reach instead, when something lies over it.
+engine::Button* Covering(engine::Button& button) {
+  auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+  auto* events = engine::Runtime::Current().FindSystem<engine::EventSystem>();
+  if (rect == nullptr || events == nullptr) return nullptr;
+  engine::Component* target = events->PressTargetAt(rect->screenRect().center());
+  if (target == nullptr || target == &button) return nullptr;
+  return dynamic_cast<engine::Button*>(target);
 }
 
 }  // namespace
@@ -289,8 +318,15 @@ void AutoplayBot::Coach(TutorialManager& tutorial, const BotView& view, float dt
   coachTime_ += dt;
   // Each message waits for its continue control; the step's check clock starts with it.
   if (!tutorial.StartTime) {
-    if (engine::GameObject* panel = tutorial.MessagePanel.get(); panel != nullptr && panel->activeInHierarchy() && sincePress_ > kPressInterval)
-      if (engine::RectTransform* button = ButtonUnder(*panel)) intent.press = button;
+    if (sincePress_ <= kPressInterval) return;
+    if (engine::Button* button = ContinueControl(tutorial)) {
+      // The mission's briefing may lie over it: that panel's own button closes it first.
+      engine::Button* covering = Covering(*button);
+      GameManager* mission = GameManager::Instance.get();
+      engine::GameObject* briefing = mission != nullptr ? mission->MessagePanel.get() : nullptr;
+      if (covering != nullptr && briefing != nullptr && covering->transform().IsChildOf(briefing->transform())) button = covering;
+      intent.press = button->gameObject().GetComponent<engine::RectTransform>();
+    }
     return;
   }
   float phase = std::fmod(coachTime_, 1.0f);
