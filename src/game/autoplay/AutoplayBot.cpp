@@ -150,6 +150,7 @@ TutorialManager* AutoplayBot::Tutorial() {
     tutorialScene_ = firstRoot;
     tutorial_ = runtime.FindObjectOfType<TutorialManager>();
     coachStep_ = -1;
+    weaponSwitches_ = 0;
   }
   return tutorial_.get();
 }
