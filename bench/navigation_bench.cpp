@@ -39,22 +39,23 @@ using namespace engine;
 constexpr float kHalfSide = 100;
 constexpr int kBoxes = 300;
 
+// A static box turned yaw degrees about the vertical.
+void Box(testing::Harness& harness, glm::vec3 middle, glm::vec3 size, float yaw) {
+  GameObject& object = harness.CreateObject("Box");
+  object.transform().SetPosition(middle);
+  object.transform().SetEulerAngles({0, yaw, 0});
+  auto* box = object.AddComponent<BoxCollider>();
+  box->SetEnabled(false);  // re-enabled so the world takes the new size at once
+  box->size = size;
+  box->SetEnabled(true);
+}
+
 struct Map {
   testing::Harness harness;
   kit::NavigationGrid* grid = nullptr;
 
-  void Box(glm::vec3 middle, glm::vec3 size, float yaw) {
-    GameObject& object = harness.CreateObject("Box");
-    object.transform().SetPosition(middle);
-    object.transform().SetEulerAngles({0, yaw, 0});
-    auto* box = object.AddComponent<BoxCollider>();
-    box->SetEnabled(false);
-    box->size = size;
-    box->SetEnabled(true);
-  }
-
   Map() {
-    Box({0, -0.5f, 0}, {2 * kHalfSide, 1, 2 * kHalfSide}, 0);
+    Box(harness, {0, -0.5f, 0}, {2 * kHalfSide, 1, 2 * kHalfSide}, 0);
     // A fixed layout: a third long walls, the rest crates and blocks of varied heights.
     Random::InitState(7);
     for (int i = 0; i < kBoxes; ++i) {
@@ -62,7 +63,7 @@ struct Map {
       glm::vec3 size = i % 3 == 0 ? glm::vec3(Random::Range(6.0f, 20.0f), 3, 0.4f)
                                   : glm::vec3(Random::Range(1.0f, 4.0f), Random::Range(0.3f, 2.5f), Random::Range(1.0f, 4.0f));
       middle.y = size.y * 0.5f;
-      Box(middle, size, Random::Range(0.0f, 180.0f));
+      Box(harness, middle, size, Random::Range(0.0f, 180.0f));
     }
     grid = harness.CreateObject("Navigation").AddComponent<kit::NavigationGrid>();
     grid->boundsMin = {-kHalfSide, -2, -kHalfSide};
@@ -131,26 +132,16 @@ struct Chase {
   long frame = 0;
 
   const Prefab& Load(const char* name) { return *harness.runtime().GetSystem<SceneLoadSystem>().prefabs().Get(name); }
-  void Box(glm::vec3 middle, glm::vec3 size, float yaw) {
-    GameObject& object = harness.CreateObject("Wall");
-    object.transform().SetPosition(middle);
-    object.transform().SetEulerAngles({0, yaw, 0});
-    auto* box = object.AddComponent<BoxCollider>();
-    box->SetEnabled(false);
-    box->size = size;
-    box->SetEnabled(true);
-  }
-
   Chase() {
     kit::Hooks::Get() = kit::Hooks{};
     harness.runtime().GetSystem<SceneLoadSystem>().SetAssetFolder(std::make_unique<DirectoryAssetFolder>(AssetsFolder()));
-    Box({0, -0.5f, 0}, {120, 1, 120}, 0);
+    Box(harness, {0, -0.5f, 0}, {120, 1, 120}, 0);
     // Two rings of wall pieces with gaps, between the enemies outside and the player inside.
     for (int ring = 0; ring < 2; ++ring) {
       float radius = ring == 0 ? 12.0f : 24.0f;
       for (int i = 0; i < 8; ++i) {
         float a = (static_cast<float>(i) + 0.5f * static_cast<float>(ring)) * 0.785398f;
-        Box({std::sin(a) * radius, 1.5f, std::cos(a) * radius}, {radius * 0.55f, 3, 0.4f}, a * 57.29578f + 90);
+        Box(harness, {std::sin(a) * radius, 1.5f, std::cos(a) * radius}, {radius * 0.55f, 3, 0.4f}, a * 57.29578f + 90);
       }
     }
     auto* grid = harness.CreateObject("Navigation").AddComponent<kit::NavigationGrid>();
