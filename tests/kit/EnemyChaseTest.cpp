@@ -1,8 +1,10 @@
 // Enemies finding their way on the level's navigation grid: out of a dead end that
-// steering probes alone never leave, and after a player who moved elsewhere.
+// steering probes alone never leave, after a player who moved elsewhere, and between
+// patrol waypoints on either side of a wall.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "KitWorld.h"
 #include "engine/core/Runtime.h"
@@ -95,6 +97,40 @@ TEST(EnemyChaseTest, PlansAgainWhenThePlayerTurnsUpElsewhere) {
   EXPECT_TRUE(chase.RunUntilBeside(ai, 12));
   world.harness.Run(1);
   EXPECT_EQ(ai.state(), EnemyState::Attack);
+}
+
+TEST(EnemyChaseTest, PatrolWalksRoundTheWallBetweenItsWaypoints) {
+  for (bool grid : {true, false}) {
+    SCOPED_TRACE(grid ? "on the grid" : "by steering probes");
+    testing::KitWorld world;
+    std::string scene = R"({"objects": [
+      {"id": 1, "prefab": "kit/Floor"},
+      {"id": 2, "prefab": "kit/Wall", "transform": {"position": [0, 0, 4]},
+       "overrides": [{"component": "BoxCollider", "fields": {"size": [8.4, 3, 0.4]}}]},
+      {"id": 3, "prefab": "kit/Wall", "transform": {"position": [-4, 0, 7], "rotation": [0, 90, 0]},
+       "overrides": [{"component": "BoxCollider", "fields": {"size": [6, 3, 0.4]}}]},
+      {"id": 4, "prefab": "kit/Wall", "transform": {"position": [4, 0, 7], "rotation": [0, 90, 0]},
+       "overrides": [{"component": "BoxCollider", "fields": {"size": [6, 3, 0.4]}}]},
+      {"id": 10, "name": "Inside", "transform": {"position": [0, 0, 7]}},
+      {"id": 11, "name": "Outside", "transform": {"position": [0, 0, 1]}},
+      {"id": 20, "prefab": "kit/Enemy", "transform": {"position": [0, 0, 7], "rotation": [0, 180, 0]},
+       "overrides": [{"component": "EnemyAI", "fields": {"waypoints": [{"ref": 10}, {"ref": 11}]}}]})";
+    if (grid) {
+      scene += R"(, {"id": 30, "name": "Navigation", "components": [{"type": "NavigationGrid",
+                 "fields": {"boundsMin": [-15, -2, -15], "boundsMax": [15, 6, 15]}}]})";
+    }
+    scene += "]}";
+    ASSERT_TRUE(world.harness.LoadSceneFromString(scene)) << world.harness.sceneError();
+    engine::GameObject& guard = *world.harness.FindObjectById(20);
+    ASSERT_EQ(guard.GetComponent<EnemyAI>()->state(), EnemyState::Patrol);
+    glm::vec3 outside = world.harness.FindObjectById(11)->transform().position();
+    bool reached = false;
+    for (int frame = 0; frame < 60 * 25 && !reached; ++frame) {
+      world.harness.Step(1);
+      reached = FlatDistance(guard.transform().position(), outside) < 0.5f;
+    }
+    EXPECT_EQ(reached, grid);
+  }
 }
 
 }  // namespace
