@@ -75,8 +75,8 @@ constexpr float kProbeHeight = 0.5f;
 constexpr float kAlertSeconds = 0.6f;
 // A run to cover that takes longer than this is given up.
 constexpr float kCoverRunSeconds = 6;
-// A path is planned again when its goal moved this far, or after this long (the ground
-// ahead may have changed hands), and a corner counts as reached this close.
+// A path is planned again when its goal moved this far, or after this long (in case the
+// walker was put off it by other code), and a corner counts as reached this close.
 constexpr float kReplanDistance = 1;
 constexpr float kReplanSeconds = 1;
 constexpr float kCornerReach = 0.3f;
@@ -109,7 +109,6 @@ void EnemyAI::Awake() {
   audio_ = GetComponent<engine::AudioSource>();
   stagger_ = nextStagger++;
   path_.reserve(32);
-  pathAge_ = static_cast<float>(stagger_ % 8) * (kReplanSeconds / 8);  // spreads a crowd's re-plans
   heading_ = Flat(transform().forward());
   if (FlatLength(heading_) < 1e-4f) heading_ = {0, 0, 1};
   heading_ = glm::normalize(heading_);

@@ -1,8 +1,8 @@
 // An enemy's mind: it idles or patrols its waypoints until it sees the player (within
 // its sight range and view cone, with a clear line of sight) or hears the player's
-// shots; then it chases, and attacks in
-// hitscan bursts whose accuracy falls with distance and movement, or with a melee blow
-// at close range. When hurt it may run for cover nearby before fighting on.
+// shots; then it chases, and attacks in hitscan bursts whose accuracy falls with
+// distance and movement, or with a melee blow at close range. When hurt it may run for
+// cover nearby before fighting on.
 //
 // It finds its way (to waypoints, the player, cover) along the level's NavigationGrid
 // when the scene has one, re-planning as its goal moves; without a grid, or where the
