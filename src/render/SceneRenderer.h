@@ -1,10 +1,11 @@
 // The forward renderer of the engine's 3D media: for each enabled camera, lowest depth
 // first, it clears as the camera says (a colour, depth only, nothing, or the sky), draws
 // every enabled mesh renderer in view lit by one directional light and the point and
-// spot lights that reach it, with emission and distance fog, then the sky gradient where
-// no mesh stands, transparent meshes back to front, particle systems as camera-facing
+// spot lights that reach it, with emission and distance fog, then the sky gradient (with
+// the sun or moon and, at night, stars) where no mesh stands, transparent meshes back to front, particle systems as camera-facing
 // quads and, with the debug overlay on, the engine's debug lines and the colliders'
-// outlines. Round shapes small on screen are drawn with fewer triangles.
+// outlines. Round shapes small on screen are drawn with fewer triangles. The sky, the
+// ambient light and the fog come from the scene's RenderSettings.
 //
 // The engine is left-handed (+Z forward); OpenGL looks down -Z. The view matrix mirrors
 // Z, which is the only place the conversion happens.
@@ -26,6 +27,7 @@
 
 namespace engine {
 class Camera;
+class RenderSettings;
 class Runtime;
 }  // namespace engine
 
@@ -51,10 +53,17 @@ class SceneRenderer {
   void Draw(engine::Runtime& runtime, glm::ivec2 size, bool debugOverlay);
   const SceneStats& stats() const { return stats_; }
 
-  /// The sky's colours, also the ambient light and (at the horizon) the fog.
-  static constexpr glm::vec3 kZenith{0.22f, 0.42f, 0.78f};
-  static constexpr glm::vec3 kHorizon{0.70f, 0.80f, 0.90f};
-  static constexpr glm::vec3 kGround{0.33f, 0.31f, 0.28f};
+  /// The scene's look for a camera: its RenderSettings, or a clear day without them.
+  struct Look {
+    glm::vec3 zenith;
+    glm::vec3 horizon;
+    glm::vec3 ground;
+    glm::vec3 fogColor;
+    float fogDensity;
+    float ambient;
+    float stars;
+  };
+  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera);
 
  private:
   struct View {
@@ -65,9 +74,9 @@ class SceneRenderer {
     glm::vec3 right;
     glm::vec3 up;
     glm::vec3 forward;
-    float fogDensity;
     float tanHalfFov;
-    glm::vec3 fogColor;
+    float farPlane;
+    Look look;
     glm::vec4 frustum[6];
   };
   struct LineVertex {
@@ -111,7 +120,7 @@ class SceneRenderer {
   std::unique_ptr<GlProgram> lineProgram_;
   struct {
     GLint model, normalMatrix, viewProjection, color, emission, cameraPosition, sunDirection, sunColor;
-    GLint zenith, horizon, ground, pointCount, pointPositionRange, pointColor, pointSpot, fogColor, fogDensity;
+    GLint zenith, horizon, ground, ambient, pointCount, pointPositionRange, pointColor, pointSpot, fogColor, fogDensity;
   } lit_{};
   GLuint emptyVertexArray_ = 0;
   GLuint streamVertexArray_ = 0;
