@@ -154,10 +154,12 @@ void main() {
 constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+uniform int uGlow;
 out vec4 fragColor;
 void main() {
-  // A soft round spot on each quad.
-  float alpha = vColor.a * clamp((1.0 - length(vCorner)) / 0.4, 0.0, 1.0);
+  // A soft round spot on each quad; a glow fades from its centre all the way out.
+  float edge = max(1.0 - length(vCorner), 0.0);
+  float alpha = vColor.a * (uGlow != 0 ? edge * edge : clamp(edge / 0.4, 0.0, 1.0));
   if (alpha <= 0.004) discard;
   fragColor = vec4(vColor.rgb, alpha);
 }
@@ -181,6 +183,10 @@ void main() { fragColor = vColor; }
 )";
 
 glm::vec3 Rgb(const engine::Color& color) { return {color.r, color.g, color.b}; }
+
+// A glow reaches this many times a glowing mesh's radius, this bright at its centre.
+constexpr float kGlowSize = 4.0f;
+constexpr float kGlowAlpha = 0.75f;
 
 float FarPlane(const engine::Camera& camera) {
   return std::max(camera.farClipPlane, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
@@ -361,6 +367,7 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
   std::vector<Item>& transparent = transparent_;
   opaque.clear();
   transparent.clear();
+  glows_.clear();
   for (const engine::MeshRenderer* renderer : registry->renderers()) {
     if (!renderer->isActiveAndEnabled()) continue;
     const GpuMesh* mesh = &meshes_.Get(renderer->mesh, renderer->meshName);
@@ -383,6 +390,13 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
     int level = covers > 0.08f ? 0 : covers > 0.025f ? 1 : 2;
     if (level > 0) mesh = &meshes_.Get(renderer->mesh, renderer->meshName, level);
     Item item{renderer, mesh, model, distance, centre, radius};
+    // Emission brighter than white glows past the mesh's edge, as a lamp's bulb does.
+    engine::Color emission = renderer->material.emissionColor();
+    float peak = std::max({emission.r, emission.g, emission.b});
+    if (peak > 1 && distance > radius) {
+      glm::vec3 toCamera = (view.position - centre) / distance;
+      glows_.push_back({centre + toCamera * radius, radius * kGlowSize, glm::vec4(glm::vec3(emission.r, emission.g, emission.b) / peak, kGlowAlpha), distance});
+    }
     if (renderer->material.color().a < 0.999f) transparent.push_back(item);
     else opaque.push_back(item);
   }
@@ -469,14 +483,7 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, const View& view, 
 
 void SceneRenderer::DrawParticles(engine::Runtime& runtime, const View& view) {
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  particleVertices_.clear();
-  struct Quad {
-    glm::vec3 centre;
-    float halfSize;
-    glm::vec4 color;
-    float distance;
-  };
-  std::vector<Quad> quads;
+  billboards_.clear();
   for (const engine::ParticleSystem* system : registry->particleSystems()) {
     if (!system->isActiveAndEnabled()) continue;
     engine::Color tint = engine::Color::White();
@@ -486,28 +493,38 @@ void SceneRenderer::DrawParticles(engine::Runtime& runtime, const View& view) {
     }
     for (const engine::Particle& particle : system->particles()) {
       glm::vec4 color{particle.color.r * tint.r, particle.color.g * tint.g, particle.color.b * tint.b, particle.color.a * tint.a};
-      quads.push_back({particle.position, particle.size * 0.5f, color, glm::dot(particle.position - view.position, view.forward)});
+      billboards_.push_back({particle.position, particle.size * 0.5f, color, glm::dot(particle.position - view.position, view.forward)});
     }
   }
-  stats_.particles = static_cast<int>(quads.size());
-  if (quads.empty()) return;
-  std::sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
+  stats_.particles = static_cast<int>(billboards_.size());
+  std::sort(billboards_.begin(), billboards_.end(), [](const Billboard& a, const Billboard& b) { return a.distance > b.distance; });
+  DrawBillboards(billboards_, view, false);
+  stats_.glows = static_cast<int>(glows_.size());
+  DrawBillboards(glows_, view, true);
+}
+
+void SceneRenderer::DrawBillboards(const std::vector<Billboard>& billboards, const View& view, bool glow) {
+  if (billboards.empty()) return;
+  particleVertices_.clear();
   const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-  for (const Quad& quad : quads) {
+  for (const Billboard& billboard : billboards) {
     for (glm::vec2 corner : corners) {
-      glm::vec3 position = quad.centre + (view.right * corner.x + view.up * corner.y) * quad.halfSize;
-      particleVertices_.push_back({position, corner, quad.color});
+      glm::vec3 position = billboard.centre + (view.right * corner.x + view.up * corner.y) * billboard.halfSize;
+      particleVertices_.push_back({position, corner, billboard.color});
     }
   }
   particleProgram_->Use();
   glUniformMatrix4fv(particleProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1i(particleProgram_->Uniform("uGlow"), glow ? 1 : 0);
   glBindVertexArray(particleVertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)), particleVertices_.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Glows add light, in any order; particles cover what is behind them, far to near.
+  if (glow) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
   glDepthMask(GL_TRUE);

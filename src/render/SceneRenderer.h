@@ -1,7 +1,8 @@
 // The forward renderer of the engine's 3D media: for each enabled camera, lowest depth
 // first, it clears as the camera says (a colour, depth only, nothing, or the sky), draws
 // every enabled mesh renderer in view lit by one directional light and the point and
-// spot lights that reach it, with emission and distance fog, then the sky gradient (with
+// spot lights that reach it, with emission (a glow around emission brighter than white)
+// and distance fog, then the sky gradient (with
 // the sun or moon and, at night, stars) where no mesh stands, transparent meshes back to front, particle systems as camera-facing
 // quads and, with the debug overlay on, the engine's debug lines and the colliders'
 // outlines. Round shapes small on screen are drawn with fewer triangles. The sky, the
@@ -39,6 +40,7 @@ struct SceneStats {
   int meshesDrawn = 0;
   int meshesCulled = 0;
   int particles = 0;
+  int glows = 0;
   int localLights = 0;
 };
 
@@ -105,7 +107,15 @@ class SceneRenderer {
   /// transparent pass draws the rest, far to near.
   void DrawMeshes(engine::Runtime& runtime, const View& view, const FrameLights& lights, bool transparentPass);
   void DrawItems(const std::vector<Item>& items, const View& view, const FrameLights& lights, bool blend);
+  /// A camera-facing quad: a particle, or the glow around a bright emissive mesh.
+  struct Billboard {
+    glm::vec3 centre;
+    float halfSize;
+    glm::vec4 color;
+    float distance;
+  };
   void DrawParticles(engine::Runtime& runtime, const View& view);
+  void DrawBillboards(const std::vector<Billboard>& billboards, const View& view, bool glow);
   void DrawDebugLines(engine::Runtime& runtime, const View& view);
   void AddColliderOutlines(engine::Runtime& runtime);
   void AddLine(glm::vec3 a, glm::vec3 b, glm::vec4 color) {
@@ -129,6 +139,8 @@ class SceneRenderer {
   GLuint particleBuffer_ = 0;
   std::vector<Item> opaque_;       // reused every frame
   std::vector<Item> transparent_;
+  std::vector<Billboard> billboards_;
+  std::vector<Billboard> glows_;
   std::vector<ParticleVertex> particleVertices_;
   std::vector<LineVertex> lineVertices_;
   SceneStats stats_;

@@ -144,9 +144,17 @@ TEST_F(ScreenshotTest, EmissionGlowsInTheDarkAndParticlesShow) {
      "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 1, 0]}}}]},
     {"id": 3, "name": "Sparks", "transform": {"position": [-2, 0, 0]},
      "components": [{"type": "ParticleSystem", "fields": {"burstCount": 40, "emissionRate": 0, "startSpeed": 0, "startLifetime": 10,
-                     "startSize": 0.6, "shapeRadius": 0.6, "startColor": [1, 0.5, 0, 1]}}]}]})");
+                     "startSize": 0.6, "shapeRadius": 0.6, "startColor": [1, 0.5, 0, 1]}}]},
+    {"id": 4, "name": "Bulb", "transform": {"position": [0, 1.8, 0]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 0, 3]}}}]}]})");
   Render();
   EXPECT_PIXEL_NEAR(At(320 + 96, 180), 0, 255, 0, 4);  // the sphere, 1.5 m right at 6 m
+  // Brighter than white, the bulb glows past its edge (26 pixels from its centre here);
+  // the green sphere, only as bright as white, does not.
+  Pixel halo = At(320 + 40, 86);
+  EXPECT_GT(halo.b, 40) << "no glow around the bulb";
+  EXPECT_LT(halo.r + halo.g, 10);
+  EXPECT_LT(At(320 + 96 + 40, 180).g, 10);
   int orange = CountIn(0, 90, 320, 270, [](Pixel p) { return p.r > 180 && p.g > 60 && p.g < 170 && p.b < 40; });
   EXPECT_GT(orange, 100) << "no particles drawn";
 }
