@@ -294,6 +294,8 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
 
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
   view.look = LookFor(registry->activeRenderSettings(), camera);
+  // exp(-x²) < 0.4 % of a colour left at x = 2.35.
+  view.fogHidesBeyond = 2.35f / view.look.fogDensity;
   FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
   stats_.localLights = static_cast<int>(lights.local.size());
 
@@ -383,6 +385,11 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
       continue;
     }
     float distance = glm::distance(centre, view.position);
+    // Past where the fog hides everything, a mesh would only paint the fog's colour.
+    if (distance - radius > view.fogHidesBeyond) {
+      ++stats_.meshesCulled;
+      continue;
+    }
     // Small on screen, round shapes need fewer triangles: the software renderer shades
     // vertices on one thread, so they are most of its frame. The share of the view's
     // half-height the mesh covers picks the level.
@@ -395,7 +402,9 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
     float peak = std::max({emission.r, emission.g, emission.b});
     if (peak > 1 && distance > radius) {
       glm::vec3 toCamera = (view.position - centre) / distance;
-      glows_.push_back({centre + toCamera * radius, radius * kGlowSize, glm::vec4(glm::vec3(emission.r, emission.g, emission.b) / peak, kGlowAlpha), distance});
+      float seen = distance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
+      glows_.push_back({centre + toCamera * radius, radius * kGlowSize,
+                        glm::vec4(glm::vec3(emission.r, emission.g, emission.b) / peak, kGlowAlpha * std::exp(-seen * seen)), distance});
     }
     if (renderer->material.color().a < 0.999f) transparent.push_back(item);
     else opaque.push_back(item);

@@ -79,6 +79,8 @@ class SceneRenderer {
     float tanHalfFov;
     float farPlane;
     Look look;
+    /// Metres past which the fog leaves nothing of a mesh.
+    float fogHidesBeyond;
     glm::vec4 frustum[6];
   };
   struct LineVertex {
