@@ -13,12 +13,14 @@
 #include "adnet/HouseAds.h"
 #include "app/FrontEndSettings.h"
 #include "app/GameSession.h"
+#include "app/MissionRun.h"
 #include "app/PreviewScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
 #include "render/FrameTimer.h"
@@ -34,6 +36,9 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Real seconds the attract mode shows a mission's result before it plays the next.
+constexpr double kAttractPause = 4;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -121,12 +126,26 @@ int FrontEnd::Run() {
   render::SdlInputSource& input = *ownedInput;
   input.SetLook({settings.lookSensitivity, settings.invertY});
   auto& inputSystem = runtime.GetSystem<engine::InputSystem>();
-  inputSystem.SetSource(std::move(ownedInput));
+  // The attract mode's bot takes the controls; of the window's own it passes on the size.
+  if (options_.autoplay) inputSystem.SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
+  else inputSystem.SetSource(std::move(ownedInput));
   inputSystem.ScreenResized(window->drawableSize().x, window->drawableSize().y);
   render::TouchControls touch;
   bool touchShown = false;
 
-  if (!session.LoadOpeningScene(options_.scene)) {
+  // --mission N opens that mission as the menu would; with --autoplay the bot plays it
+  // on screen, and then the next, as an attract mode.
+  std::optional<MissionRun> mission;
+  double resultShownAt = -1;
+  if (options_.mission) {
+    mission.emplace(session, *options_.mission);
+    std::string error;
+    if (!mission->Start(options_.frameSeconds, error)) {
+      log.Write(engine::LogLevel::Error, error);
+      std::fprintf(stderr, "strikepoint: cannot start mission %d: %s\n", *options_.mission, error.c_str());
+      return 1;
+    }
+  } else if (!session.LoadOpeningScene(options_.scene)) {
     if (!options_.scene.empty()) {
       std::fprintf(stderr, "strikepoint: cannot open the scene %s (see the log)\n", options_.scene.c_str());
       return 1;
@@ -221,6 +240,21 @@ int FrontEnd::Run() {
     if (touchShown) touch.StepAside(onWidget, inputSystem);
 
     runtime.Step(frameSeconds);
+    if (mission && options_.autoplay && mission->Observe() != MissionRun::Outcome::Playing) {
+      // The attract mode moves on to the next mission a while after each result.
+      if (resultShownAt < 0) resultShownAt = Seconds(start);
+      if (Seconds(start) - resultShownAt > kAttractPause) {
+        int next = mission->mission() % MissionRun::kMissionCount + 1;
+        if (ads != nullptr && ads->overlay()) ads->Close();
+        mission.emplace(session, next);
+        std::string error;
+        if (!mission->Start(frameSeconds, error)) {
+          log.Write(engine::LogLevel::Error, error);
+          break;
+        }
+        resultShownAt = -1;
+      }
+    }
     bool overlayUp = ads != nullptr && ads->overlay().has_value();
     window->SetMouseCaptured(inputSystem.cursorLockState() == engine::CursorLockMode::Locked && !overlayUp &&
                              (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);
