@@ -79,13 +79,20 @@ void NavigationGrid::Bake() {
   float minimumUp = std::cos(engine::Mathf::Clamp(maxSlopeDegrees, 0.0f, 90.0f) * engine::Mathf::Deg2Rad) - 1e-4f;
   auto obstacles = static_cast<std::uint32_t>(obstacleMask), ground = static_cast<std::uint32_t>(groundMask);
 
+  auto blocked = [&](const glm::vec3& centre, float sphereRadius) {
+    for (engine::Collider* collider :
+         engine::Physics::OverlapSphere(centre, sphereRadius, obstacles, engine::QueryTriggerInteraction::Ignore))
+      if (Solid(*collider)) return true;
+    return false;
+  };
   auto fits = [&](const glm::vec3& floor) {
+    // Most cells are open ground: one sphere round the whole agent clears them at once,
+    // and only cells near something take the closer look of a column of spheres.
+    if (spheres > 1 && !blocked(floor + glm::vec3(0, (lowest + highest) * 0.5f, 0), (highest - lowest) * 0.5f + radius))
+      return true;
     for (int i = 0; i < spheres; ++i) {
       float t = spheres == 1 ? 0 : static_cast<float>(i) / static_cast<float>(spheres - 1);
-      glm::vec3 centre = floor + glm::vec3(0, lowest + (highest - lowest) * t, 0);
-      for (engine::Collider* collider :
-           engine::Physics::OverlapSphere(centre, radius, obstacles, engine::QueryTriggerInteraction::Ignore))
-        if (Solid(*collider)) return false;
+      if (blocked(floor + glm::vec3(0, lowest + (highest - lowest) * t, 0), radius)) return false;
     }
     return true;
   };

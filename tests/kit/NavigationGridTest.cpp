@@ -230,10 +230,17 @@ TEST_F(NavigationGridTest, MovingBodiesAndTriggersDoNotShapeTheGrid) {
   EXPECT_TRUE(grid.IsWalkable({0, 1.2f, 4})) << "its top is floor";
 }
 
-TEST_F(NavigationGridTest, TheShippedArenaBakesWithWallsCratesAndLedge) {
-  world.Spawn("kit/Arena", {0, 0, 0});
-  NavigationGrid& grid = AddGrid(world, {-22, -2, -22}, {22, 8, 22});
-  EXPECT_EQ(NavigationGrid::Current(), &grid);
+TEST(NavigationGridSceneTest, TheShippedArenaBakesWhenItsSceneLoads) {
+  testing::KitWorld world;
+  ASSERT_TRUE(world.harness.LoadSceneFromString(R"({"objects": [
+    {"id": 1, "prefab": "kit/Arena"},
+    {"id": 2, "name": "Navigation", "components": [
+      {"type": "NavigationGrid", "fields": {"boundsMin": [-22, -2, -22], "boundsMax": [22, 8, 22], "cellSize": 0.5}}]}
+  ]})")) << world.harness.sceneError();
+  NavigationGrid* found = NavigationGrid::Current();
+  ASSERT_NE(found, nullptr);
+  NavigationGrid& grid = *found;
+  EXPECT_FALSE(grid.baked()) << "not before the level's first frame";
   world.harness.Step(1);
   ASSERT_TRUE(grid.baked());
   // The enemies and the player in the arena stand on ignored layers: their ground is free.
