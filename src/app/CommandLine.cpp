@@ -59,7 +59,8 @@ const char* UsageText() {
          "  --touch-controls         show the on-screen controls without waiting for a touch\n"
          "  --debug-overlay          start with the debug overlay (F3) on\n"
          "\n"
-         "in the window: F3 debug overlay, F11 fullscreen\n";
+         "in the window: F3 debug overlay, F11 fullscreen; in a level a click on the view takes the\n"
+         "mouse for looking around and Escape gives it back\n";
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {

@@ -60,6 +60,11 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// A level is in play: a level scene with game time running (not paused, no result panel).
+bool PlayingALevel(engine::Runtime& runtime) {
+  return runtime.activeScene().buildIndex() > 0 && runtime.time().timeScale > 0;
+}
+
 }  // namespace
 
 int FrontEnd::Run() {
@@ -187,6 +192,13 @@ int FrontEnd::Run() {
             if (event.key.repeat == 0) ads->Close();
             continue;
           }
+          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !options_.autoplay &&
+              inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
+            // Escape gives the mouse back (the next click on the view takes it again).
+            inputSystem.SetCursorLockState(engine::CursorLockMode::None);
+            inputSystem.SetCursorVisible(true);
+            continue;
+          }
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F3) debug = !debug;
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11)
             SDL_SetWindowFullscreen(window->handle(), (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -206,6 +218,16 @@ int FrontEnd::Run() {
             continue;
           }
           if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) continue;
+          // In a level a click on the view itself (no button under it) takes the mouse
+          // for looking around, as a desktop shooter does; that click fires nothing.
+          if (!finger && !options_.autoplay && PlayingALevel(runtime) && inputSystem.cursorLockState() != engine::CursorLockMode::Locked) {
+            auto* widgets = runtime.FindSystem<engine::EventSystem>();
+            if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
+              inputSystem.SetCursorLockState(engine::CursorLockMode::Locked);
+              inputSystem.SetCursorVisible(false);
+              continue;
+            }
+          }
           break;
         }
         default: break;
@@ -240,6 +262,11 @@ int FrontEnd::Run() {
     if (touchShown) touch.StepAside(onWidget, inputSystem);
 
     runtime.Step(frameSeconds);
+    // A pause or result panel wants the pointer: a person's locked mouse is let go.
+    if (!options_.autoplay && !PlayingALevel(runtime) && inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
+      inputSystem.SetCursorLockState(engine::CursorLockMode::None);
+      inputSystem.SetCursorVisible(true);
+    }
     if (mission && options_.autoplay && mission->Observe() != MissionRun::Outcome::Playing) {
       // The attract mode moves on to the next mission a while after each result.
       if (resultShownAt < 0) resultShownAt = Seconds(start);

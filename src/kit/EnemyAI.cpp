@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "kit/Battlefield.h"
 #include "kit/Enemy.h"
+#include "kit/NavigationGrid.h"
 #include "kit/Player.h"
 #include "kit/Walker.h"
 
@@ -74,6 +75,13 @@ constexpr float kProbeHeight = 0.5f;
 constexpr float kAlertSeconds = 0.6f;
 // A run to cover that takes longer than this is given up.
 constexpr float kCoverRunSeconds = 6;
+// A path is planned again when its goal moved this far, or after this long (in case the
+// walker was put off it by other code), and a corner counts as reached this close.
+constexpr float kReplanDistance = 1;
+constexpr float kReplanSeconds = 1;
+constexpr float kCornerReach = 0.3f;
+// A path planned for a goal this far from the one now wanted leads elsewhere.
+constexpr float kPathStraysDistance = 4;
 unsigned nextStagger = 0;
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -100,6 +108,7 @@ void EnemyAI::Awake() {
   animator_ = GetComponent<engine::Animator>();
   audio_ = GetComponent<engine::AudioSource>();
   stagger_ = nextStagger++;
+  path_.reserve(32);
   heading_ = Flat(transform().forward());
   if (FlatLength(heading_) < 1e-4f) heading_ = {0, 0, 1};
   heading_ = glm::normalize(heading_);
@@ -311,6 +320,54 @@ void EnemyAI::TakeCover(float dt) {
 // --- Moving ----------------------------------------------------------------------------------------
 
 bool EnemyAI::MoveTowards(const glm::vec3& target, float speed, float reach, float dt) {
+  glm::vec3 position = transform().position();
+  float distance = FlatLength(target - position);
+  if (distance <= reach) return true;
+  NavigationGrid* grid = NavigationGrid::Current();
+  if (grid == nullptr || !grid->baked()) return Steer(target, speed, reach, dt);
+
+  pathAge_ += dt;
+  bool stale = !pathPlanned_ || pathAge_ >= kReplanSeconds || FlatLength(target - pathTarget_) > kReplanDistance;
+  if (stale && Plan(*grid, position, target)) {
+    pathAge_ = 0;
+    pathTarget_ = target;
+  }
+  // No way found (feel for one), or none planned yet for a goal far from the last one.
+  if (!pathPlanned_ || path_.empty() || FlatLength(target - pathTarget_) > kPathStraysDistance)
+    return Steer(target, speed, reach, dt);
+
+  // Corners passed by are done with; the last one is the goal, or as near to it as the
+  // ground goes.
+  while (pathNext_ + 1 < path_.size() && FlatLength(path_[pathNext_] - position) < kCornerReach) ++pathNext_;
+  glm::vec3 corner = path_[pathNext_];
+  glm::vec3 to = Flat(corner - position);
+  float toCorner = FlatLength(to);
+  bool last = pathNext_ + 1 == path_.size();
+  if (last && toCorner < kCornerReach) return true;
+  heading_ = to / toCorner;
+  TurnTowards(position + heading_, dt);
+  float step = std::min(speed * dt, last ? std::min(toCorner, distance - reach * 0.5f) : toCorner);
+  transform().SetPosition(position + heading_ * step);
+  moved_ = true;
+  return false;
+}
+
+bool EnemyAI::Plan(NavigationGrid& grid, const glm::vec3& position, const glm::vec3& target) {
+  // In a straight line of walk no search is needed; searches are rationed among all
+  // the grid's walkers, so a crowd re-planning at once spreads over a few frames.
+  if (grid.HasLineOfWalk(position, target)) {
+    path_.assign(1, target);
+  } else if (grid.ClaimSearch()) {
+    if (!grid.FindPath(position, target, path_)) path_.clear();
+  } else {
+    return false;
+  }
+  pathPlanned_ = true;
+  pathNext_ = 0;
+  return true;
+}
+
+bool EnemyAI::Steer(const glm::vec3& target, float speed, float reach, float dt) {
   glm::vec3 position = transform().position();
   glm::vec3 to = Flat(target - position);
   float distance = FlatLength(to);

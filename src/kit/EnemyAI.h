@@ -1,11 +1,16 @@
 // An enemy's mind: it idles or patrols its waypoints until it sees the player (within
 // its sight range and view cone, with a clear line of sight) or hears the player's
-// shots; then it chases, steering round obstacles with short ray probes, and attacks in
-// hitscan bursts whose accuracy falls with distance and movement, or with a melee blow
-// at close range. When hurt it may run for cover nearby before fighting on.
+// shots; then it chases, and attacks in hitscan bursts whose accuracy falls with
+// distance and movement, or with a melee blow at close range. When hurt it may run for
+// cover nearby before fighting on.
 //
-// Costs, per enemy and frame: at most one line-of-sight ray; while moving, one probe
-// ray every few frames for steering and one for the ground.
+// It finds its way (to waypoints, the player, cover) along the level's NavigationGrid
+// when the scene has one, re-planning as its goal moves; without a grid, or where the
+// grid knows no way, it steers round obstacles with short ray probes.
+//
+// Costs, per enemy and frame: at most one line-of-sight ray; while moving, one ray
+// every few frames for the ground, and either a walk along the grid towards its goal
+// (a rationed path search now and then) or a steering probe every few frames.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,7 @@ namespace kit {
 
 class Battlefield;
 class Enemy;
+class NavigationGrid;
 class Player;
 
 enum class EnemyState { Idle, Patrol, Alert, Chase, Attack, TakeCover, Dead };
@@ -133,6 +139,10 @@ class EnemyAI final : public engine::Component {
   void EnterState(EnemyState state);
   /// Moves towards target at speed; true once within reach of it.
   bool MoveTowards(const glm::vec3& target, float speed, float reach, float dt);
+  /// Plans a path on the grid; false when it may not search this frame.
+  bool Plan(NavigationGrid& grid, const glm::vec3& position, const glm::vec3& target);
+  /// MoveTowards by ray probes alone.
+  bool Steer(const glm::vec3& target, float speed, float reach, float dt);
   void TurnTowards(const glm::vec3& point, float dt);
   void KeepOnGround(float dt);
   void FireShot(const Player& player);
@@ -156,6 +166,13 @@ class EnemyAI final : public engine::Component {
   unsigned frame_ = 0;
   unsigned stagger_ = 0;
   bool moved_ = false;
+  // Path on the navigation grid: its corners, the next one to walk to, what it leads to
+  // and how long ago it was planned. Planned with no corners means no way was found.
+  std::vector<glm::vec3> path_;
+  size_t pathNext_ = 0;
+  glm::vec3 pathTarget_{0};
+  float pathAge_ = 0;
+  bool pathPlanned_ = false;
   float verticalSpeed_ = 0;
   // Attack.
   float reactionLeft_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -12,11 +13,12 @@
 #include "engine/input/InputSink.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "game/autoplay/BotView.h"
 #include "game/mission/GameManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "kit/NavigationGrid.h"
 
 namespace game {
 
@@ -74,12 +76,39 @@ class ScreenOnlySink final : public engine::InputSink {
   engine::InputSink& inner_;
 };
 
+bool Pressable(const engine::Button& button) { return button.isActiveAndEnabled() && button.interactable; }
+
+bool Calls(const engine::Button& button, std::string_view type, std::string_view method) {
+  for (const engine::BoundCall& call : button.onClick.calls())
+    if (call.componentType == type && call.method == method) return true;
+  return false;
+}
+
 // The first pressable button on an active object under root.
-engine::RectTransform* ButtonUnder(engine::GameObject& root) {
+engine::Button* ButtonUnder(engine::GameObject& root) {
   for (engine::Button* button : root.GetComponentsInChildren<engine::Button>())
-    if (button->isActiveAndEnabled() && button->interactable)
-      if (auto* rect = button->gameObject().GetComponent<engine::RectTransform>()) return rect;
+    if (Pressable(*button)) return button;
   return nullptr;
+}
+
+// The tutorial's continue control: a button bound to the coach's EnableCount (or
+// EnableNext), else the first button on its message panel.
+engine::Button* ContinueControl(TutorialManager& tutorial) {
+  for (engine::Button* button : engine::Runtime::Current().FindObjectsOfType<engine::Button>())
+    if (Pressable(*button) && (Calls(*button, "TutorialManager", "EnableCount") || Calls(*button, "TutorialManager", "EnableNext")))
+      return button;
+  engine::GameObject* panel = tutorial.MessagePanel.get();
+  return panel != nullptr && panel->activeInHierarchy() ? ButtonUnder(*panel) : nullptr;
+}
+
+// What a press at the middle of button would reach instead, when something lies over it.
+engine::Button* Covering(engine::Button& button) {
+  auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+  auto* events = engine::Runtime::Current().FindSystem<engine::EventSystem>();
+  if (rect == nullptr || events == nullptr) return nullptr;
+  engine::Component* target = events->PressTargetAt(rect->screenRect().center());
+  if (target == nullptr || target == &button) return nullptr;
+  return dynamic_cast<engine::Button*>(target);
 }
 
 }  // namespace
@@ -98,7 +127,7 @@ void AutoplayBot::Pump(engine::InputSink& sink) {
   if (dt <= 0) dt = static_cast<float>(runtime->time().unscaledDeltaTime);
   sincePress_ += dt;
 
-  BotView view = ReadBotView();
+  BotView view = reader_.Read();
   if (!view.playing) {
     ReleaseAll(sink);
     return;
@@ -121,6 +150,7 @@ TutorialManager* AutoplayBot::Tutorial() {
     tutorialScene_ = firstRoot;
     tutorial_ = runtime.FindObjectOfType<TutorialManager>();
     coachStep_ = -1;
+    weaponSwitches_ = 0;
   }
   return tutorial_.get();
 }
@@ -130,10 +160,23 @@ TutorialManager* AutoplayBot::Tutorial() {
 void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   bool wantWeapon = tutorial_ && tutorial_->Current >= TutorialManager::kLastStep;
   goal_ = ChooseGoal(view, wantWeapon);
+  // The tutorial's flag comes last: after the kill the coach still has its gun step.
+  if (tutorial_ && tutorial_->Current < TutorialManager::kLastStep && goal_.kind == BotGoalKind::Capture)
+    goal_ = {BotGoalKind::Wait, view.feet, 1, false};
+  // A flight planned round the bomb keeps its way out until it is clear.
+  if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
+  fleeing_ = fleeing_ && goal_.kind == BotGoalKind::Flee;
 
   sincePlan_ += dt;
   if (!path_.hasPath() || sincePlan_ >= kReplanSeconds || FlatDistance(path_.destination(), goal_.destination) > kReplanDistance)
     PlanPath(view);
+
+  // A head-shot mission short of head shots wants every kill on the head: auto fire, which
+  // fires at any part in the reticle, goes off.
+  if (view.headsOnly() && view.autoFire && !tutorial_ && sincePress_ > kPressInterval)
+    if (GameManager* mission = GameManager::Instance.get())
+      if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
+        intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
 
   bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
   if (sidestepLeft_ > 0) {
@@ -144,7 +187,9 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
     if (glm::length(towards) > 1e-3f) intent.travel = glm::normalize(towards);
     intent.run = goal_.run;
   }
-  bool moving = glm::length(intent.travel) > 0 || intent.walkForward != 0;
+  // Inside a zone a side-step could leave it and empty the bar: no stalls there.
+  bool holdingZone = goal_.kind == BotGoalKind::Capture && view.zone && view.zone->playerInside;
+  bool moving = (glm::length(intent.travel) > 0 || intent.walkForward != 0) && !holdingZone;
   if (path_.Stalled(view.feet, moving, dt)) {
     // Something is in the way: hop and step to one side, then plan again. Stalls that
     // follow each other keep to the same side for longer each time, to get round a wall.
@@ -180,14 +225,55 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
 }
 
 void AutoplayBot::PlanPath(const BotView& view) {
+  kit::NavigationGrid* grid = kit::NavigationGrid::Current();
+  // The grid rations its searches among everyone who walks it; without one this frame the
+  // old path serves until the next.
+  if (grid != nullptr && grid->baked() && path_.hasPath() && !grid->ClaimSearch()) return;
   sincePlan_ = 0;
   if (FlatDistance(path_.destination(), goal_.destination) > kReplanDistance) {
     closestToGoal_ = FlatDistance(view.feet, goal_.destination);
     stalls_ = 0;
   }
-  // Straight there until the level has a navigation grid to plan over.
-  path_.SetPath({}, goal_.destination);
-  (void)view;
+  // Straight there when the level has no grid or the grid knows no way.
+  std::vector<glm::vec3> corners;
+  bool onGrid = grid != nullptr && grid->baked();
+  if (onGrid && goal_.kind == BotGoalKind::Flee && PlanFlight(view, *grid, corners)) {
+    glm::vec3 clear = corners.back();
+    goal_.destination = clear;
+    fleeing_ = true;
+    path_.SetPath(std::move(corners), clear);
+    return;
+  }
+  if (onGrid && !grid->FindPath(view.feet, goal_.destination, corners)) corners.clear();
+  path_.SetPath(std::move(corners), goal_.destination);
+}
+
+bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& grid, std::vector<glm::vec3>& corners) {
+  // The way straight out may end against a wall inside the blast: of eight ways round the
+  // bomb, the shortest walk that ends clear of it.
+  const BotBomb* bomb = nullptr;
+  for (const BotBomb& candidate : view.bombs)
+    if (FlatDistance(candidate.position, view.feet) < candidate.radius + kBlastMargin) bomb = &candidate;
+  if (bomb == nullptr) return false;
+  float best = 1e30f;
+  std::vector<glm::vec3> path;
+  for (int i = 0; i < 8; ++i) {
+    float angle = glm::radians(45.0f * static_cast<float>(i));
+    glm::vec3 out = bomb->position + glm::vec3(std::sin(angle), 0, std::cos(angle)) * (bomb->radius + 2 * kBlastMargin);
+    glm::vec3 ground = grid.NearestWalkable(out);
+    if (FlatDistance(ground, bomb->position) < bomb->radius + kBlastMargin || !grid.FindPath(view.feet, ground, path)) continue;
+    float length = 0;
+    glm::vec3 from = view.feet;
+    for (const glm::vec3& corner : path) {
+      length += FlatDistance(from, corner);
+      from = corner;
+    }
+    if (length < best) {
+      best = length;
+      corners = path;
+    }
+  }
+  return best < 1e30f;
 }
 
 void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse) {
@@ -202,9 +288,7 @@ void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& 
     bool onHead = point == enemy.head;
     float allowed = glm::degrees(std::atan2(onHead ? kHeadRadius : kBodyRadius, std::max(distance, 0.1f)));
     float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(wanted), view.aimForward), -1.0f, 1.0f)));
-    // Head-shot missions count only kills on the head: hold fire while it is hidden.
-    bool allowedToShoot = !view.headShotLevel || onHead;
-    intent.fire = intent.fire || (off < allowed && allowedToShoot);
+    intent.fire = intent.fire || off < allowed;
     intent.zoom = intent.zoom || distance > kZoomBeyond;
   } else {
     target_ = nullptr;
@@ -238,8 +322,15 @@ void AutoplayBot::Coach(TutorialManager& tutorial, const BotView& view, float dt
   coachTime_ += dt;
   // Each message waits for its continue control; the step's check clock starts with it.
   if (!tutorial.StartTime) {
-    if (engine::GameObject* panel = tutorial.MessagePanel.get(); panel != nullptr && panel->activeInHierarchy() && sincePress_ > kPressInterval)
-      if (engine::RectTransform* button = ButtonUnder(*panel)) intent.press = button;
+    if (sincePress_ <= kPressInterval) return;
+    if (engine::Button* button = ContinueControl(tutorial)) {
+      // The mission's briefing may lie over it: that panel's own button closes it first.
+      engine::Button* covering = Covering(*button);
+      GameManager* mission = GameManager::Instance.get();
+      engine::GameObject* briefing = mission != nullptr ? mission->MessagePanel.get() : nullptr;
+      if (covering != nullptr && briefing != nullptr && covering->transform().IsChildOf(briefing->transform())) button = covering;
+      intent.press = button->gameObject().GetComponent<engine::RectTransform>();
+    }
     return;
   }
   float phase = std::fmod(coachTime_, 1.0f);

@@ -25,12 +25,17 @@
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "game/autoplay/BotGoal.h"
+#include "game/autoplay/LevelReader.h"
 #include "game/autoplay/PathFollower.h"
 
 namespace engine {
 class GameObject;
 class RectTransform;
 }  // namespace engine
+
+namespace kit {
+class NavigationGrid;
+}
 
 namespace game {
 
@@ -83,11 +88,13 @@ class AutoplayBot final : public engine::InputSource {
   void SetKey(engine::InputSink& sink, engine::KeyCode key, bool down);
   void ReleaseAll(engine::InputSink& sink);
   void PlanPath(const BotView& view);
+  bool PlanFlight(const BotView& view, const kit::NavigationGrid& grid, std::vector<glm::vec3>& corners);
   TutorialManager* Tutorial();
   void Report(const BotView& view, double levelSeconds, float dt);
 
   std::unique_ptr<engine::InputSource> screen_;
   std::mt19937 random_;
+  LevelReader reader_;
 
   // What is held now.
   std::vector<engine::KeyCode> held_;
@@ -100,6 +107,7 @@ class AutoplayBot final : public engine::InputSource {
   BotGoal goal_;
   PathFollower path_;
   float sincePlan_ = 0;
+  bool fleeing_ = false;  // the path is a planned way out of a blast
   engine::Ref<engine::GameObject> target_;
   // Getting unstuck: a side-step (world direction) for a while.
   glm::vec3 sidestep_{0};

@@ -1,5 +1,7 @@
 #include "game/autoplay/BotGoal.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -19,8 +21,6 @@ float FlatDistance(glm::vec3 a, glm::vec3 b) {
   glm::vec2 d(a.x - b.x, a.z - b.z);
   return glm::length(d);
 }
-
-bool InSight(const BotEnemy& enemy) { return enemy.bodyVisible || enemy.headVisible; }
 
 BotGoal Go(BotGoalKind kind, glm::vec3 destination, float within, const BotView& view) {
   return {kind, destination, within, FlatDistance(destination, view.feet) > kRunBeyond};
@@ -63,10 +63,12 @@ BotGoal ChooseGoal(const BotView& view, bool wantWeapon) {
     const BotZone& zone = *view.zone;
     if (!zone.playerInside) {
       for (const BotEnemy& enemy : view.enemies)
-        if (InSight(enemy) && enemy.distance < kFightBeforeZone) return {BotGoalKind::Wait, view.feet, 1, false};
+        if (Shootable(view, enemy) && enemy.distance < kFightBeforeZone) return {BotGoalKind::Wait, view.feet, 1, false};
     }
-    // Deep inside, so a stray step does not leave the zone and empty the bar.
-    float within = zone.playerInside ? zone.halfWidth * 0.5f : 0.25f;
+    // Towards the middle, so a stray step does not leave the zone and empty the bar; once
+    // inside, only a drift towards the edge moves the bot (something may stand in the
+    // middle, a flag pole).
+    float within = zone.playerInside ? std::max(zone.halfWidth * 0.6f, 0.5f) : 0.25f;
     return Go(BotGoalKind::Capture, zone.centre, within, view);
   }
 
@@ -75,7 +77,7 @@ BotGoal ChooseGoal(const BotView& view, bool wantWeapon) {
     const BotEnemy* nearest = nullptr;
     for (const BotEnemy& enemy : view.enemies)
       if (nearest == nullptr || enemy.distance < nearest->distance) nearest = &enemy;
-    float within = InSight(*nearest) ? kHuntStandOff : 1.5f;
+    float within = Shootable(view, *nearest) ? kHuntStandOff : 1.5f;
     return Go(BotGoalKind::Hunt, nearest->feet, within, view);
   }
   if (view.defendPoint) return Go(BotGoalKind::Defend, *view.defendPoint, 2, view);
@@ -87,7 +89,7 @@ int ChooseTarget(const BotView& view, const engine::GameObject* previous) {
   float bestScore = 0;
   for (size_t i = 0; i < view.enemies.size(); ++i) {
     const BotEnemy& enemy = view.enemies[i];
-    if (!InSight(enemy)) continue;
+    if (!Shootable(view, enemy)) continue;
     if (previous != nullptr && enemy.object.get() == previous) return static_cast<int>(i);
     // The nearest first, and one that is already shooting back before one that is not.
     float score = enemy.distance - (enemy.hunting ? 10.0f : 0.0f);
@@ -100,8 +102,12 @@ int ChooseTarget(const BotView& view, const engine::GameObject* previous) {
 }
 
 glm::vec3 AimPoint(const BotView& view, const BotEnemy& enemy) {
-  if (enemy.headVisible && (view.headShotLevel || !enemy.bodyVisible)) return enemy.head;
+  if (enemy.headVisible && (view.headsOnly() || !enemy.bodyVisible)) return enemy.head;
   return enemy.body;
+}
+
+bool Shootable(const BotView& view, const BotEnemy& enemy) {
+  return view.headsOnly() ? enemy.headVisible : enemy.bodyVisible || enemy.headVisible;
 }
 
 }  // namespace game

@@ -31,8 +31,12 @@ BotGoal ChooseGoal(const BotView& view, bool wantWeapon = false);
 /// previous target is kept while it stays in sight, so the aim does not flick between two.
 int ChooseTarget(const BotView& view, const engine::GameObject* previous);
 
-/// Where to put the shot on that enemy: the head on head-shot missions (or when only the
-/// head shows), else the body.
+/// Where to put the shot on that enemy: the head while a head-shot mission still needs
+/// head shots (or when only the head shows), else the body.
 glm::vec3 AimPoint(const BotView& view, const BotEnemy& enemy);
+
+/// A shot at the enemy is both possible and of use: it is in sight, and while only head
+/// shots help, its head is.
+bool Shootable(const BotView& view, const BotEnemy& enemy);
 
 }  // namespace game

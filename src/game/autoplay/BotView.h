@@ -1,8 +1,8 @@
 // What the autoplay bot knows of the level at the start of a frame: where the player
 // stands and looks, the weapon's rounds, the living enemies and which of them are in
 // sight, the mission's counts, the objective zone that is live, bombs about to blow and
-// the pickups lying about. Read from the mission controller, the kit and the physics
-// world; the bot decides from this alone, so its choices can be tested on a made-up view.
+// the pickups lying about. LevelReader fills it in; the bot decides from this alone, so
+// its choices can be tested on a made-up view.
 #pragma once
 
 #include <optional>
@@ -79,7 +79,13 @@ struct BotView {
   int killed = 0;
   int toKill = 0;
   bool headShotLevel = false;
+  int headShots = 0;
+  int headShotsNeeded = 0;
+  /// Only a kill on the head helps now: a head-shot mission still short of its head shots.
+  bool headsOnly() const { return headShotLevel && headShots < headShotsNeeded; }
   bool targetReached() const { return killed >= toKill; }
+  /// Auto fire is on (the kit then fires at any part of an enemy in the reticle).
+  bool autoFire = false;
   std::vector<BotEnemy> enemies;
   std::optional<BotZone> zone;
   std::vector<BotBomb> bombs;
@@ -88,8 +94,5 @@ struct BotView {
   std::vector<glm::vec3> ammoPickups;
   std::vector<glm::vec3> weaponPickups;
 };
-
-/// Reads the current runtime's level into a view; playing is false outside a level.
-BotView ReadBotView();
 
 }  // namespace game

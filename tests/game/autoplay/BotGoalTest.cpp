@@ -149,15 +149,31 @@ TEST(BotGoalTest, ATargetIsKeptWhileInSightAndTheNearestFightingOneIsPreferred) 
   EXPECT_EQ(ChooseTarget(view, nullptr), -1);
 }
 
-TEST(BotGoalTest, HeadShotMissionsAimAtTheHead) {
+TEST(BotGoalTest, HeadShotMissionsAimAtTheHeadUntilTheyHaveTheirHeadShots) {
   BotView view = Armed();
-  BotEnemy enemy = EnemyAt({0, 0, 10}, true, view);
+  view.enemies.push_back(EnemyAt({0, 0, 10}, true, view));
+  const BotEnemy& enemy = view.enemies[0];
   EXPECT_EQ(AimPoint(view, enemy), enemy.body);
   view.headShotLevel = true;
+  view.headShotsNeeded = 2;
   EXPECT_EQ(AimPoint(view, enemy), enemy.head);
+  view.headShots = 2;
+  EXPECT_EQ(AimPoint(view, enemy), enemy.body) << "enough head shots: any kill will do";
   view.headShotLevel = false;
-  enemy.bodyVisible = false;  // only the head shows over cover
+  view.enemies[0].bodyVisible = false;  // only the head shows over cover
   EXPECT_EQ(AimPoint(view, enemy), enemy.head);
+}
+
+TEST(BotGoalTest, WhileOnlyHeadShotsHelpAnEnemyWhoseHeadIsHiddenIsNotShotButApproached) {
+  BotView view = Armed();
+  view.headShotLevel = true;
+  view.headShotsNeeded = 1;
+  view.enemies.push_back(EnemyAt({0, 0, 20}, true, view));
+  view.enemies[0].headVisible = false;
+  EXPECT_EQ(ChooseTarget(view, nullptr), -1);
+  BotGoal goal = ChooseGoal(view);
+  EXPECT_EQ(goal.kind, BotGoalKind::Hunt);
+  EXPECT_LT(goal.arriveWithin, 2) << "closing in, not standing off";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/autoplay/BotView.h"
+#include "game/autoplay/LevelReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,10 +97,11 @@ void ReadEnemies(const GameManager& mission, BotView& view) {
 }
 
 // The zone to stand in: the nearest live one (active, with its trigger volume on).
-void ReadZone(BotView& view) {
+void ReadZone(const std::vector<engine::Ref<FlagManager>>& zones, BotView& view) {
   float best = 1e30f;
-  for (FlagManager* zone : engine::Runtime::Current().FindObjectsOfType<FlagManager>()) {
-    if (!zone->isActiveAndEnabled()) continue;
+  for (const engine::Ref<FlagManager>& ref : zones) {
+    FlagManager* zone = ref.get();
+    if (zone == nullptr || !zone->isActiveAndEnabled()) continue;
     auto* collider = zone->gameObject().GetComponent<engine::Collider>();
     if (collider == nullptr || !collider->isActiveAndEnabled()) continue;
     BotZone candidate;
@@ -123,26 +124,30 @@ void ReadZone(BotView& view) {
 }
 
 // Live bombs that are not themselves a zone to stand in: the bomb a plant zone armed.
-void ReadBombs(BotView& view) {
-  for (BombManager* bomb : engine::Runtime::Current().FindObjectsOfType<BombManager>()) {
-    if (!bomb->isActiveAndEnabled() || bomb->hasDisposed) continue;
+void ReadBombs(const std::vector<engine::Ref<BombManager>>& bombs, BotView& view) {
+  for (const engine::Ref<BombManager>& ref : bombs) {
+    BombManager* bomb = ref.get();
+    if (bomb == nullptr || !bomb->isActiveAndEnabled() || bomb->hasDisposed) continue;
     if (bomb->gameObject().GetComponent<FlagManager>() != nullptr) continue;
     view.bombs.push_back({bomb->transform().position(), bomb->Radius, bomb->TimeToExplode});
   }
 }
 
-void ReadPickups(BotView& view) {
-  engine::Runtime& runtime = engine::Runtime::Current();
-  for (kit::AmmoPickup* pickup : runtime.FindObjectsOfType<kit::AmmoPickup>()) {
-    auto* collider = pickup->gameObject().GetComponent<engine::Collider>();
-    if (pickup->isActiveAndEnabled() && collider != nullptr && collider->isActiveAndEnabled())
-      view.ammoPickups.push_back(pickup->transform().position());
+template <class Pickup>
+void ReadPickups(const std::vector<engine::Ref<Pickup>>& pickups, std::vector<glm::vec3>& out) {
+  for (const engine::Ref<Pickup>& ref : pickups) {
+    Pickup* pickup = ref.get();
+    if (pickup == nullptr || !pickup->isActiveAndEnabled()) continue;
+    auto* collider = pickup->gameObject().template GetComponent<engine::Collider>();
+    if (collider != nullptr && collider->isActiveAndEnabled()) out.push_back(pickup->transform().position());
   }
-  for (kit::WeaponPickup* pickup : runtime.FindObjectsOfType<kit::WeaponPickup>()) {
-    auto* collider = pickup->gameObject().GetComponent<engine::Collider>();
-    if (pickup->isActiveAndEnabled() && collider != nullptr && collider->isActiveAndEnabled())
-      view.weaponPickups.push_back(pickup->transform().position());
-  }
+}
+
+template <class T>
+std::vector<engine::Ref<T>> Everything() {
+  std::vector<engine::Ref<T>> refs;
+  for (T* found : engine::Runtime::Current().FindObjectsOfType<T>(true)) refs.emplace_back(found);
+  return refs;
 }
 
 void ReadWeapon(const kit::Player& player, BotView& view) {
@@ -167,7 +172,14 @@ void ReadWeapon(const kit::Player& player, BotView& view) {
 
 }  // namespace
 
-BotView ReadBotView() {
+void LevelReader::Gather() {
+  zones_ = Everything<FlagManager>();
+  bombs_ = Everything<BombManager>();
+  ammo_ = Everything<kit::AmmoPickup>();
+  weapons_ = Everything<kit::WeaponPickup>();
+}
+
+BotView LevelReader::Read() {
   BotView view;
   GameManager* mission = GameManager::Instance.get();
   kit::Player* player = kit::Battlefield::Of().player();
@@ -189,15 +201,24 @@ BotView ReadBotView() {
 
   view.killed = mission->NPCKilled;
   view.toKill = mission->NPCToKill;
+  view.headShots = mission->HeadShots;
+  view.autoFire = mission->AutoFire;
   if (LevelManager* level = mission->LevelManagerObj.get()) {
     view.headShotLevel = level->HeadShotLevel;
+    view.headShotsNeeded = level->NumberOfHeadshots;
     if (engine::GameObject* flag = level->FlagToDefend.get(); flag != nullptr && flag->activeInHierarchy())
       view.defendPoint = flag->transform().position();
   }
+  const std::vector<engine::GameObject*>& roots = engine::Runtime::Current().activeScene().rootObjects();
+  if (!roots.empty() && scene_.get() != roots.front()) {
+    scene_ = roots.front();
+    Gather();
+  }
   ReadEnemies(*mission, view);
-  ReadZone(view);
-  ReadBombs(view);
-  ReadPickups(view);
+  ReadZone(zones_, view);
+  ReadBombs(bombs_, view);
+  ReadPickups(ammo_, view.ammoPickups);
+  ReadPickups(weapons_, view.weaponPickups);
   return view;
 }
 
