@@ -261,6 +261,8 @@ void NavigationGrid::Bake() {
     return result;
   };
   grid_.Bake(boundsMin, boundsMax, cellSize, maxStepHeight, sample);
+  if (grid_.walkableCount() == 0)
+    engine::Log::Warning("NavigationGrid \"" + name() + "\": no walkable ground in its box; does the box hold the floor?");
 }
 
 // --- Queries ----------------------------------------------------------------------------------------

@@ -247,6 +247,23 @@ TEST_F(NavigationGridTest, RoundTurnedAndScaledSolidsBlockWhatTheyCover) {
   }
 }
 
+TEST_F(NavigationGridTest, BadBoxesAreReportedAndFindNoWay) {
+  NavigationGrid& empty = AddGrid(world, {-10, -2, -10}, {-10, 6, 10});  // no width
+  world.harness.Step(1);
+  EXPECT_FALSE(empty.baked());
+  EXPECT_TRUE(world.harness.LogContains("nothing to bake"));
+  std::vector<glm::vec3> corners;
+  EXPECT_FALSE(empty.FindPath({0, 0, 0}, {1, 0, 1}, corners));
+  EXPECT_EQ(empty.NearestWalkable({1, 0, 1}), glm::vec3(1, 0, 1));
+
+  empty.boundsMin = {-10, 2, -10};  // above the floor
+  empty.boundsMax = {10, 6, 10};
+  empty.Bake();
+  EXPECT_TRUE(empty.baked());
+  EXPECT_FALSE(empty.IsWalkable({0, 0, 0}));
+  EXPECT_TRUE(world.harness.LogContains("no walkable ground"));
+}
+
 TEST_F(NavigationGridTest, MovingBodiesAndTriggersDoNotShapeTheGrid) {
   engine::BoxCollider& trigger = Box({-4, 1, 0}, {2, 2, 2});
   trigger.isTrigger = true;
