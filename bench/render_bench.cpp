@@ -1,8 +1,9 @@
 // The front end's figures. Frames of a level-sized scene (200 meshes, 60 characters of
 // three meshes each, a sun and six lamps, three particle effects, a HUD of texts, bars and
 // buttons) at 1280x720 in a real window on Mesa's software renderer: the median and 99th
-// percentile frame, drawn and finished. And the game as a player starts it: the time to
-// the first drawn frame and the peak memory, windowed and headless.
+// percentile frame, drawn and finished; the same for the busiest mission of the harbour
+// map (Level2) with the autoplay bot at the controls. And the game as a player starts it:
+// the time to the first drawn frame and the peak memory, windowed and headless.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -19,15 +20,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputSystem.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/scene/DirectoryAssetFolder.h"
+#include "engine/scene/SceneLoadError.h"
+#include "engine/scene/SceneLoadSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/mission/GameHooks.h"
+#include "game/mission/GameManager.h"
+#include "kit/Enemy.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 
@@ -289,6 +299,111 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   state.counters["meshes_culled"] = stats.meshesCulled;
 }
 BENCHMARK(BM_RenderLevelFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Starts a mission as the menu does: the menu scene selects it, then its level loads.
+bool StartMission(engine::testing::Harness& harness, int mission, std::string& error) {
+  auto& scenes = harness.runtime().GetSystem<engine::SceneLoadSystem>();
+  auto load = [&](const std::string& name) {
+    const engine::BuildEntry* entry = scenes.buildList() ? scenes.buildList()->Find(name) : nullptr;
+    if (entry == nullptr) {
+      error = "no scene " + name + " in the build list";
+      return false;
+    }
+    std::string readError;
+    std::optional<std::string> text = scenes.assetFolder().Read(entry->path(), readError);
+    if (!text) {
+      error = readError;
+      return false;
+    }
+    try {
+      scenes.LoadNow(*text, entry->name, entry->name, entry->index);
+    } catch (const engine::SceneLoadError& fault) {
+      error = fault.what();
+      return false;
+    }
+    return true;
+  };
+  if (!load("MainMenu")) return false;
+  harness.Step();
+  game::MainMenuManager* menu = game::MainMenuManager::Instance.get();
+  if (menu == nullptr) {
+    error = "no menu";
+    return false;
+  }
+  menu->MissionSelection(mission - 1);
+  const engine::BuildEntry* level = scenes.buildList()->Find(menu->SceneToLoad);
+  if (level == nullptr) {
+    error = "the build list has no scene " + std::to_string(menu->SceneToLoad) + " for mission " + std::to_string(mission);
+    return false;
+  }
+  return load(level->name);
+}
+
+int EnemiesOf(const game::GameManager& manager, int levelIndex) {
+  if (levelIndex >= static_cast<int>(manager.LevelsEnemy.size()) || !manager.LevelsEnemy[static_cast<size_t>(levelIndex)]) return 0;
+  return static_cast<int>(manager.LevelsEnemy[static_cast<size_t>(levelIndex)]->GetComponentsInChildren<kit::Enemy>(true).size());
+}
+
+}  // namespace
+
+// The harbour's busiest mission (the one with the most enemies, all of them active) in a
+// 1280x720 window, the bot playing: what a player's machine must keep up with.
+void BM_RenderBusiestMissionFrame(benchmark::State& state) {
+  WindowedRun run = OpenWindow();
+  if (!run.window) {
+    state.SkipWithError(("no window: " + run.error).c_str());
+    return;
+  }
+  game::GameHooks::Install();
+  auto harness = std::make_unique<engine::testing::Harness>();
+  harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
+  std::string error;
+  if (!StartMission(*harness, 10, error)) {
+    state.SkipWithError(("cannot start a Level2 mission: " + error).c_str());
+    return;
+  }
+  int busiest = 10, most = -1;
+  for (int mission = 10; mission <= 29; ++mission)
+    if (int enemies = EnemiesOf(*game::GameManager::Instance, mission - 1); enemies > most) most = enemies, busiest = mission;
+  harness = std::make_unique<engine::testing::Harness>();
+  harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
+  if (!StartMission(*harness, busiest, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  harness->runtime().GetSystem<engine::InputSystem>().SetSource(std::make_unique<game::AutoplayBot>(1));
+  render::FrameOverlays overlays;
+  auto drawFrame = [&] {
+    run.renderer->Draw(harness->runtime(), {1280, 720}, overlays);
+    glFinish();
+  };
+  for (int i = 0; i < 20; ++i) {
+    harness->Step();
+    drawFrame();
+  }
+  std::vector<double> frames;
+  for (auto _ : state) {
+    frames.clear();
+    for (int i = 0; i < 600; ++i) {
+      harness->Step();
+      auto start = std::chrono::steady_clock::now();
+      drawFrame();
+      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  const render::SceneStats& stats = run.renderer->sceneStats();
+  double median = Percentile(frames, 0.5);
+  state.counters["mission"] = busiest;
+  state.counters["enemies"] = most;
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["fps"] = median > 0 ? 1000 / median : 0;
+  state.counters["meshes_drawn"] = stats.meshesDrawn;
+  state.counters["meshes_culled"] = stats.meshesCulled;
+}
+BENCHMARK(BM_RenderBusiestMissionFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace bench
 

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/MissionRun.h"
+
 namespace app {
 
 namespace {
+
+constexpr long kMissionCount = MissionRun::kMissionCount;
 
 bool ParseLong(std::string_view text, long& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -29,7 +33,11 @@ const char* UsageText() {
          "\n"
          "  --scene NAME|INDEX|FILE  open this scene (build-list name or index, or a scene file)\n"
          "                           instead of build index 0\n"
-         "  --frames N               step N frames, then exit (headless: 600 unless a script runs)\n"
+         "  --mission N              start mission N (1 to 29) as the menu would choose it\n"
+         "  --autoplay               with --mission: the bot plays it (in a window, as an attract mode)\n"
+         "  --autoplay-trace         --autoplay, and print what the bot is doing once a game second\n"
+         "  --frames N               step N frames, then exit (headless: 600 unless a script runs;\n"
+         "                           a mission: until its result, or its clock and a margin run out)\n"
          "  --seed N                 seed the random source\n"
          "  --data-dir DIR           where the preference store, the log and settings.json live\n"
          "  --assets DIR             the asset folder (build.json, scenes/, prefabs/)\n"
@@ -51,7 +59,8 @@ const char* UsageText() {
          "  --touch-controls         show the on-screen controls without waiting for a touch\n"
          "  --debug-overlay          start with the debug overlay (F3) on\n"
          "\n"
-         "in the window: F3 debug overlay, F11 fullscreen\n";
+         "in the window: F3 debug overlay, F11 fullscreen; in a level a click on the view takes the\n"
+         "mouse for looking around and Escape gives it back\n";
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
@@ -96,6 +105,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--scene") {
       options.scene = value(arg);
       if (result.error.empty() && options.scene.empty()) fail("--scene needs a scene name, build index or file");
+    } else if (arg == "--mission") {
+      std::string_view text = value(arg);
+      if (!result.error.empty()) break;
+      if (!ParseLong(text, number) || number < 1 || number > kMissionCount)
+        fail("--mission needs a mission number from 1 to " + std::to_string(kMissionCount) + ", found \"" + std::string(text) + "\"");
+      options.mission = static_cast<int>(number);
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--autoplay-trace") {
+      options.autoplay = true;
+      options.autoplayTrace = true;
     } else if (arg == "--dt") {
       std::string_view text = value(arg);
       if (!result.error.empty()) break;
@@ -145,6 +165,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   if (options.headless && !options.screenshot.empty()) fail("--screenshot renders in a window; leave out --headless (and --script)");
   else if (!options.script.empty() && options.frames) fail("--frames and --script do not go together: step frames with the script's frames command");
   else if (!options.screenshot.empty() && options.frames && *options.frames < 1) fail("--screenshot needs at least 1 frame");
+  else if (options.mission && !options.scene.empty()) fail("--mission and --scene do not go together: a mission opens its own scene");
+  else if (options.mission && !options.script.empty()) fail("--mission and --script do not go together: a script chooses its missions itself");
+  else if (options.autoplay && !options.mission) fail("--autoplay needs --mission N: the bot plays one mission");
   return result;
 }
 

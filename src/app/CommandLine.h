@@ -18,13 +18,20 @@ struct Options {
   std::string screenshot;
 
   // --- The run -----------------------------------------------------------------------------
-  /// Frames to step before exiting; unset: headless 600, windowed until closed, screenshot 1.
+  /// Frames to step before exiting; unset: headless 600 (a mission: its clock and a margin),
+  /// windowed until closed, screenshot 1.
   std::optional<long> frames;
   unsigned seed = 5489u;
   std::string dataDir;
   std::string assetsDir;
   /// The opening scene: a build-list name, a build index or a scene file.
   std::string scene;
+  /// Start this mission (1-based) as the menu would choose it, instead of the menu.
+  std::optional<int> mission;
+  /// Let the autoplay bot play the mission (headless, or on screen as an attract mode).
+  bool autoplay = false;
+  /// Print what the bot is doing once a second of game time.
+  bool autoplayTrace = false;
   /// Fixed frame time of headless runs and screenshots.
   double frameSeconds = 1.0 / 60.0;
   std::string script;

@@ -13,12 +13,14 @@
 #include "adnet/HouseAds.h"
 #include "app/FrontEndSettings.h"
 #include "app/GameSession.h"
+#include "app/MissionRun.h"
 #include "app/PreviewScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
 #include "render/FrameTimer.h"
@@ -34,6 +36,9 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Real seconds the attract mode shows a mission's result before it plays the next.
+constexpr double kAttractPause = 4;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -54,6 +59,11 @@ class SdlLibrary {
   SdlLibrary(const SdlLibrary&) = delete;
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
+
+// A level is in play: a level scene with game time running (not paused, no result panel).
+bool PlayingALevel(engine::Runtime& runtime) {
+  return runtime.activeScene().buildIndex() > 0 && runtime.time().timeScale > 0;
+}
 
 }  // namespace
 
@@ -121,12 +131,26 @@ int FrontEnd::Run() {
   render::SdlInputSource& input = *ownedInput;
   input.SetLook({settings.lookSensitivity, settings.invertY});
   auto& inputSystem = runtime.GetSystem<engine::InputSystem>();
-  inputSystem.SetSource(std::move(ownedInput));
+  // The attract mode's bot takes the controls; of the window's own it passes on the size.
+  if (options_.autoplay) inputSystem.SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
+  else inputSystem.SetSource(std::move(ownedInput));
   inputSystem.ScreenResized(window->drawableSize().x, window->drawableSize().y);
   render::TouchControls touch;
   bool touchShown = false;
 
-  if (!session.LoadOpeningScene(options_.scene)) {
+  // --mission N opens that mission as the menu would; with --autoplay the bot plays it
+  // on screen, and then the next, as an attract mode.
+  std::optional<MissionRun> mission;
+  double resultShownAt = -1;
+  if (options_.mission) {
+    mission.emplace(session, *options_.mission);
+    std::string error;
+    if (!mission->Start(options_.frameSeconds, error)) {
+      log.Write(engine::LogLevel::Error, error);
+      std::fprintf(stderr, "strikepoint: cannot start mission %d: %s\n", *options_.mission, error.c_str());
+      return 1;
+    }
+  } else if (!session.LoadOpeningScene(options_.scene)) {
     if (!options_.scene.empty()) {
       std::fprintf(stderr, "strikepoint: cannot open the scene %s (see the log)\n", options_.scene.c_str());
       return 1;
@@ -168,6 +192,13 @@ int FrontEnd::Run() {
             if (event.key.repeat == 0) ads->Close();
             continue;
           }
+          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !options_.autoplay &&
+              inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
+            // Escape gives the mouse back (the next click on the view takes it again).
+            inputSystem.SetCursorLockState(engine::CursorLockMode::None);
+            inputSystem.SetCursorVisible(true);
+            continue;
+          }
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F3) debug = !debug;
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11)
             SDL_SetWindowFullscreen(window->handle(), (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -187,6 +218,16 @@ int FrontEnd::Run() {
             continue;
           }
           if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) continue;
+          // In a level a click on the view itself (no button under it) takes the mouse
+          // for looking around, as a desktop shooter does; that click fires nothing.
+          if (!finger && !options_.autoplay && PlayingALevel(runtime) && inputSystem.cursorLockState() != engine::CursorLockMode::Locked) {
+            auto* widgets = runtime.FindSystem<engine::EventSystem>();
+            if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
+              inputSystem.SetCursorLockState(engine::CursorLockMode::Locked);
+              inputSystem.SetCursorVisible(false);
+              continue;
+            }
+          }
           break;
         }
         default: break;
@@ -221,6 +262,26 @@ int FrontEnd::Run() {
     if (touchShown) touch.StepAside(onWidget, inputSystem);
 
     runtime.Step(frameSeconds);
+    // A pause or result panel wants the pointer: a person's locked mouse is let go.
+    if (!options_.autoplay && !PlayingALevel(runtime) && inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
+      inputSystem.SetCursorLockState(engine::CursorLockMode::None);
+      inputSystem.SetCursorVisible(true);
+    }
+    if (mission && options_.autoplay && mission->Observe() != MissionRun::Outcome::Playing) {
+      // The attract mode moves on to the next mission a while after each result.
+      if (resultShownAt < 0) resultShownAt = Seconds(start);
+      if (Seconds(start) - resultShownAt > kAttractPause) {
+        int next = mission->mission() % MissionRun::kMissionCount + 1;
+        if (ads != nullptr && ads->overlay()) ads->Close();
+        mission.emplace(session, next);
+        std::string error;
+        if (!mission->Start(frameSeconds, error)) {
+          log.Write(engine::LogLevel::Error, error);
+          break;
+        }
+        resultShownAt = -1;
+      }
+    }
     bool overlayUp = ads != nullptr && ads->overlay().has_value();
     window->SetMouseCaptured(inputSystem.cursorLockState() == engine::CursorLockMode::Locked && !overlayUp &&
                              (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);

@@ -1,15 +1,20 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/EventReporter.h"
 #include "app/GameSession.h"
+#include "app/MissionRun.h"
 #include "app/QaRunner.h"
 #include "app/QaScript.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "game/autoplay/AutoplayBot.h"
 
 namespace app {
 
@@ -47,6 +52,7 @@ int HeadlessRunner::Run() {
   // A run without a window opens no browser; the event line says what would have opened.
   runtime.application().urlOpener = [](const std::string&) { return true; };
 
+  if (options_.mission) return RunMission(session);
   if (!session.LoadOpeningScene(options_.scene) && !options_.scene.empty()) {
     PrintLine("FAIL cannot open the scene " + options_.scene);
     return 1;
@@ -65,6 +71,37 @@ int HeadlessRunner::Run() {
   }
   engine::Log::Info("stepped " + std::to_string(runtime.time().frameCount) + " frames");
   return 0;
+}
+
+int HeadlessRunner::RunMission(GameSession& session) {
+  engine::Runtime& runtime = session.runtime();
+  EventReporter events(runtime, session.houseAds(), PrintLine);
+  MissionRun run(session, *options_.mission);
+  std::string error;
+  if (!run.Start(options_.frameSeconds, error)) {
+    PrintLine("FAIL " + error);
+    return 1;
+  }
+  events.Observe();
+  // Without the bot nobody is at the controls: the scripted source stays silent.
+  if (options_.autoplay) {
+    auto bot = std::make_unique<game::AutoplayBot>(options_.seed);
+    if (options_.autoplayTrace) bot->SetTrace(PrintLine);
+    runtime.GetSystem<engine::InputSystem>().SetSource(std::move(bot));
+  }
+
+  // The limit is known once the level's first frame has set its clock up.
+  std::optional<long> limit = options_.frames;
+  long frame = 0;
+  for (; (!limit || frame < *limit) && !runtime.application().quitRequested; ++frame) {
+    runtime.Step(options_.frameSeconds);
+    events.Observe();
+    if (run.Observe() != MissionRun::Outcome::Playing) break;
+    if (!limit && frame == 0) limit = static_cast<long>(std::ceil(run.SecondsAllowed() / options_.frameSeconds));
+  }
+  PrintLine(run.Summary());
+  if (run.outcome() == MissionRun::Outcome::Playing) PrintLine("FAIL no result after " + std::to_string(frame) + " frames");
+  return run.outcome() == MissionRun::Outcome::Completed ? 0 : 1;
 }
 
 }  // namespace app

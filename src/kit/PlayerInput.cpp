@@ -6,6 +6,8 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "kit/TouchControl.h"
 
 namespace kit {
 
@@ -15,6 +17,15 @@ using engine::Input;
 using engine::KeyCode;
 
 constexpr float kTriggerPressed = 0.5f;
+
+// Whether the mouse button's press of this frame went to a widget other than the look pad.
+bool PressTakenByUi() {
+  auto* events = engine::Runtime::Current().FindSystem<engine::EventSystem>();
+  if (events == nullptr || events->lastPressedFrame() != engine::Time::frameCount()) return false;
+  // The widget may be gone already (a button whose click closed its panel): it was UI all the same.
+  auto* control = dynamic_cast<const TouchControl*>(events->lastPressed());
+  return control == nullptr || control->control != TouchControlKind::LookPad;
+}
 
 bool HasAxis(const engine::InputSystem& input, std::string_view name) {
   for (const auto& axis : input.axes())
@@ -75,11 +86,18 @@ void PlayerInput::Sample() {
   touchFirePressed_ = touchJumpPressed_ = touchReload_ = touchNext_ = touchPrevious_ = false;
   touchLook_ = glm::vec2(0);
 
+  if (Input::GetMouseButtonDown(0)) mousePressOnUi_ = PressTakenByUi();
+  // Fire1 is the mouse button with the keyboard's and the pad's; while the UI holds the
+  // mouse, the others wait for its release too.
+  bool fire1Counts = !mousePressOnUi_;
+  if (!Input::GetMouseButton(0)) mousePressOnUi_ = false;
+
   Clear();
   if (!inputEnabled) return;
 
-  fireHold = Input::GetButton("Fire1") || Input::GetAxisRaw("Fire Trigger") > kTriggerPressed || touchFire_;
-  fire = firePressed || Input::GetButtonDown("Fire1");
+  fireHold = (fire1Counts && Input::GetButton("Fire1")) || Input::GetAxisRaw("Fire Trigger") > kTriggerPressed ||
+             touchFire_;
+  fire = firePressed || (fire1Counts && Input::GetButtonDown("Fire1"));
   zoom = Input::GetMouseButton(1) || Input::GetAxisRaw("Aim Trigger") > kTriggerPressed || touchZoom_;
   jumpHold = Input::GetButton("Jump") || touchJump_;
   jump = jumpPressed || Input::GetButtonDown("Jump");

@@ -7,6 +7,9 @@
 // left Shift runs, R reloads, Q and E or the wheel switch weapons.
 // Gamepad: left stick moves, right stick looks, right trigger fires, left trigger aims,
 // Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs.
+// A mouse press that a UI widget took (a button, a toggle, a slider, an on-screen control;
+// a finger drives the mouse button too) is the UI's and does not fire; the look pad is the
+// view itself, so a press there still does.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -83,6 +86,8 @@ class PlayerInput final : public engine::Component {
   void Clear();
 
   long long sampledFrame_ = -1;
+  /// The mouse button's current press went to a widget; it fires nothing until let go.
+  bool mousePressOnUi_ = false;
   // On-screen controls: held buttons, toggles, and presses waiting for the next sample.
   bool touchFire_ = false, touchFirePressed_ = false;
   bool touchJump_ = false, touchJumpPressed_ = false;

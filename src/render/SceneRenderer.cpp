@@ -16,6 +16,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/ParticleSystemRenderer.h"
+#include "engine/media/RenderSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -51,6 +52,7 @@ uniform vec3 uSunColor;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform float uAmbient;
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
@@ -63,7 +65,7 @@ void main() {
   vec3 toEye = normalize(uCameraPosition - vWorld);
   if (!gl_FrontFacing) n = -n;  // the back of a plane or quad, seen from behind
   // Ambient light from the sky above and the ground below.
-  vec3 ambient = mix(uGround, mix(uHorizon, uZenith, 0.5), n.y * 0.5 + 0.5) * 0.55;
+  vec3 ambient = mix(uGround, mix(uHorizon, uZenith, 0.5), n.y * 0.5 + 0.5) * 0.55 * uAmbient;
   vec3 light = ambient;
   vec3 specular = vec3(0.0);
   float sun = max(dot(n, -uSunDirection), 0.0);
@@ -107,14 +109,30 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uHorizonFog;
+uniform float uStars;
 out vec4 fragColor;
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
   float h = direction.y;
   vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.5)) : mix(uHorizon, uGround, pow(min(-h * 4.0, 1.0), 0.7));
+  if (uStars > 0.0 && h > 0.0) {
+    // A fixed field of points about three pixels apart at 720 lines, thinning towards
+    // the horizon where the haze hides them.
+    vec3 cell = floor(direction * 220.0);
+    float n = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    float star = step(0.996, n) * smoothstep(0.03, 0.3, h) * (0.45 + 0.55 * fract(n * 113.0));
+    color += vec3(0.9, 0.93, 1.0) * star * uStars;
+  }
+  // The fog stands between the camera and the horizon, as it does in front of far meshes.
+  color = mix(color, uFogColor, uHorizonFog * (1.0 - smoothstep(0.0, 0.25, abs(h))));
   float sun = max(dot(direction, -uSunDirection), 0.0);
-  color += uSunColor * (pow(sun, 800.0) * 3.0 + pow(sun, 10.0) * 0.12);
+  // The disc keeps the light's hue at full strength, so a dim moon still shows; the halo
+  // scales with the light.
+  vec3 hue = uSunColor / max(max(uSunColor.r, max(uSunColor.g, uSunColor.b)), 0.0001);
+  color += hue * smoothstep(0.99965, 0.9998, sun) * 1.5 + uSunColor * pow(sun, 10.0) * 0.12;
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -136,10 +154,12 @@ void main() {
 constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+uniform int uGlow;
 out vec4 fragColor;
 void main() {
-  // A soft round spot on each quad.
-  float alpha = vColor.a * clamp((1.0 - length(vCorner)) / 0.4, 0.0, 1.0);
+  // A soft round spot on each quad; a glow fades from its centre all the way out.
+  float edge = max(1.0 - length(vCorner), 0.0);
+  float alpha = vColor.a * (uGlow != 0 ? edge * edge : clamp(edge / 0.4, 0.0, 1.0));
   if (alpha <= 0.004) discard;
   fragColor = vec4(vColor.rgb, alpha);
 }
@@ -164,6 +184,14 @@ void main() { fragColor = vColor; }
 
 glm::vec3 Rgb(const engine::Color& color) { return {color.r, color.g, color.b}; }
 
+// A glow reaches this many times a glowing mesh's radius, this bright at its centre.
+constexpr float kGlowSize = 4.0f;
+constexpr float kGlowAlpha = 0.75f;
+
+float FarPlane(const engine::Camera& camera) {
+  return std::max(camera.farClipPlane, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
+}
+
 void SetVec3(GLint location, glm::vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
 
 }  // namespace
@@ -178,7 +206,8 @@ SceneRenderer::SceneRenderer(std::string assetsDir) : meshes_(std::move(assetsDi
   lit_ = {lit.Uniform("uModel"),          lit.Uniform("uNormalMatrix"),        lit.Uniform("uViewProjection"),
           lit.Uniform("uColor"),          lit.Uniform("uEmission"),            lit.Uniform("uCameraPosition"),
           lit.Uniform("uSunDirection"),   lit.Uniform("uSunColor"),            lit.Uniform("uZenith"),
-          lit.Uniform("uHorizon"),        lit.Uniform("uGround"),              lit.Uniform("uPointCount"),
+          lit.Uniform("uHorizon"),        lit.Uniform("uGround"),              lit.Uniform("uAmbient"),
+          lit.Uniform("uPointCount"),
           lit.Uniform("uPointPositionRange"), lit.Uniform("uPointColor"),      lit.Uniform("uPointSpot"),
           lit.Uniform("uFogColor"),       lit.Uniform("uFogDensity")};
 
@@ -245,17 +274,15 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   view.view = mirrorZ * camera.worldToCameraMatrix();
   float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
   float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-  float farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
+  float farPlane = FarPlane(camera);
+  view.farPlane = farPlane;
   view.projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
   view.viewProjection = view.projection * view.view;
   view.position = transform.position();
   view.right = transform.right();
   view.up = transform.up();
   view.forward = transform.forward();
-  // Fog thickens towards the far plane: nearly opaque there, so the far clip never shows.
-  view.fogDensity = 1.98f / farPlane;
   view.tanHalfFov = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
-  view.fogColor = camera.clearFlags == engine::CameraClearFlags::SolidColor ? Rgb(camera.backgroundColor) : kHorizon;
   const glm::mat4& m = view.viewProjection;
   for (int i = 0; i < 3; ++i) {
     glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
@@ -266,6 +293,9 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   for (glm::vec4& plane : view.frustum) plane /= glm::length(glm::vec3(plane));
 
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
+  view.look = LookFor(registry->activeRenderSettings(), camera);
+  // exp(-x²) < 0.4 % of a colour left at x = 2.35.
+  view.fogHidesBeyond = 2.35f / view.look.fogDensity;
   FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
   stats_.localLights = static_cast<int>(lights.local.size());
 
@@ -288,6 +318,20 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   if (debugOverlay) DrawDebugLines(runtime, view);
 }
 
+SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera) {
+  // Fog thickens towards the far plane: nearly opaque there, so the far clip never shows.
+  // A map's own fog may be thicker, never thinner.
+  float farFog = 1.98f / FarPlane(camera);
+  if (settings == nullptr) {
+    using engine::RenderSettings;
+    glm::vec3 fog = camera.clearFlags == engine::CameraClearFlags::SolidColor ? Rgb(camera.backgroundColor) : Rgb(RenderSettings::kDayHorizon);
+    return {Rgb(RenderSettings::kDaySky), Rgb(RenderSettings::kDayHorizon), Rgb(RenderSettings::kDayGround), fog, farFog, 1, 0};
+  }
+  return {Rgb(settings->skyColor),     Rgb(settings->horizonColor),         Rgb(settings->groundColor),
+          Rgb(settings->fogColor),     std::max(settings->fogDensity(), farFog), settings->ambientIntensity(),
+          settings->starBrightness()};
+}
+
 void SceneRenderer::DrawSky(const View& view, const FrameLights& lights) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -299,9 +343,15 @@ void SceneRenderer::DrawSky(const View& view, const FrameLights& lights) {
   glm::mat4 inverse = glm::inverse(view.viewProjection);
   glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
   SetVec3(sky.Uniform("uCameraPosition"), view.position);
-  SetVec3(sky.Uniform("uZenith"), kZenith);
-  SetVec3(sky.Uniform("uHorizon"), kHorizon);
-  SetVec3(sky.Uniform("uGround"), kGround);
+  const Look& look = view.look;
+  SetVec3(sky.Uniform("uZenith"), look.zenith);
+  SetVec3(sky.Uniform("uHorizon"), look.horizon);
+  SetVec3(sky.Uniform("uGround"), look.ground);
+  SetVec3(sky.Uniform("uFogColor"), look.fogColor);
+  // As much fog as lies in front of a mesh at the far plane, where the sky is drawn.
+  float farFog = view.farPlane * look.fogDensity;
+  glUniform1f(sky.Uniform("uHorizonFog"), 1 - std::exp(-farFog * farFog));
+  glUniform1f(sky.Uniform("uStars"), look.stars);
   SetVec3(sky.Uniform("uSunDirection"), lights.sunDirection);
   SetVec3(sky.Uniform("uSunColor"), lights.hasSun ? lights.sunColor : glm::vec3(0));
   glBindVertexArray(emptyVertexArray_);
@@ -319,6 +369,7 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
   std::vector<Item>& transparent = transparent_;
   opaque.clear();
   transparent.clear();
+  glows_.clear();
   for (const engine::MeshRenderer* renderer : registry->renderers()) {
     if (!renderer->isActiveAndEnabled()) continue;
     const GpuMesh* mesh = &meshes_.Get(renderer->mesh, renderer->meshName);
@@ -334,6 +385,11 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
       continue;
     }
     float distance = glm::distance(centre, view.position);
+    // Past where the fog hides everything, a mesh would only paint the fog's colour.
+    if (distance - radius > view.fogHidesBeyond) {
+      ++stats_.meshesCulled;
+      continue;
+    }
     // Small on screen, round shapes need fewer triangles: the software renderer shades
     // vertices on one thread, so they are most of its frame. The share of the view's
     // half-height the mesh covers picks the level.
@@ -341,6 +397,15 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
     int level = covers > 0.08f ? 0 : covers > 0.025f ? 1 : 2;
     if (level > 0) mesh = &meshes_.Get(renderer->mesh, renderer->meshName, level);
     Item item{renderer, mesh, model, distance, centre, radius};
+    // Emission brighter than white glows past the mesh's edge, as a lamp's bulb does.
+    engine::Color emission = renderer->material.emissionColor();
+    float peak = std::max({emission.r, emission.g, emission.b});
+    if (peak > 1 && distance > radius) {
+      glm::vec3 toCamera = (view.position - centre) / distance;
+      float seen = distance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
+      glows_.push_back({centre + toCamera * radius, radius * kGlowSize,
+                        glm::vec4(glm::vec3(emission.r, emission.g, emission.b) / peak, kGlowAlpha * std::exp(-seen * seen)), distance});
+    }
     if (renderer->material.color().a < 0.999f) transparent.push_back(item);
     else opaque.push_back(item);
   }
@@ -358,11 +423,12 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, const View& view, 
   SetVec3(lit_.cameraPosition, view.position);
   SetVec3(lit_.sunDirection, lights.sunDirection);
   SetVec3(lit_.sunColor, lights.hasSun ? lights.sunColor : glm::vec3(0));
-  SetVec3(lit_.zenith, kZenith);
-  SetVec3(lit_.horizon, kHorizon);
-  SetVec3(lit_.ground, kGround);
-  SetVec3(lit_.fogColor, view.fogColor);
-  glUniform1f(lit_.fogDensity, view.fogDensity);
+  SetVec3(lit_.zenith, view.look.zenith);
+  SetVec3(lit_.horizon, view.look.horizon);
+  SetVec3(lit_.ground, view.look.ground);
+  glUniform1f(lit_.ambient, view.look.ambient);
+  SetVec3(lit_.fogColor, view.look.fogColor);
+  glUniform1f(lit_.fogDensity, view.look.fogDensity);
   // Each mesh is lit by the lamps that reach it; the uniforms change only when that set does.
   unsigned uploaded = ~0u;
   auto useLights = [&](unsigned mask) {
@@ -426,14 +492,7 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, const View& view, 
 
 void SceneRenderer::DrawParticles(engine::Runtime& runtime, const View& view) {
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  particleVertices_.clear();
-  struct Quad {
-    glm::vec3 centre;
-    float halfSize;
-    glm::vec4 color;
-    float distance;
-  };
-  std::vector<Quad> quads;
+  billboards_.clear();
   for (const engine::ParticleSystem* system : registry->particleSystems()) {
     if (!system->isActiveAndEnabled()) continue;
     engine::Color tint = engine::Color::White();
@@ -443,28 +502,38 @@ void SceneRenderer::DrawParticles(engine::Runtime& runtime, const View& view) {
     }
     for (const engine::Particle& particle : system->particles()) {
       glm::vec4 color{particle.color.r * tint.r, particle.color.g * tint.g, particle.color.b * tint.b, particle.color.a * tint.a};
-      quads.push_back({particle.position, particle.size * 0.5f, color, glm::dot(particle.position - view.position, view.forward)});
+      billboards_.push_back({particle.position, particle.size * 0.5f, color, glm::dot(particle.position - view.position, view.forward)});
     }
   }
-  stats_.particles = static_cast<int>(quads.size());
-  if (quads.empty()) return;
-  std::sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
+  stats_.particles = static_cast<int>(billboards_.size());
+  std::sort(billboards_.begin(), billboards_.end(), [](const Billboard& a, const Billboard& b) { return a.distance > b.distance; });
+  DrawBillboards(billboards_, view, false);
+  stats_.glows = static_cast<int>(glows_.size());
+  DrawBillboards(glows_, view, true);
+}
+
+void SceneRenderer::DrawBillboards(const std::vector<Billboard>& billboards, const View& view, bool glow) {
+  if (billboards.empty()) return;
+  particleVertices_.clear();
   const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-  for (const Quad& quad : quads) {
+  for (const Billboard& billboard : billboards) {
     for (glm::vec2 corner : corners) {
-      glm::vec3 position = quad.centre + (view.right * corner.x + view.up * corner.y) * quad.halfSize;
-      particleVertices_.push_back({position, corner, quad.color});
+      glm::vec3 position = billboard.centre + (view.right * corner.x + view.up * corner.y) * billboard.halfSize;
+      particleVertices_.push_back({position, corner, billboard.color});
     }
   }
   particleProgram_->Use();
   glUniformMatrix4fv(particleProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1i(particleProgram_->Uniform("uGlow"), glow ? 1 : 0);
   glBindVertexArray(particleVertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)), particleVertices_.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Glows add light, in any order; particles cover what is behind them, far to near.
+  if (glow) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
   glDepthMask(GL_TRUE);

@@ -1,10 +1,12 @@
 // The forward renderer of the engine's 3D media: for each enabled camera, lowest depth
 // first, it clears as the camera says (a colour, depth only, nothing, or the sky), draws
 // every enabled mesh renderer in view lit by one directional light and the point and
-// spot lights that reach it, with emission and distance fog, then the sky gradient where
-// no mesh stands, transparent meshes back to front, particle systems as camera-facing
+// spot lights that reach it, with emission (a glow around emission brighter than white)
+// and distance fog, then the sky gradient (with
+// the sun or moon and, at night, stars) where no mesh stands, transparent meshes back to front, particle systems as camera-facing
 // quads and, with the debug overlay on, the engine's debug lines and the colliders'
-// outlines. Round shapes small on screen are drawn with fewer triangles.
+// outlines. Round shapes small on screen are drawn with fewer triangles. The sky, the
+// ambient light and the fog come from the scene's RenderSettings.
 //
 // The engine is left-handed (+Z forward); OpenGL looks down -Z. The view matrix mirrors
 // Z, which is the only place the conversion happens.
@@ -26,6 +28,7 @@
 
 namespace engine {
 class Camera;
+class RenderSettings;
 class Runtime;
 }  // namespace engine
 
@@ -37,6 +40,7 @@ struct SceneStats {
   int meshesDrawn = 0;
   int meshesCulled = 0;
   int particles = 0;
+  int glows = 0;
   int localLights = 0;
 };
 
@@ -51,10 +55,17 @@ class SceneRenderer {
   void Draw(engine::Runtime& runtime, glm::ivec2 size, bool debugOverlay);
   const SceneStats& stats() const { return stats_; }
 
-  /// The sky's colours, also the ambient light and (at the horizon) the fog.
-  static constexpr glm::vec3 kZenith{0.22f, 0.42f, 0.78f};
-  static constexpr glm::vec3 kHorizon{0.70f, 0.80f, 0.90f};
-  static constexpr glm::vec3 kGround{0.33f, 0.31f, 0.28f};
+  /// The scene's look for a camera: its RenderSettings, or a clear day without them.
+  struct Look {
+    glm::vec3 zenith;
+    glm::vec3 horizon;
+    glm::vec3 ground;
+    glm::vec3 fogColor;
+    float fogDensity;
+    float ambient;
+    float stars;
+  };
+  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera);
 
  private:
   struct View {
@@ -65,9 +76,11 @@ class SceneRenderer {
     glm::vec3 right;
     glm::vec3 up;
     glm::vec3 forward;
-    float fogDensity;
     float tanHalfFov;
-    glm::vec3 fogColor;
+    float farPlane;
+    Look look;
+    /// Metres past which the fog leaves nothing of a mesh.
+    float fogHidesBeyond;
     glm::vec4 frustum[6];
   };
   struct LineVertex {
@@ -96,7 +109,15 @@ class SceneRenderer {
   /// transparent pass draws the rest, far to near.
   void DrawMeshes(engine::Runtime& runtime, const View& view, const FrameLights& lights, bool transparentPass);
   void DrawItems(const std::vector<Item>& items, const View& view, const FrameLights& lights, bool blend);
+  /// A camera-facing quad: a particle, or the glow around a bright emissive mesh.
+  struct Billboard {
+    glm::vec3 centre;
+    float halfSize;
+    glm::vec4 color;
+    float distance;
+  };
   void DrawParticles(engine::Runtime& runtime, const View& view);
+  void DrawBillboards(const std::vector<Billboard>& billboards, const View& view, bool glow);
   void DrawDebugLines(engine::Runtime& runtime, const View& view);
   void AddColliderOutlines(engine::Runtime& runtime);
   void AddLine(glm::vec3 a, glm::vec3 b, glm::vec4 color) {
@@ -111,7 +132,7 @@ class SceneRenderer {
   std::unique_ptr<GlProgram> lineProgram_;
   struct {
     GLint model, normalMatrix, viewProjection, color, emission, cameraPosition, sunDirection, sunColor;
-    GLint zenith, horizon, ground, pointCount, pointPositionRange, pointColor, pointSpot, fogColor, fogDensity;
+    GLint zenith, horizon, ground, ambient, pointCount, pointPositionRange, pointColor, pointSpot, fogColor, fogDensity;
   } lit_{};
   GLuint emptyVertexArray_ = 0;
   GLuint streamVertexArray_ = 0;
@@ -120,6 +141,8 @@ class SceneRenderer {
   GLuint particleBuffer_ = 0;
   std::vector<Item> opaque_;       // reused every frame
   std::vector<Item> transparent_;
+  std::vector<Billboard> billboards_;
+  std::vector<Billboard> glows_;
   std::vector<ParticleVertex> particleVertices_;
   std::vector<LineVertex> lineVertices_;
   SceneStats stats_;

@@ -1,5 +1,6 @@
 // Frames of a real window, read back and checked at a few pixels: a lit mesh, UI text and
-// a fill bar; emission and particles; widget looks and masks; the sky and fog; the
+// a fill bar; emission and particles; widget looks and masks; the sky and fog, and the
+// scene's own settings for them; the
 // adverts' overlay above every panel; and the game writing a screenshot itself. The
 // window comes from SDL's offscreen driver or an Xvfb the test starts, and the test is
 // skipped (saying why) only where neither can run.
@@ -19,6 +20,7 @@
 #include "e2e/RunProgram.h"
 #include "engine/core/DebugLines.h"
 #include "engine/media/Light.h"
+#include "engine/media/RenderSettings.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 #include "render/AdOverlayView.h"
@@ -142,9 +144,17 @@ TEST_F(ScreenshotTest, EmissionGlowsInTheDarkAndParticlesShow) {
      "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 1, 0]}}}]},
     {"id": 3, "name": "Sparks", "transform": {"position": [-2, 0, 0]},
      "components": [{"type": "ParticleSystem", "fields": {"burstCount": 40, "emissionRate": 0, "startSpeed": 0, "startLifetime": 10,
-                     "startSize": 0.6, "shapeRadius": 0.6, "startColor": [1, 0.5, 0, 1]}}]}]})");
+                     "startSize": 0.6, "shapeRadius": 0.6, "startColor": [1, 0.5, 0, 1]}}]},
+    {"id": 4, "name": "Bulb", "transform": {"position": [0, 1.8, 0]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 0, 3]}}}]}]})");
   Render();
   EXPECT_PIXEL_NEAR(At(320 + 96, 180), 0, 255, 0, 4);  // the sphere, 1.5 m right at 6 m
+  // Brighter than white, the bulb glows past its edge (26 pixels from its centre here);
+  // the green sphere, only as bright as white, does not.
+  Pixel halo = At(320 + 40, 86);
+  EXPECT_GT(halo.b, 40) << "no glow around the bulb";
+  EXPECT_LT(halo.r + halo.g, 10);
+  EXPECT_LT(At(320 + 96 + 40, 180).g, 10);
   int orange = CountIn(0, 90, 320, 270, [](Pixel p) { return p.r > 180 && p.g > 60 && p.g < 170 && p.b < 40; });
   EXPECT_GT(orange, 100) << "no particles drawn";
 }
@@ -185,6 +195,44 @@ TEST_F(ScreenshotTest, TheSkyFadesToTheHorizonAndFogVeilsFarMeshes) {
   EXPECT_PIXEL_NEAR(At(240, 180), 255, 0, 255, 12);  // the near box keeps its colour
   Pixel far = At(460, 180);
   EXPECT_GT(far.g, 120) << "the far box is not fogged";  // magenta turned towards the pale horizon
+}
+
+TEST_F(ScreenshotTest, TheScenesSettingsChooseItsSkyStarsFogAndAmbient) {
+  Load(R"({"objects": [
+    {"id": 1, "name": "Camera", "transform": {"rotation": [-90, 0, 0]},
+     "components": [{"type": "Camera", "fields": {"clearFlags": "Skybox", "farClipPlane": 300}}]},
+    {"id": 2, "name": "Look", "components": [{"type": "RenderSettings", "fields": {
+       "skyColor": [0.05, 0.1, 0.3], "horizonColor": [0.1, 0.1, 0.15], "groundColor": [0.1, 0.1, 0.1],
+       "fogColor": [0.6, 0.2, 0.1], "fogDensity": 0.05}}]},
+    {"id": 3, "name": "Near", "transform": {"position": [-1, 0, 4]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box"}}]},
+    {"id": 4, "name": "Far", "transform": {"position": [30, 0, 80], "scale": [20, 20, 20]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"emissionColor": [0, 1, 0]}}}]}]})");
+  auto* look = harness_.FindObject("Look")->GetComponent<engine::RenderSettings>();
+  auto bright = [](Pixel p) { return p.r + p.g + p.b > 450; };
+  Render();
+  EXPECT_PIXEL_NEAR(At(320, 180), 13, 26, 77, 3);  // straight up: the scene's own zenith
+  EXPECT_EQ(CountIn(0, 0, kWidth, kHeight, bright), 0);
+  look->SetStarBrightness(1);
+  Render();
+  EXPECT_GT(CountIn(0, 0, kWidth, kHeight, bright), 40) << "no stars";
+
+  // Level: the far box is lost in the scene's fog, the near one lit by the sky alone.
+  harness_.FindObject("Camera")->transform().SetEulerAngles({0, 0, 0});
+  Render();
+  EXPECT_PIXEL_NEAR(At(320 + 75, 180), 153, 51, 26, 6);
+  Pixel ambient = At(320 - 80, 180);
+  EXPECT_GT(ambient.b, 15);
+  look->SetAmbientIntensity(0.25f);
+  Render();
+  EXPECT_LT(At(320 - 80, 180).b, ambient.b * 0.4f) << "the ambient light did not dim";
+
+  // Disabled, the settings give way to the day.
+  look->SetEnabled(false);
+  Render();
+  Pixel horizonSky = At(10, 150);
+  EXPECT_GT(horizonSky.b, 180) << "no day sky without settings";
+  EXPECT_GT(At(320 + 75, 180).g, horizonSky.g + 10) << "the far box is still in the night's fog";
 }
 
 TEST_F(ScreenshotTest, AnAdvertOverlayDrawsAboveEveryPanel) {

@@ -1,5 +1,5 @@
-// The enabled cameras, lights, renderers, particle systems and audio sources of a
-// runtime, in the order they were enabled: what the renderer and the audio output walk
+// The enabled cameras, lights, renderers, particle systems, audio sources and render
+// settings of a runtime, in the order they were enabled: what the renderer and the audio output walk
 // each frame, and where Camera::main looks.
 #pragma once
 
@@ -15,6 +15,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class RenderSettings;
 class Runtime;
 
 class MediaRegistry final : public System {
@@ -29,6 +30,8 @@ class MediaRegistry final : public System {
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
   const std::vector<AudioSource*>& audioSources() const { return audioSources_; }
+  /// The first enabled render settings, or null.
+  const RenderSettings* activeRenderSettings() const { return renderSettings_.empty() ? nullptr : renderSettings_.front(); }
 
   // Components add themselves when enabled and leave when disabled.
   void Add(Camera& camera) { Join(cameras_, camera); }
@@ -41,6 +44,8 @@ class MediaRegistry final : public System {
   void Remove(ParticleSystem& system) { std::erase(particleSystems_, &system); }
   void Add(AudioSource& source) { Join(audioSources_, source); }
   void Remove(AudioSource& source) { std::erase(audioSources_, &source); }
+  void Add(RenderSettings& settings) { Join(renderSettings_, settings); }
+  void Remove(RenderSettings& settings) { std::erase(renderSettings_, &settings); }
 
  private:
   template <class T>
@@ -53,6 +58,7 @@ class MediaRegistry final : public System {
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<AudioSource*> audioSources_;
+  std::vector<RenderSettings*> renderSettings_;
 };
 
 }  // namespace engine

@@ -606,8 +606,9 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   triggers_.Update(TriggerOverlaps());
 }
 
-std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::TriggerOverlaps() const {
-  std::vector<std::pair<Collider*, Collider*>> overlaps;
+const std::vector<std::pair<Collider*, Collider*>>& PhysicsWorld::TriggerOverlaps() {
+  std::vector<std::pair<Collider*, Collider*>>& overlaps = overlaps_;
+  overlaps.clear();
   int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = dispatcher_->getInternalManifoldPointer()[i];

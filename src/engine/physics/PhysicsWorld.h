@@ -150,7 +150,8 @@ class PhysicsWorld final : public System {
   void SyncBody(BodyProxy& body);
   void ApplyQueuedForces(BodyProxy& body, float fixedDeltaTime);
   void WriteBack(BodyProxy& body);
-  std::vector<std::pair<Collider*, Collider*>> TriggerOverlaps() const;
+  /// This step's pairs that involve a trigger, in overlaps_.
+  const std::vector<std::pair<Collider*, Collider*>>& TriggerOverlaps();
 
   // Lookups.
   const ColliderProxy* ProxyAt(const btCollisionObject* object, int childIndex) const;
@@ -171,6 +172,7 @@ class PhysicsWorld final : public System {
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   TriggerTracker triggers_;
+  std::vector<std::pair<Collider*, Collider*>> overlaps_;  // kept between steps: no allocation per step
 };
 
 }  // namespace engine

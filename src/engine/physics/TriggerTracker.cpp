@@ -22,36 +22,39 @@ TriggerTracker::Pair TriggerTracker::MakePair(Collider& a, Collider& b) {
   return {a.instanceId(), b.instanceId(), Ref<Collider>(a), Ref<Collider>(b)};
 }
 
-void TriggerTracker::Update(std::vector<std::pair<Collider*, Collider*>> overlaps) {
-  std::vector<Pair> current;
-  current.reserve(overlaps.size());
+void TriggerTracker::Update(const std::vector<std::pair<Collider*, Collider*>>& overlaps) {
+  std::vector<Pair>& current = current_;
+  current.clear();
   for (auto [a, b] : overlaps) current.push_back(MakePair(*a, *b));
   std::sort(current.begin(), current.end(), IdLess<Pair>);
   current.erase(std::unique(current.begin(), current.end(),
                             [](const Pair& a, const Pair& b) { return a.firstId == b.firstId && a.secondId == b.secondId; }),
                 current.end());
 
-  std::vector<Pair> exits, enters, stays;
+  exits_.clear();
+  enters_.clear();
+  stays_.clear();
   auto old = pairs_.begin();
   auto now = current.begin();
   while (old != pairs_.end() || now != current.end()) {
     if (now == current.end() || (old != pairs_.end() && IdLess(*old, *now))) {
-      exits.push_back(*old++);
+      exits_.push_back(*old++);
     } else if (old == pairs_.end() || IdLess(*now, *old)) {
-      enters.push_back(*now++);
+      enters_.push_back(*now++);
     } else {
       now->entered = old->entered;
-      stays.push_back(*now++);
+      stays_.push_back(*now++);
       ++old;
     }
   }
-  pairs_ = std::move(current);
+  // The old pairs' storage becomes next step's scratch.
+  pairs_.swap(current);
 
   // Exits first: a player stepping from one zone into the next leaves the first before
   // entering the second, so shared state ends up with the zone it is in.
-  for (const Pair& pair : exits) DeliverToBoth(Event::Exit, pair);
-  for (const Pair& pair : enters) DeliverToBoth(Event::Enter, pair);
-  for (const Pair& pair : stays) DeliverToBoth(Event::Stay, pair);
+  for (const Pair& pair : exits_) DeliverToBoth(Event::Exit, pair);
+  for (const Pair& pair : enters_) DeliverToBoth(Event::Enter, pair);
+  for (const Pair& pair : stays_) DeliverToBoth(Event::Stay, pair);
 }
 
 void TriggerTracker::DeliverToBoth(Event event, const Pair& pair) {

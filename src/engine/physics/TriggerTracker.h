@@ -22,7 +22,7 @@ class TriggerTracker {
  public:
   /// Takes this step's overlaps (pairs in any order, repeats allowed) and delivers
   /// exits, then enters, then stays, each group in the order the colliders were created.
-  void Update(std::vector<std::pair<Collider*, Collider*>> overlaps);
+  void Update(const std::vector<std::pair<Collider*, Collider*>>& overlaps);
   /// Forgets the pairs of a collider that leaves the world. When deliverExits is set,
   /// the collider left behind in each pair whose enter went out gets OnTriggerExit at
   /// once; the leaving side gets nothing (its object is going inactive or away).
@@ -50,6 +50,8 @@ class TriggerTracker {
   static void Deliver(Event event, Collider& receiver, Collider& other);
 
   std::vector<Pair> pairs_;  // sorted by (firstId, secondId)
+  // Lists of one Update, kept so that a steady step allocates nothing.
+  std::vector<Pair> current_, exits_, enters_, stays_;
 };
 
 }  // namespace engine

@@ -63,17 +63,25 @@ void EventSystem::AddCanvas(Canvas& canvas) {
 
 void EventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
-std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
-  std::vector<Canvas*> roots;
+std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const { return SortDrawOrder(); }
+
+const std::vector<Canvas*>& EventSystem::SortDrawOrder() const {
+  drawOrder_.clear();
   for (Canvas* canvas : canvases_)
-    if (canvas->isRootCanvas()) roots.push_back(canvas);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+    if (canvas->isRootCanvas()) drawOrder_.push_back(canvas);
+  // An insertion sort: stable like std::stable_sort, without the buffer that one takes
+  // from the heap twice a frame, and quick for the few canvases a scene has.
+  for (size_t i = 1; i < drawOrder_.size(); ++i)
+    for (size_t j = i; j > 0 && drawOrder_[j]->sortingOrder < drawOrder_[j - 1]->sortingOrder; --j)
+      std::swap(drawOrder_[j], drawOrder_[j - 1]);
+  return drawOrder_;
 }
 
 void EventSystem::UpdateLayout() {
-  for (Canvas* canvas : canvasesInDrawOrder()) canvas->UpdateLayout();
+  const std::vector<Canvas*>& roots = SortDrawOrder();
+  // By index: a layout that forces another (Canvas::ForceUpdateCanvases) refills the same
+  // list, with the same canvases.
+  for (size_t i = 0; i < roots.size(); ++i) roots[i]->UpdateLayout();
 }
 
 // --- Hit-testing -----------------------------------------------------------------------------------
@@ -82,7 +90,7 @@ Graphic* EventSystem::Raycast(glm::vec2 point) const {
   glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   constexpr float kFar = std::numeric_limits<float>::max();
   const Rect everywhere{{-kFar, -kFar}, {kFar, kFar}};
-  std::vector<Canvas*> canvases = canvasesInDrawOrder();
+  const std::vector<Canvas*>& canvases = SortDrawOrder();
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
     RectLayout root = RectTransform::RootLayout(screen, (*canvas)->ScaleFor(screen));
     Graphic* hit = nullptr;
@@ -161,7 +169,10 @@ void EventSystem::Press(Pointer& pointer, const PointerEventData& data) {
     accepted = handler.acceptsPointer();  // before the call, which may throw
     handler.OnPointerDown(data);
   });
-  if (accepted) lastPressed_ = pointer.press;
+  if (accepted) {
+    lastPressed_ = pointer.press;
+    lastPressedFrame_ = runtime_.time().frameCount;
+  }
   bool atOnce = false;
   Deliver(pointer.drag, "OnBeginDrag", [&](PointerHandler& handler) {
     atOnce = handler.dragsAtOnce();

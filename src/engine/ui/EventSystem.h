@@ -69,10 +69,15 @@ class EventSystem final : public System {
   std::uint64_t lastClickedId() const { return lastClickedId_; }
   /// The last widget that took a press while interactable, or null.
   Component* lastPressed() const { return lastPressed_.get(); }
+  /// The frame of that press (Time::frameCount), kept when the widget is gone; -1 when none.
+  /// Game code compares it with the current frame so that a press the UI took does not
+  /// also act in the world.
+  std::int64_t lastPressedFrame() const { return lastPressedFrame_; }
   void ClearLastEvents() {
     lastClicked_.reset();
     lastClickedId_ = 0;
     lastPressed_.reset();
+    lastPressedFrame_ = -1;
   }
 
  private:
@@ -85,6 +90,8 @@ class EventSystem final : public System {
   };
   using PointerKey = std::pair<PointerKind, int>;
 
+  /// Fills drawOrder_ with the enabled root canvases, bottom first, and returns it.
+  const std::vector<Canvas*>& SortDrawOrder() const;
   void HandleEvent(const PointerEvent& event);
   void Press(Pointer& pointer, const PointerEventData& data);
   void Move(Pointer& pointer, PointerEventData& data);
@@ -98,11 +105,13 @@ class EventSystem final : public System {
   Runtime& runtime_;
   InputSystem& input_;
   std::vector<Canvas*> canvases_;  // in enable order
+  mutable std::vector<Canvas*> drawOrder_;  // kept between frames so that sorting allocates nothing
   std::map<PointerKey, Pointer> pointers_;
   Ref<Component> hovered_;
   Ref<Component> lastClicked_;
   std::uint64_t lastClickedId_ = 0;
   Ref<Component> lastPressed_;
+  std::int64_t lastPressedFrame_ = -1;
 };
 
 }  // namespace engine

@@ -292,6 +292,20 @@ void GameManager::GameCompleteDelayed() {
   Invoke("GameComplete", kResultDelay);
 }
 
+void GameManager::BombExploded(const engine::GameObject& bomb) {
+  const LevelManager* level = LevelManagerObj.get();
+  if (level == nullptr || !level->DisposeBomb || FlagCaptured) return;
+  const engine::GameObject* disposable = level->Bomb.get();
+  if (disposable == nullptr) return;
+  // The bomb may be the level's Bomb object itself or a part of it (a zone holding its bomb).
+  bool ours = false;
+  for (const engine::Transform* at = &bomb.transform(); at != nullptr && !ours; at = at->parent())
+    ours = &at->gameObject() == disposable;
+  // Once the bomb is gone nothing can be disposed of: without this the level would wait
+  // for ever unless the blast happened to reach the player.
+  if (ours) GameOverDelayed();
+}
+
 void GameManager::FadeToBlack() {
   // Guarded: a broken fade template must not stop the sequence reaching its panel.
   gameObject().runtime().Guard(*this, "FadeToBlack", [this] {

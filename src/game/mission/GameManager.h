@@ -67,6 +67,9 @@ class GameManager : public engine::Component {
   // --- End sequences (each closes the mission; later ones do nothing) -----------------------------
   void GameOverDelayed();
   void GameCompleteDelayed();
+  /// Told by an objective bomb as it explodes: the level's own dispose bomb going off
+  /// fails a dispose mission that has not been won.
+  void BombExploded(const engine::GameObject& bomb);
 
   // --- Panels and buttons ---------------------------------------------------------------------
   /// The mission-failed panel, with the coin balance; freezes game time.

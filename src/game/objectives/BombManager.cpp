@@ -70,6 +70,8 @@ void BombManager::Explode() {
   for (engine::Collider* collider : caught) collider->gameObject().SendMessage("Die");
 
   if (isBeenPlantedByPlayer && completeLevel) GameManager::Instance->FlagCaptured = true;
+  // A planted bomb's blast is its objective; any other may be a dispose mission's loss.
+  else if (!isBeenPlantedByPlayer && GameManager::Instance) GameManager::Instance->BombExploded(gameObject());
   Invoke("DeactivateGameObject", kRetireDelay);
 }
 

@@ -3,7 +3,8 @@
 // counts down on the level's bomb read-out (Timer) and stands down for good once the
 // mission's FlagCaptured is set. Its explosion sends "Die" to everything on layer 11
 // within Radius and may set off one other object; 3 s later the bomb retires and may
-// switch on a follow-on object. It never ends the mission itself.
+// switch on a follow-on object. Its only say in the outcome: a dispose mission whose bomb
+// goes off is lost (the controller decides whether this bomb is that mission's).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,4 +1,5 @@
-// What the renderer reads: material instances, lights, cameras and Camera::main.
+// What the renderer reads: material instances, lights, cameras, Camera::main and the
+// scene's render settings.
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
@@ -6,6 +7,7 @@
 #include "engine/media/Light.h"
 #include "engine/media/MediaRegistry.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/RenderSettings.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -69,6 +71,51 @@ TEST(LightTest, KeepsItsSettingsAndIsListedWhileEnabled) {
   EXPECT_EQ(MediaRegistry::Current().lights(), std::vector<Light*>{&light});
   light.gameObject().SetActive(false);
   EXPECT_TRUE(MediaRegistry::Current().lights().empty());
+}
+
+TEST(RenderSettingsTest, TheFirstEnabledSettingsOfTheSceneAreActive) {
+  testing::Harness harness;
+  EXPECT_EQ(RenderSettings::Active(), nullptr);  // no settings: the renderer's day
+  ASSERT_TRUE(harness.LoadSceneFromString(R"({"objects": [
+    {"id": 1, "name": "Night", "components": [{"type": "RenderSettings", "fields": {
+       "skyColor": [0.01, 0.02, 0.06], "horizonColor": [0.05, 0.07, 0.12], "groundColor": [0.02, 0.02, 0.03],
+       "fogColor": [0.04, 0.05, 0.09], "fogDensity": 0.015, "ambientIntensity": 0.3, "starBrightness": 0.8}}]},
+    {"id": 2, "name": "Spare", "components": [{"type": "RenderSettings"}]}]})"))
+      << harness.sceneError();
+  const RenderSettings* night = RenderSettings::Active();
+  ASSERT_NE(night, nullptr);
+  EXPECT_EQ(night->gameObject().name(), "Night");
+  EXPECT_EQ(night->skyColor, Color(0.01f, 0.02f, 0.06f));
+  EXPECT_EQ(night->fogColor, Color(0.04f, 0.05f, 0.09f));
+  EXPECT_FLOAT_EQ(night->fogDensity(), 0.015f);
+  EXPECT_FLOAT_EQ(night->ambientIntensity(), 0.3f);
+  EXPECT_FLOAT_EQ(night->starBrightness(), 0.8f);
+
+  harness.FindObject("Night")->SetActive(false);
+  const RenderSettings* spare = RenderSettings::Active();
+  ASSERT_NE(spare, nullptr);
+  EXPECT_EQ(spare->skyColor, RenderSettings::kDaySky);  // unset fields keep the day's look
+  EXPECT_FLOAT_EQ(spare->fogDensity(), 0.0f);
+  EXPECT_FLOAT_EQ(spare->ambientIntensity(), 1.0f);
+  const_cast<RenderSettings*>(spare)->SetEnabled(false);
+  EXPECT_EQ(RenderSettings::Active(), nullptr);
+}
+
+TEST(RenderSettingsTest, ValuesOutOfRangeAreSceneFaults) {
+  struct Case {
+    const char* fields;
+    const char* expected;
+  };
+  for (Case c : {Case{R"({"fogDensity": -0.1})", "a fog density of 0 or more per metre"},
+                 {R"({"ambientIntensity": -1})", "an ambient intensity of 0 or more"},
+                 {R"({"starBrightness": 2})", "a star brightness from 0 to 1"},
+                 {R"({"skyColor": "blue"})", "an array of 3 or 4 numbers"}}) {
+    testing::Harness harness;
+    std::string scene = std::string(R"({"objects": [{"id": 1, "name": "Look", "components": [{"type": "RenderSettings", "fields": )") +
+                        c.fields + "}]}]}";
+    EXPECT_FALSE(harness.LoadSceneFromString(scene)) << c.fields;
+    EXPECT_NE(harness.sceneError().find(c.expected), std::string::npos) << harness.sceneError();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/tutorial/TutorialManager.h"
@@ -160,6 +162,30 @@ TEST_F(TutorialTest, ShootingStepShowsItsHintAndTheLookHint) {
   Continue();
   EXPECT_TRUE(Shown("hand", 5) && Shown("hand", 0));
   EXPECT_TRUE(Shown("element", 5));
+}
+
+// The press on Continue is the panel's, not a shot: only a press on the view shoots.
+TEST_F(TutorialTest, ContinueDoesNotPassTheShootingStepByItself) {
+  Launch();
+  JumpTo(5);
+  ASSERT_NE(player().weapon(), nullptr);
+  int rounds = player().weapon()->roundsInMagazine;
+  Continue();
+  RunFor(kCheck + 0.05);
+  EXPECT_EQ(tutor().Current, 5);
+  EXPECT_FALSE(tutor().ShootInteracted);
+  EXPECT_EQ(player().weapon()->roundsInMagazine, rounds);
+
+  engine::ScriptedInputSource& input = harness().input();
+  // Empty screen, left of the middle: no widget there.
+  glm::vec2 view(engine::Screen::width() * 0.3f, engine::Screen::height() * 0.5f);
+  ASSERT_EQ(harness().runtime().GetSystem<engine::EventSystem>().PressTargetAt(view), nullptr);
+  input.TouchDown(1, view);
+  Step(20);
+  input.TouchUp(1, view);
+  RunFor(kCheck + 0.05);
+  EXPECT_EQ(tutor().Current, 6);
+  EXPECT_EQ(message(), "WellDone, Now Let's Try Aim");
 }
 
 TEST_F(TutorialTest, EnemyStepNeedsAutoFireThenActivatesTheEnemyOnce) {

@@ -1,0 +1,97 @@
+#include "app/MissionRun.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "app/GameSession.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/mission/ClockText.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/LevelTimer.h"
+
+namespace app {
+
+namespace {
+
+// Past a countdown the result still takes the end sequence's 2 s; the rest is slack.
+constexpr double kCountdownMargin = 30;
+constexpr double kCountUpAllowance = 600;
+
+bool PanelShown(const game::GameManager& mission, int index) {
+  if (index >= static_cast<int>(mission.MenuPanels.size())) return false;
+  engine::GameObject* panel = mission.MenuPanels[static_cast<size_t>(index)].get();
+  return panel != nullptr && panel->activeInHierarchy();
+}
+
+}  // namespace
+
+bool MissionRun::Start(double frameSeconds, std::string& error) {
+  engine::Runtime& runtime = session_.runtime();
+  if (!session_.LoadScene("MainMenu", error)) return false;
+  runtime.Step(frameSeconds);  // the menu's first frame: its start-up selects the newest mission
+  game::MainMenuManager* menu = game::MainMenuManager::Instance.get();
+  if (menu == nullptr) {
+    error = "the scene MainMenu has no MainMenuManager to choose mission " + std::to_string(mission_) + " with";
+    return false;
+  }
+  try {
+    menu->MissionSelection(mission_ - 1);
+  } catch (const std::exception& fault) {
+    error = "the menu cannot select mission " + std::to_string(mission_) + ": " + fault.what();
+    return false;
+  }
+  if (game::MainMenuManager::CurrentMission != mission_) {
+    error = "the menu lists no mission " + std::to_string(mission_);
+    return false;
+  }
+  if (!session_.LoadScene(std::to_string(menu->SceneToLoad), error)) return false;
+  return true;
+}
+
+MissionRun::Outcome MissionRun::Observe() {
+  if (outcome_ != Outcome::Playing) return outcome_;
+  game::GameManager* mission = game::GameManager::Instance.get();
+  if (mission == nullptr || !mission->setUp()) return outcome_;
+  engine::Runtime& runtime = session_.runtime();
+  seconds_ = runtime.time().time - runtime.time().sceneLoadTime;
+  if (!clockRead_) {
+    clockRead_ = true;
+    if (game::LevelTimer* clock = game::LevelTimer::instance.get(); clock != nullptr && !clock->incrementTime)
+      // The first frame has already taken its step off the countdown.
+      countdown_ = std::round((clock->LevelTime + runtime.time().deltaTime) * 100) / 100;
+  }
+  if (PanelShown(*mission, game::GameManager::kCompletePanel)) outcome_ = Outcome::Completed;
+  else if (PanelShown(*mission, game::GameManager::kFailedPanel)) outcome_ = Outcome::Failed;
+  return outcome_;
+}
+
+double MissionRun::SecondsAllowed() const {
+  return countdown_ ? *countdown_ + kCountdownMargin : kCountUpAllowance;
+}
+
+std::string MissionRun::Summary() const {
+  std::string line = "result: mission " + std::to_string(mission_) + ", ";
+  switch (outcome_) {
+    case Outcome::Completed: line += "Mission Completed"; break;
+    case Outcome::Failed: line += "Mission Failed"; break;
+    case Outcome::Playing: line += "no result"; break;
+  }
+  game::GameManager* mission = game::GameManager::Instance.get();
+  if (mission == nullptr) return line + ", the level did not start";
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, ", kills %d/%d, head shots %d, %.1f s", mission->NPCKilled, mission->NPCToKill,
+                mission->HeadShots, seconds_);
+  line += numbers;
+  if (game::LevelTimer* clock = game::LevelTimer::instance.get(); clock != nullptr && clock->TimerText)
+    line += ", clock " + clock->TimerText->text;
+  if (countdown_) {
+    auto limit = static_cast<float>(*countdown_);
+    line += " of " + game::ClockText::Format(game::ClockText::Minutes(limit), game::ClockText::Seconds(limit));
+  }
+  return line;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// --mission N: one mission started as the menu starts it, and watched until its result.
+// The menu scene is loaded and its controller selects the mission, so the cross-scene
+// choice (mission, award) and the scene to load are the menu's own; then that level
+// scene replaces the menu at once, without the loading screen. After every frame the run
+// reads the level's result panels.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+class GameSession;
+
+class MissionRun {
+ public:
+  enum class Outcome { Playing, Completed, Failed };
+  /// Missions the menu lists.
+  static constexpr int kMissionCount = 29;
+
+  MissionRun(GameSession& session, int mission) : session_(session), mission_(mission) {}
+
+  /// Loads the menu, steps its first frame (frameSeconds long), selects the mission and
+  /// loads its level. False with the reason in error.
+  bool Start(double frameSeconds, std::string& error);
+
+  /// Reads the level after a frame; the outcome once a result panel is shown.
+  Outcome Observe();
+  Outcome outcome() const { return outcome_; }
+  int mission() const { return mission_; }
+
+  /// Seconds of game time the level is given before a run stops waiting for its result:
+  /// its countdown and a margin, or ten minutes when its clock counts up. Known once the
+  /// level's first frame has set its clock up.
+  double SecondsAllowed() const;
+
+  /// The result line: mission, result, kills, head shots, game seconds and the clock, as
+  /// "result: mission 5, Mission Completed, kills 6/6, head shots 0, 83.4 s, clock 01 : 36 of 03 : 00".
+  std::string Summary() const;
+
+ private:
+  GameSession& session_;
+  int mission_;
+  Outcome outcome_ = Outcome::Playing;
+  /// The countdown the level started with; unset while it counts up.
+  std::optional<double> countdown_;
+  bool clockRead_ = false;
+  double seconds_ = 0;
+};
+
+}  // namespace app

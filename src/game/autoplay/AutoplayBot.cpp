@@ -1,0 +1,472 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/InputSink.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "game/mission/GameManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "kit/NavigationGrid.h"
+
+namespace game {
+
+namespace {
+
+using engine::KeyCode;
+
+// The body's frame: a wanted direction further than this off an axis presses its key,
+// so the eight key combinations cover every direction within about 22 degrees.
+constexpr float kKeyThreshold = 0.38f;
+// Mouse corrections are a share of the error, which settles even if the kit's scale of
+// pixels to degrees is not quite the one assumed.
+constexpr float kAimGain = 0.8f;
+// Seconds between plans of the path when nothing else asks for one.
+constexpr float kReplanSeconds = 1.5f;
+// A goal that moved this far since the path was planned is planned for again.
+constexpr float kReplanDistance = 1.5f;
+// Fire when the aim is off by less than this share of the target's angular size.
+constexpr float kBodyRadius = 0.22f;
+constexpr float kHeadRadius = 0.1f;
+// Aiming down the sights is worth it beyond this distance.
+constexpr float kZoomBeyond = 6;
+// Seconds between pointer presses, so a press has taken effect before the next is tried.
+constexpr float kPressInterval = 0.5f;
+
+float Yaw(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float Elevation(glm::vec3 v) { return glm::degrees(std::asin(std::clamp(v.y / std::max(glm::length(v), 1e-6f), -1.0f, 1.0f))); }
+float WrapDegrees(float degrees) {
+  degrees = std::fmod(degrees + 180.0f, 360.0f);
+  if (degrees < 0) degrees += 360.0f;
+  return degrees - 180.0f;
+}
+glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(Flat(a - b)); }
+
+// Forwards only the window's size from another source.
+class ScreenOnlySink final : public engine::InputSink {
+ public:
+  explicit ScreenOnlySink(engine::InputSink& inner) : inner_(inner) {}
+  void KeyDown(engine::KeyCode) override {}
+  void KeyUp(engine::KeyCode) override {}
+  void ControllerButton(int, bool) override {}
+  void ControllerAxisMoved(engine::ControllerAxis, float) override {}
+  void MouseMoved(glm::vec2, glm::vec2) override {}
+  void MouseButton(int, bool) override {}
+  void MouseWheel(glm::vec2) override {}
+  void TouchDown(int, glm::vec2) override {}
+  void TouchMoved(int, glm::vec2) override {}
+  void TouchUp(int, glm::vec2, bool) override {}
+  void ScreenResized(int width, int height) override { inner_.ScreenResized(width, height); }
+  void SetAxisOverride(std::string_view, float) override {}
+  void ClearAxisOverride(std::string_view) override {}
+
+ private:
+  engine::InputSink& inner_;
+};
+
+bool Pressable(const engine::Button& button) { return button.isActiveAndEnabled() && button.interactable; }
+
+bool Calls(const engine::Button& button, std::string_view type, std::string_view method) {
+  for (const engine::BoundCall& call : button.onClick.calls())
+    if (call.componentType == type && call.method == method) return true;
+  return false;
+}
+
+// The first pressable button on an active object under root.
+engine::Button* ButtonUnder(engine::GameObject& root) {
+  for (engine::Button* button : root.GetComponentsInChildren<engine::Button>())
+    if (Pressable(*button)) return button;
+  return nullptr;
+}
+
+// The tutorial's continue control: a button bound to the coach's EnableCount (or
+// EnableNext), else the first button on its message panel.
+engine::Button* ContinueControl(TutorialManager& tutorial) {
+  for (engine::Button* button : engine::Runtime::Current().FindObjectsOfType<engine::Button>())
+    if (Pressable(*button) && (Calls(*button, "TutorialManager", "EnableCount") || Calls(*button, "TutorialManager", "EnableNext")))
+      return button;
+  engine::GameObject* panel = tutorial.MessagePanel.get();
+  return panel != nullptr && panel->activeInHierarchy() ? ButtonUnder(*panel) : nullptr;
+}
+
+// What a press at the middle of button would reach instead, when something lies over it.
+engine::Button* Covering(engine::Button& button) {
+  auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+  auto* events = engine::Runtime::Current().FindSystem<engine::EventSystem>();
+  if (rect == nullptr || events == nullptr) return nullptr;
+  engine::Component* target = events->PressTargetAt(rect->screenRect().center());
+  if (target == nullptr || target == &button) return nullptr;
+  return dynamic_cast<engine::Button*>(target);
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(unsigned seed, std::unique_ptr<engine::InputSource> screen)
+    : screen_(std::move(screen)), random_(seed) {}
+
+void AutoplayBot::Pump(engine::InputSink& sink) {
+  if (screen_) {
+    ScreenOnlySink filter(sink);
+    screen_->Pump(filter);
+  }
+  engine::Runtime* runtime = engine::Runtime::TryCurrent();
+  if (runtime == nullptr) return;
+  float dt = static_cast<float>(runtime->time().deltaTime);
+  if (dt <= 0) dt = static_cast<float>(runtime->time().unscaledDeltaTime);
+  sincePress_ += dt;
+
+  BotView view = reader_.Read();
+  if (!view.playing) {
+    ReleaseAll(sink);
+    return;
+  }
+
+  Intent intent;
+  glm::vec2 mouse(0);
+  if (TutorialManager* tutorial = Tutorial()) Coach(*tutorial, view, dt, intent);
+  Play(view, dt, intent);
+  Aim(view, dt, intent, mouse);
+  Send(sink, view, intent, mouse);
+  if (trace_) Report(view, runtime->time().time - runtime->time().sceneLoadTime, dt);
+}
+
+TutorialManager* AutoplayBot::Tutorial() {
+  // Looked for once per scene: the search walks every object.
+  engine::Runtime& runtime = engine::Runtime::Current();
+  engine::GameObject* firstRoot = runtime.activeScene().rootObjects().empty() ? nullptr : runtime.activeScene().rootObjects().front();
+  if (tutorialScene_.get() != firstRoot || firstRoot == nullptr) {
+    tutorialScene_ = firstRoot;
+    tutorial_ = runtime.FindObjectOfType<TutorialManager>();
+    coachStep_ = -1;
+    weaponSwitches_ = 0;
+  }
+  return tutorial_.get();
+}
+
+// --- Playing the mission ------------------------------------------------------------------------------
+
+void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
+  bool wantWeapon = tutorial_ && tutorial_->Current >= TutorialManager::kLastStep;
+  goal_ = ChooseGoal(view, wantWeapon);
+  // The tutorial's flag comes last: after the kill the coach still has its gun step.
+  if (tutorial_ && tutorial_->Current < TutorialManager::kLastStep && goal_.kind == BotGoalKind::Capture)
+    goal_ = {BotGoalKind::Wait, view.feet, 1, false};
+  // A flight planned round the bomb keeps its way out until it is clear.
+  if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
+  fleeing_ = fleeing_ && goal_.kind == BotGoalKind::Flee;
+
+  sincePlan_ += dt;
+  if (!path_.hasPath() || sincePlan_ >= kReplanSeconds || FlatDistance(path_.destination(), goal_.destination) > kReplanDistance)
+    PlanPath(view);
+
+  // A head-shot mission short of head shots wants every kill on the head: auto fire, which
+  // fires at any part in the reticle, goes off.
+  if (view.headsOnly() && view.autoFire && !tutorial_ && sincePress_ > kPressInterval)
+    if (GameManager* mission = GameManager::Instance.get())
+      if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
+        intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
+
+  bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
+  if (sidestepLeft_ > 0) {
+    sidestepLeft_ -= dt;
+    intent.travel = sidestep_;
+  } else if (travelling && intent.walkForward == 0) {
+    glm::vec3 towards = Flat(path_.Steer(view.feet) - view.feet);
+    if (glm::length(towards) > 1e-3f) intent.travel = glm::normalize(towards);
+    intent.run = goal_.run;
+  }
+  // Inside a zone a side-step could leave it and empty the bar: no stalls there.
+  bool holdingZone = goal_.kind == BotGoalKind::Capture && view.zone && view.zone->playerInside;
+  bool moving = (glm::length(intent.travel) > 0 || intent.walkForward != 0) && !holdingZone;
+  if (path_.Stalled(view.feet, moving, dt)) {
+    // Something is in the way: hop and step to one side, then plan again. Stalls that
+    // follow each other keep to the same side for longer each time, to get round a wall.
+    glm::vec3 side(-intent.travel.z, 0, intent.travel.x);
+    if (stalls_ == 0) stallSide_ = std::uniform_int_distribution<int>(0, 1)(random_) == 1 ? -1.0f : 1.0f;
+    side *= stallSide_;
+    if (glm::length(side) > 0) sidestep_ = glm::normalize(side - intent.travel * 0.3f);
+    sidestepLeft_ = 0.6f * static_cast<float>(1 << std::min(stalls_, 3));
+    stalls_ = stalls_ >= 5 ? 0 : stalls_ + 1;
+    intent.jump = true;
+    path_.Clear();
+  } else if (moving && sidestepLeft_ <= 0 && FlatDistance(view.feet, goal_.destination) < closestToGoal_ - 1.0f) {
+    stalls_ = 0;
+  }
+  if (sidestepLeft_ <= 0) closestToGoal_ = std::min(closestToGoal_, FlatDistance(view.feet, goal_.destination));
+
+  // Rounds: reload an empty magazine, top up a low one while nobody is in sight, and
+  // change guns when this one is dry.
+  sinceReload_ += dt;
+  sinceSwitch_ += dt;
+  if (view.firearm && !view.reloading && view.spareRounds > 0 && sinceReload_ > 0.5f) {
+    bool empty = view.roundsInMagazine == 0;
+    bool low = view.roundsInMagazine * 3 < view.magazineSize && ChooseTarget(view, target_.get()) < 0;
+    if (empty || low) {
+      intent.reload = true;
+      sinceReload_ = 0;
+    }
+  }
+  if (view.firearm && view.roundsInMagazine + view.spareRounds == 0 && view.otherGunLoaded && sinceSwitch_ > 1) {
+    intent.nextWeapon = true;
+    sinceSwitch_ = 0;
+  }
+}
+
+void AutoplayBot::PlanPath(const BotView& view) {
+  kit::NavigationGrid* grid = kit::NavigationGrid::Current();
+  // The grid rations its searches among everyone who walks it; without one this frame the
+  // old path serves until the next.
+  if (grid != nullptr && grid->baked() && path_.hasPath() && !grid->ClaimSearch()) return;
+  sincePlan_ = 0;
+  if (FlatDistance(path_.destination(), goal_.destination) > kReplanDistance) {
+    closestToGoal_ = FlatDistance(view.feet, goal_.destination);
+    stalls_ = 0;
+  }
+  // Straight there when the level has no grid or the grid knows no way.
+  std::vector<glm::vec3> corners;
+  bool onGrid = grid != nullptr && grid->baked();
+  if (onGrid && goal_.kind == BotGoalKind::Flee && PlanFlight(view, *grid, corners)) {
+    glm::vec3 clear = corners.back();
+    goal_.destination = clear;
+    fleeing_ = true;
+    path_.SetPath(std::move(corners), clear);
+    return;
+  }
+  if (onGrid && !grid->FindPath(view.feet, goal_.destination, corners)) corners.clear();
+  path_.SetPath(std::move(corners), goal_.destination);
+}
+
+bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& grid, std::vector<glm::vec3>& corners) {
+  // The way straight out may end against a wall inside the blast: of eight ways round the
+  // bomb, the shortest walk that ends clear of it.
+  const BotBomb* bomb = nullptr;
+  for (const BotBomb& candidate : view.bombs)
+    if (FlatDistance(candidate.position, view.feet) < candidate.radius + kBlastMargin) bomb = &candidate;
+  if (bomb == nullptr) return false;
+  float best = 1e30f;
+  std::vector<glm::vec3> path;
+  for (int i = 0; i < 8; ++i) {
+    float angle = glm::radians(45.0f * static_cast<float>(i));
+    glm::vec3 out = bomb->position + glm::vec3(std::sin(angle), 0, std::cos(angle)) * (bomb->radius + 2 * kBlastMargin);
+    glm::vec3 ground = grid.NearestWalkable(out);
+    if (FlatDistance(ground, bomb->position) < bomb->radius + kBlastMargin || !grid.FindPath(view.feet, ground, path)) continue;
+    float length = 0;
+    glm::vec3 from = view.feet;
+    for (const glm::vec3& corner : path) {
+      length += FlatDistance(from, corner);
+      from = corner;
+    }
+    if (length < best) {
+      best = length;
+      corners = path;
+    }
+  }
+  return best < 1e30f;
+}
+
+void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse) {
+  int index = ChooseTarget(view, target_.get());
+  glm::vec3 wanted(0);
+  if (index >= 0) {
+    const BotEnemy& enemy = view.enemies[static_cast<size_t>(index)];
+    target_ = enemy.object;
+    glm::vec3 point = AimPoint(view, enemy);
+    wanted = point - view.aimOrigin;
+    float distance = glm::length(wanted);
+    bool onHead = point == enemy.head;
+    float allowed = glm::degrees(std::atan2(onHead ? kHeadRadius : kBodyRadius, std::max(distance, 0.1f)));
+    float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(wanted), view.aimForward), -1.0f, 1.0f)));
+    intent.fire = intent.fire || off < allowed;
+    intent.zoom = intent.zoom || distance > kZoomBeyond;
+  } else {
+    target_ = nullptr;
+    glm::vec3 travel = intent.travel;
+    if (glm::length(travel) > 0) wanted = travel;
+  }
+
+  float yawError = intent.extraTurn;
+  float pitchError = 0;
+  if (glm::length(wanted) > 1e-4f) {
+    yawError += WrapDegrees(Yaw(wanted) - Yaw(view.aimForward));
+    pitchError = Elevation(wanted) - Elevation(view.aimForward);
+  } else {
+    // Nothing to look at: level the view out slowly.
+    pitchError = -Elevation(view.aimForward) * 0.2f;
+  }
+  float maxTurn = kMaxTurnSpeed * std::max(dt, 1e-3f);
+  yawError = std::clamp(yawError * kAimGain, -maxTurn, maxTurn);
+  pitchError = std::clamp(pitchError * kAimGain, -maxTurn, maxTurn);
+  float perPixel = std::max(std::abs(view.degreesPerPixel), 1e-4f);
+  mouse = glm::vec2(yawError, view.invertLook ? -pitchError : pitchError) / perPixel;
+}
+
+// --- The tutorial ------------------------------------------------------------------------------------
+
+void AutoplayBot::Coach(TutorialManager& tutorial, const BotView& view, float dt, Intent& intent) {
+  if (tutorial.Current != coachStep_) {
+    coachStep_ = tutorial.Current;
+    coachTime_ = 0;
+  }
+  coachTime_ += dt;
+  // Each message waits for its continue control; the step's check clock starts with it.
+  if (!tutorial.StartTime) {
+    if (sincePress_ <= kPressInterval) return;
+    if (engine::Button* button = ContinueControl(tutorial)) {
+      // The mission's briefing may lie over it: that panel's own button closes it first.
+      engine::Button* covering = Covering(*button);
+      GameManager* mission = GameManager::Instance.get();
+      engine::GameObject* briefing = mission != nullptr ? mission->MessagePanel.get() : nullptr;
+      if (covering != nullptr && briefing != nullptr && covering->transform().IsChildOf(briefing->transform())) button = covering;
+      intent.press = button->gameObject().GetComponent<engine::RectTransform>();
+    }
+    return;
+  }
+  float phase = std::fmod(coachTime_, 1.0f);
+  switch (tutorial.Current) {
+    case 0: intent.extraTurn = 25 * dt; break;  // look around
+    case 1:
+    case 2:  // walk, then run: back and forth around the start
+      intent.walkForward = std::fmod(coachTime_, 2.0f) < 1.0f ? 1.0f : -1.0f;
+      intent.run = tutorial.Current == 2;
+      break;
+    case 3: intent.crouch = phase < 0.5f; break;
+    case 4: intent.jump = phase < dt * 1.5f; break;
+    case 5: intent.fire = phase < 0.3f; break;
+    case 6: intent.zoom = true; break;
+    case 7:
+      // A reload needs room in the magazine: fire a round first when it is full.
+      if (view.roundsInMagazine >= view.magazineSize) intent.fire = phase < 0.3f;
+      else intent.reload = phase < dt * 1.5f;
+      break;
+    case 8:
+      if (GameManager* mission = GameManager::Instance.get(); mission != nullptr && !mission->AutoFire && sincePress_ > kPressInterval)
+        if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
+          intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
+      break;
+    default:
+      // The gun step: once the pickup is taken, switch guns and back.
+      if (view.weaponPickups.empty() && weaponSwitches_ < 2 && coachTime_ > 1.0f + weaponSwitches_) {
+        if (weaponSwitches_ == 0) intent.nextWeapon = true;
+        else intent.previousWeapon = true;
+        ++weaponSwitches_;
+      }
+      break;
+  }
+}
+
+// --- Telling what it does ---------------------------------------------------------------------------------
+
+void AutoplayBot::SetTrace(Trace trace, float everySeconds) {
+  trace_ = std::move(trace);
+  traceEvery_ = everySeconds;
+  sinceTrace_ = everySeconds;
+}
+
+void AutoplayBot::Report(const BotView& view, double levelSeconds, float dt) {
+  sinceTrace_ += dt;
+  if (sinceTrace_ < traceEvery_) return;
+  sinceTrace_ = 0;
+  static constexpr const char* kGoalNames[] = {"waiting", "fleeing a bomb", "fetching ammunition", "fetching a gun",
+                                               "capturing", "hunting", "defending"};
+  int inSight = 0;
+  for (const BotEnemy& enemy : view.enemies) inSight += enemy.bodyVisible || enemy.headVisible ? 1 : 0;
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "bot: %.1f s at (%.1f, %.1f, %.1f) %s towards (%.1f, %.1f), %zu enemies (%d in sight), kills %d/%d, "
+                "hit points %.0f, rounds %d+%d%s",
+                levelSeconds, view.feet.x, view.feet.y, view.feet.z, kGoalNames[static_cast<int>(goal_.kind)],
+                goal_.destination.x, goal_.destination.z, view.enemies.size(), inSight, view.killed, view.toKill,
+                view.hitPoints, view.roundsInMagazine, view.spareRounds, target_ ? ", shooting" : "");
+  trace_(line);
+}
+
+// --- Sending the controls ------------------------------------------------------------------------------
+
+void AutoplayBot::SetKey(engine::InputSink& sink, KeyCode key, bool down) {
+  auto found = std::find(held_.begin(), held_.end(), key);
+  bool isHeld = found != held_.end();
+  if (down == isHeld) return;
+  if (down) {
+    held_.push_back(key);
+    sink.KeyDown(key);
+  } else {
+    held_.erase(found);
+    sink.KeyUp(key);
+  }
+}
+
+void AutoplayBot::ReleaseAll(engine::InputSink& sink) {
+  for (KeyCode key : std::vector<KeyCode>(held_)) SetKey(sink, key, false);
+  if (fireHeld_) sink.MouseButton(0, false);
+  if (zoomHeld_) sink.MouseButton(1, false);
+  fireHeld_ = zoomHeld_ = false;
+  path_.Clear();
+  target_ = nullptr;
+}
+
+void AutoplayBot::Send(engine::InputSink& sink, const BotView& view, const Intent& intent, glm::vec2 mouse) {
+  glm::vec2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
+  if (intent.press && sincePress_ > kPressInterval) {
+    // A press on a button needs a free cursor: a locked one is for looking, and its
+    // clicks are shots. The bot frees it for the frame of the press.
+    ReleaseAll(sink);
+    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    engine::Cursor::SetVisible(true);
+    glm::vec2 point = intent.press->screenRect().center();
+    sink.MouseMoved(point, point - pointer_);
+    pointer_ = point;
+    sink.MouseButton(0, true);
+    sink.MouseButton(0, false);
+    sincePress_ = 0;
+    pressedLastFrame_ = true;
+    return;
+  }
+  if (engine::Cursor::lockState() != engine::CursorLockMode::Locked) {
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    engine::Cursor::SetVisible(false);
+  }
+  if (pressedLastFrame_ || pointer_ != centre) {
+    sink.MouseMoved(centre, {0, 0});
+    pointer_ = centre;
+    pressedLastFrame_ = false;
+  }
+
+  // Travel in the body's frame, as the keys move it.
+  glm::vec2 local(0, intent.walkForward);
+  if (glm::length(intent.travel) > 0) {
+    glm::vec3 forward = view.bodyForward;
+    glm::vec3 right(forward.z, 0, -forward.x);
+    local = glm::vec2(glm::dot(intent.travel, right), glm::dot(intent.travel, forward));
+  }
+  SetKey(sink, KeyCode::W, local.y > kKeyThreshold);
+  SetKey(sink, KeyCode::S, local.y < -kKeyThreshold);
+  SetKey(sink, KeyCode::D, local.x > kKeyThreshold);
+  SetKey(sink, KeyCode::A, local.x < -kKeyThreshold);
+  SetKey(sink, KeyCode::LeftShift, intent.run && local.y > kKeyThreshold);
+  SetKey(sink, KeyCode::C, intent.crouch);
+  SetKey(sink, KeyCode::Space, intent.jump);
+  // One-frame presses go down now and up next frame (the kit reads "went down").
+  SetKey(sink, KeyCode::R, intent.reload);
+  SetKey(sink, KeyCode::E, intent.nextWeapon);
+  SetKey(sink, KeyCode::Q, intent.previousWeapon);
+
+  if (intent.fire != fireHeld_) sink.MouseButton(0, intent.fire);
+  if (intent.zoom != zoomHeld_) sink.MouseButton(1, intent.zoom);
+  fireHeld_ = intent.fire;
+  zoomHeld_ = intent.zoom;
+  if (mouse != glm::vec2(0)) sink.MouseMoved(centre, mouse);
+}
+
+}  // namespace game

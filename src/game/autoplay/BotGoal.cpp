@@ -1,0 +1,113 @@
+#include "game/autoplay/BotGoal.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace game {
+
+namespace {
+
+// An enemy in sight this near a zone not yet entered is fought before stepping in, since
+// a capture lowers the weapon.
+constexpr float kFightBeforeZone = 18;
+// Hunting stops this far from an enemy in sight: near enough to hit, far enough to see it.
+constexpr float kHuntStandOff = 10;
+// Beyond this the bot runs.
+constexpr float kRunBeyond = 6;
+
+float FlatDistance(glm::vec3 a, glm::vec3 b) {
+  glm::vec2 d(a.x - b.x, a.z - b.z);
+  return glm::length(d);
+}
+
+BotGoal Go(BotGoalKind kind, glm::vec3 destination, float within, const BotView& view) {
+  return {kind, destination, within, FlatDistance(destination, view.feet) > kRunBeyond};
+}
+
+template <class Points>
+const glm::vec3* Nearest(const Points& points, glm::vec3 from) {
+  const glm::vec3* best = nullptr;
+  float bestDistance = 0;
+  for (const glm::vec3& point : points) {
+    float distance = FlatDistance(point, from);
+    if (best == nullptr || distance < bestDistance) {
+      best = &point;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+BotGoal ChooseGoal(const BotView& view, bool wantWeapon) {
+  // A blast outranks everything: standing in it fails the mission.
+  for (const BotBomb& bomb : view.bombs) {
+    float distance = FlatDistance(bomb.position, view.feet);
+    if (distance >= bomb.radius + kBlastMargin) continue;
+    glm::vec3 away(view.feet.x - bomb.position.x, 0, view.feet.z - bomb.position.z);
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec3(1, 0, 0);
+    glm::vec3 clear = bomb.position + away * (bomb.radius + 2 * kBlastMargin);
+    return {BotGoalKind::Flee, clear, kBlastMargin * 0.5f, true};
+  }
+
+  bool gunsEmpty = view.firearm && view.roundsInMagazine + view.spareRounds == 0 && !view.otherGunLoaded;
+  if (gunsEmpty)
+    if (const glm::vec3* ammo = Nearest(view.ammoPickups, view.feet)) return Go(BotGoalKind::FetchAmmo, *ammo, 0.3f, view);
+  if (wantWeapon)
+    if (const glm::vec3* weapon = Nearest(view.weaponPickups, view.feet)) return Go(BotGoalKind::FetchWeapon, *weapon, 0.3f, view);
+
+  if (view.zone) {
+    const BotZone& zone = *view.zone;
+    if (!zone.playerInside) {
+      for (const BotEnemy& enemy : view.enemies)
+        if (Shootable(view, enemy) && enemy.distance < kFightBeforeZone) return {BotGoalKind::Wait, view.feet, 1, false};
+    }
+    // Towards the middle, so a stray step does not leave the zone and empty the bar; once
+    // inside, only a drift towards the edge moves the bot (something may stand in the
+    // middle, a flag pole).
+    float within = zone.playerInside ? std::max(zone.halfWidth * 0.6f, 0.5f) : 0.25f;
+    return Go(BotGoalKind::Capture, zone.centre, within, view);
+  }
+
+  bool hunt = !view.enemies.empty() && (!view.defendPoint || !view.targetReached());
+  if (hunt) {
+    const BotEnemy* nearest = nullptr;
+    for (const BotEnemy& enemy : view.enemies)
+      if (nearest == nullptr || enemy.distance < nearest->distance) nearest = &enemy;
+    float within = Shootable(view, *nearest) ? kHuntStandOff : 1.5f;
+    return Go(BotGoalKind::Hunt, nearest->feet, within, view);
+  }
+  if (view.defendPoint) return Go(BotGoalKind::Defend, *view.defendPoint, 2, view);
+  return {BotGoalKind::Wait, view.feet, 1, false};
+}
+
+int ChooseTarget(const BotView& view, const engine::GameObject* previous) {
+  int best = -1;
+  float bestScore = 0;
+  for (size_t i = 0; i < view.enemies.size(); ++i) {
+    const BotEnemy& enemy = view.enemies[i];
+    if (!Shootable(view, enemy)) continue;
+    if (previous != nullptr && enemy.object.get() == previous) return static_cast<int>(i);
+    // The nearest first, and one that is already shooting back before one that is not.
+    float score = enemy.distance - (enemy.hunting ? 10.0f : 0.0f);
+    if (best < 0 || score < bestScore) {
+      best = static_cast<int>(i);
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+glm::vec3 AimPoint(const BotView& view, const BotEnemy& enemy) {
+  if (enemy.headVisible && (view.headsOnly() || !enemy.bodyVisible)) return enemy.head;
+  return enemy.body;
+}
+
+bool Shootable(const BotView& view, const BotEnemy& enemy) {
+  return view.headsOnly() ? enemy.headVisible : enemy.bodyVisible || enemy.headVisible;
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// The bot's choices for one moment of a mission, made from its view alone: where to go
+// (away from a bomb about to blow, into the live zone, after the enemies, back to the
+// flag it defends, to ammunition when every gun is empty) and whom to shoot.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "game/autoplay/BotView.h"
+
+namespace game {
+
+enum class BotGoalKind { Wait, Flee, FetchAmmo, FetchWeapon, Capture, Hunt, Defend };
+
+struct BotGoal {
+  BotGoalKind kind = BotGoalKind::Wait;
+  glm::vec3 destination{0};
+  /// Metres on the ground within which the destination counts as reached.
+  float arriveWithin = 1;
+  /// Run there rather than walk.
+  bool run = false;
+};
+
+/// Metres from a bomb's blast radius the bot keeps clear by.
+constexpr float kBlastMargin = 4;
+
+/// Where to go now. wantWeapon: a weapon pickup lying about should be taken first (the
+/// tutorial's gun step).
+BotGoal ChooseGoal(const BotView& view, bool wantWeapon = false);
+
+/// The enemy to shoot (an index into view.enemies), or -1 when none is in sight. The
+/// previous target is kept while it stays in sight, so the aim does not flick between two.
+int ChooseTarget(const BotView& view, const engine::GameObject* previous);
+
+/// Where to put the shot on that enemy: the head while a head-shot mission still needs
+/// head shots (or when only the head shows), else the body.
+glm::vec3 AimPoint(const BotView& view, const BotEnemy& enemy);
+
+/// A shot at the enemy is both possible and of use: it is in sight, and while only head
+/// shots help, its head is.
+bool Shootable(const BotView& view, const BotEnemy& enemy);
+
+}  // namespace game

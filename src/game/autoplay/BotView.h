@@ -1,0 +1,98 @@
+// What the autoplay bot knows of the level at the start of a frame: where the player
+// stands and looks, the weapon's rounds, the living enemies and which of them are in
+// sight, the mission's counts, the objective zone that is live, bombs about to blow and
+// the pickups lying about. LevelReader fills it in; the bot decides from this alone, so
+// its choices can be tested on a made-up view.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "game/objectives/FlagManager.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+struct BotEnemy {
+  engine::Ref<engine::GameObject> object;
+  glm::vec3 feet{0};
+  /// Where a shot at the body or at the head should go.
+  glm::vec3 body{0};
+  glm::vec3 head{0};
+  float distance = 0;
+  /// A clear line of sight from the weapons to the body or the head.
+  bool bodyVisible = false;
+  bool headVisible = false;
+  /// Its mind is chasing or fighting the player.
+  bool hunting = false;
+};
+
+struct BotZone {
+  engine::Ref<engine::GameObject> object;
+  glm::vec3 centre{0};
+  /// Half the trigger volume's extent on the ground, in metres (the smaller side).
+  float halfWidth = 1;
+  FlagManager::Kind kind = FlagManager::Kind::Flag;
+  bool playerInside = false;
+};
+
+/// A live bomb whose blast kills whoever stands within its radius.
+struct BotBomb {
+  glm::vec3 position{0};
+  float radius = 5;
+  float secondsLeft = 0;
+};
+
+struct BotView {
+  // --- The player -------------------------------------------------------------------------------
+  /// A level is being played and game time runs.
+  bool playing = false;
+  glm::vec3 feet{0};
+  /// Where shots start and the direction they go.
+  glm::vec3 aimOrigin{0};
+  glm::vec3 aimForward{0, 0, 1};
+  /// The body's facing on the ground (unit length, y = 0).
+  glm::vec3 bodyForward{0, 0, 1};
+  /// Degrees of turn per pixel of mouse motion.
+  float degreesPerPixel = 0.2f;
+  /// Mouse motion up looks down.
+  bool invertLook = false;
+  float hitPoints = 0;
+
+  // --- The weapon ---------------------------------------------------------------------------------
+  bool firearm = false;
+  int roundsInMagazine = 0;
+  int magazineSize = 0;
+  int spareRounds = 0;
+  bool reloading = false;
+  bool zoomed = false;
+  /// Another carried firearm still has rounds.
+  bool otherGunLoaded = false;
+
+  // --- The mission --------------------------------------------------------------------------------
+  int killed = 0;
+  int toKill = 0;
+  bool headShotLevel = false;
+  int headShots = 0;
+  int headShotsNeeded = 0;
+  /// Only a kill on the head helps now: a head-shot mission still short of its head shots.
+  bool headsOnly() const { return headShotLevel && headShots < headShotsNeeded; }
+  bool targetReached() const { return killed >= toKill; }
+  /// Auto fire is on (the kit then fires at any part of an enemy in the reticle).
+  bool autoFire = false;
+  std::vector<BotEnemy> enemies;
+  std::optional<BotZone> zone;
+  std::vector<BotBomb> bombs;
+  /// The flag to hold in a defend mission, while it stands.
+  std::optional<glm::vec3> defendPoint;
+  std::vector<glm::vec3> ammoPickups;
+  std::vector<glm::vec3> weaponPickups;
+};
+
+}  // namespace game

@@ -1,0 +1,225 @@
+#include "game/autoplay/LevelReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/LevelManager.h"
+#include "game/objectives/BombManager.h"
+#include "kit/AmmoPickup.h"
+#include "kit/Battlefield.h"
+#include "kit/BodyPart.h"
+#include "kit/Enemy.h"
+#include "kit/EnemyAI.h"
+#include "kit/Player.h"
+#include "kit/PlayerInput.h"
+#include "kit/Walker.h"
+#include "kit/Weapon.h"
+#include "kit/WeaponPickup.h"
+#include "kit/WeaponSet.h"
+
+namespace game {
+
+namespace {
+
+// Enemies farther than this are not looked for: no weapon of the kit hits beyond it.
+constexpr float kSightRange = 120;
+
+glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+
+// The middle of a collider's shape in the world.
+glm::vec3 ColliderCentre(const engine::Collider& collider) {
+  return collider.transform().TransformPoint(collider.center);
+}
+
+// Whether the ray from origin to point meets the enemy (one of its parts) before anything else.
+bool InSight(const glm::vec3& origin, const glm::vec3& point, const kit::Enemy& enemy) {
+  glm::vec3 toPoint = point - origin;
+  float distance = glm::length(toPoint);
+  if (distance < 1e-3f) return true;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(origin, toPoint / distance, distance + 0.5f, engine::Physics::kDefaultRaycastLayers, &hit))
+    return false;
+  engine::GameObject* object = hit.gameObject();
+  return object != nullptr && object->GetComponentInParent<kit::Enemy>() == &enemy;
+}
+
+void ReadEnemy(kit::Enemy& enemy, BotView& view) {
+  engine::GameObject& object = enemy.gameObject();
+  BotEnemy seen;
+  seen.object = object;
+  seen.feet = object.transform().position();
+  seen.distance = glm::length(seen.feet - view.feet);
+  seen.body = seen.feet + glm::vec3(0, 1.1f, 0);
+  seen.head = seen.feet + glm::vec3(0, 1.6f, 0);
+  bool bodyFound = false;
+  for (kit::BodyPart* part : object.GetComponentsInChildren<kit::BodyPart>()) {
+    auto* collider = part->gameObject().GetComponent<engine::Collider>();
+    glm::vec3 centre = collider != nullptr ? ColliderCentre(*collider) : part->transform().position();
+    if (part->isHead()) {
+      seen.head = centre;
+    } else if (!bodyFound) {
+      seen.body = centre;
+      bodyFound = true;
+    }
+  }
+  if (auto* mind = object.GetComponent<kit::EnemyAI>()) {
+    kit::EnemyState state = mind->state();
+    seen.hunting = state == kit::EnemyState::Chase || state == kit::EnemyState::Attack || state == kit::EnemyState::Alert;
+  }
+  if (seen.distance <= kSightRange) {
+    seen.bodyVisible = InSight(view.aimOrigin, seen.body, enemy);
+    seen.headVisible = InSight(view.aimOrigin, seen.head, enemy);
+  }
+  view.enemies.push_back(std::move(seen));
+}
+
+// The living enemies: the mission's list, and any other enemy whose mind is awake (a
+// follow-on group switched on later).
+void ReadEnemies(const GameManager& mission, BotView& view) {
+  std::vector<const kit::Enemy*> seen;
+  auto consider = [&](engine::GameObject* object) {
+    if (object == nullptr || !object->activeInHierarchy()) return;
+    auto* enemy = object->GetComponent<kit::Enemy>();
+    if (enemy == nullptr || enemy->dead() || std::find(seen.begin(), seen.end(), enemy) != seen.end()) return;
+    seen.push_back(enemy);
+    ReadEnemy(*enemy, view);
+  };
+  for (const engine::Ref<engine::GameObject>& npc : mission.NPCs) consider(npc.get());
+  for (kit::EnemyAI* mind : kit::Battlefield::Of().enemies()) consider(&mind->gameObject());
+}
+
+// The zone to stand in: the nearest live one (active, with its trigger volume on).
+void ReadZone(const std::vector<engine::Ref<FlagManager>>& zones, BotView& view) {
+  float best = 1e30f;
+  for (const engine::Ref<FlagManager>& ref : zones) {
+    FlagManager* zone = ref.get();
+    if (zone == nullptr || !zone->isActiveAndEnabled()) continue;
+    auto* collider = zone->gameObject().GetComponent<engine::Collider>();
+    if (collider == nullptr || !collider->isActiveAndEnabled()) continue;
+    BotZone candidate;
+    candidate.object = zone->gameObject();
+    candidate.centre = ColliderCentre(*collider);
+    candidate.centre.y = zone->transform().position().y;
+    glm::vec3 scale = zone->transform().lossyScale();
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(collider))
+      candidate.halfWidth = 0.5f * std::min(std::abs(box->size.x * scale.x), std::abs(box->size.z * scale.z));
+    else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(collider))
+      candidate.halfWidth = sphere->radius * std::max(std::abs(scale.x), std::abs(scale.z));
+    candidate.kind = zone->kind();
+    candidate.playerInside = zone->playerInside();
+    float distance = glm::length(Flat(candidate.centre - view.feet));
+    if (distance < best) {
+      best = distance;
+      view.zone = std::move(candidate);
+    }
+  }
+}
+
+// Live bombs that are not themselves a zone to stand in: the bomb a plant zone armed.
+void ReadBombs(const std::vector<engine::Ref<BombManager>>& bombs, BotView& view) {
+  for (const engine::Ref<BombManager>& ref : bombs) {
+    BombManager* bomb = ref.get();
+    if (bomb == nullptr || !bomb->isActiveAndEnabled() || bomb->hasDisposed) continue;
+    if (bomb->gameObject().GetComponent<FlagManager>() != nullptr) continue;
+    view.bombs.push_back({bomb->transform().position(), bomb->Radius, bomb->TimeToExplode});
+  }
+}
+
+template <class Pickup>
+void ReadPickups(const std::vector<engine::Ref<Pickup>>& pickups, std::vector<glm::vec3>& out) {
+  for (const engine::Ref<Pickup>& ref : pickups) {
+    Pickup* pickup = ref.get();
+    if (pickup == nullptr || !pickup->isActiveAndEnabled()) continue;
+    auto* collider = pickup->gameObject().template GetComponent<engine::Collider>();
+    if (collider != nullptr && collider->isActiveAndEnabled()) out.push_back(pickup->transform().position());
+  }
+}
+
+template <class T>
+std::vector<engine::Ref<T>> Everything() {
+  std::vector<engine::Ref<T>> refs;
+  for (T* found : engine::Runtime::Current().FindObjectsOfType<T>(true)) refs.emplace_back(found);
+  return refs;
+}
+
+void ReadWeapon(const kit::Player& player, BotView& view) {
+  view.zoomed = player.zoomed;
+  kit::WeaponSet* set = player.weaponSet();
+  if (set == nullptr) return;
+  view.aimOrigin = set->transform().position();
+  view.aimForward = set->transform().forward();
+  if (kit::Weapon* weapon = set->current()) {
+    view.firearm = weapon->isFirearm();
+    view.roundsInMagazine = weapon->roundsInMagazine;
+    view.magazineSize = weapon->magazineSize;
+    view.spareRounds = weapon->spareRounds;
+    view.reloading = weapon->reloading;
+  }
+  for (int i = 0; i < set->count(); ++i) {
+    kit::Weapon* other = set->weaponAt(i);
+    if (i == set->currentIndex() || other == nullptr || !other->carried || !other->isFirearm()) continue;
+    if (other->roundsInMagazine + other->spareRounds > 0) view.otherGunLoaded = true;
+  }
+}
+
+}  // namespace
+
+void LevelReader::Gather() {
+  zones_ = Everything<FlagManager>();
+  bombs_ = Everything<BombManager>();
+  ammo_ = Everything<kit::AmmoPickup>();
+  weapons_ = Everything<kit::WeaponPickup>();
+}
+
+BotView LevelReader::Read() {
+  BotView view;
+  GameManager* mission = GameManager::Instance.get();
+  kit::Player* player = kit::Battlefield::Of().player();
+  if (mission == nullptr || player == nullptr || !mission->setUp() || engine::Time::timeScale() <= 0) return view;
+  view.playing = true;
+  view.feet = player->transform().position();
+  view.hitPoints = player->hitPoints;
+  glm::vec3 facing = Flat(player->transform().forward());
+  if (glm::length(facing) > 1e-4f) view.bodyForward = glm::normalize(facing);
+  view.aimOrigin = view.feet + glm::vec3(0, 1.6f, 0);
+  view.aimForward = view.bodyForward;
+  if (auto* input = player->gameObject().GetComponent<kit::PlayerInput>())
+  {
+    // The kit's mouse axes give a tenth of a unit per pixel.
+    view.degreesPerPixel = 0.1f * input->mouseSensitivity;
+    view.invertLook = input->invertLook;
+  }
+  ReadWeapon(*player, view);
+
+  view.killed = mission->NPCKilled;
+  view.toKill = mission->NPCToKill;
+  view.headShots = mission->HeadShots;
+  view.autoFire = mission->AutoFire;
+  if (LevelManager* level = mission->LevelManagerObj.get()) {
+    view.headShotLevel = level->HeadShotLevel;
+    view.headShotsNeeded = level->NumberOfHeadshots;
+    if (engine::GameObject* flag = level->FlagToDefend.get(); flag != nullptr && flag->activeInHierarchy())
+      view.defendPoint = flag->transform().position();
+  }
+  const std::vector<engine::GameObject*>& roots = engine::Runtime::Current().activeScene().rootObjects();
+  if (!roots.empty() && scene_.get() != roots.front()) {
+    scene_ = roots.front();
+    Gather();
+  }
+  ReadEnemies(*mission, view);
+  ReadZone(zones_, view);
+  ReadBombs(bombs_, view);
+  ReadPickups(ammo_, view.ammoPickups);
+  ReadPickups(weapons_, view.weaponPickups);
+  return view;
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/autoplay/PathFollower.h"
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace game {
+
+namespace {
+
+float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+void PathFollower::SetPath(std::vector<glm::vec3> corners, glm::vec3 destination) {
+  corners_ = std::move(corners);
+  if (corners_.empty() || FlatDistance(corners_.back(), destination) > 1e-3f) corners_.push_back(destination);
+  next_ = 0;
+  destination_ = destination;
+  hasPath_ = true;
+}
+
+void PathFollower::Clear() {
+  corners_.clear();
+  next_ = 0;
+  hasPath_ = false;
+}
+
+glm::vec3 PathFollower::Steer(glm::vec3 feet) {
+  if (!hasPath_) return feet;
+  // The last corner is the destination: it is never passed, only reached.
+  while (next_ + 1 < corners_.size() && FlatDistance(corners_[next_], feet) < kCornerReach) ++next_;
+  return corners_[next_];
+}
+
+bool PathFollower::Stalled(glm::vec3 feet, bool moving, float seconds) {
+  if (!moving) {
+    stallFrom_ = feet;
+    stallTime_ = 0;
+    return false;
+  }
+  stallTime_ += seconds;
+  if (FlatDistance(feet, stallFrom_) >= kStallDistance) {
+    stallFrom_ = feet;
+    stallTime_ = 0;
+    return false;
+  }
+  if (stallTime_ < kStallSeconds) return false;
+  stallFrom_ = feet;
+  stallTime_ = 0;
+  return true;
+}
+
+}  // namespace game

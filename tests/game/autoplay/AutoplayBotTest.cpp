@@ -1,0 +1,143 @@
+// The bot at the controls of the small level fixture, through the input system alone:
+// it wins each kind of objective (capture, head shots, dispose, plant and get clear,
+// defend then capture the next flag), it follows the tutorial's steps, and the same seed
+// plays the same game.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../LevelFixture.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace game::leveltest {
+namespace {
+
+constexpr double kGiveUpSeconds = 200;
+
+struct Played {
+  bool completed = false;
+  bool failed = false;
+  int frames = 0;
+  glm::vec3 feet{0};
+};
+
+Played PlayWithBot(LevelWorld& world, unsigned seed) {
+  world.harness().runtime().GetSystem<engine::InputSystem>().SetSource(std::make_unique<AutoplayBot>(seed));
+  world.Launch();
+  Played played;
+  auto ended = [&] {
+    std::vector<int> panels = world.ActivePanels();
+    played.completed = panels == std::vector<int>{GameManager::kCompletePanel};
+    played.failed = panels == std::vector<int>{GameManager::kFailedPanel};
+    return played.completed || played.failed;
+  };
+  played.frames = world.StepUntil(ended, static_cast<int>(kGiveUpSeconds / world.harness().frameSeconds()));
+  played.feet = world.player().transform().position();
+  return played;
+}
+
+TEST(AutoplayBotTest, WinsEveryKindOfObjective) {
+  struct Case {
+    const char* name;
+    void (*arrange)(LevelWorld&);
+  };
+  const Case cases[] = {
+      {"kill, then capture the flag", [](LevelWorld&) {}},
+      {"head shots, then capture",
+       [](LevelWorld& w) {
+         w.Level(1)["HeadShotLevel"] = true;
+         w.Level(1)["NumberOfHeadshots"] = 3;
+       }},
+      {"kill, then dispose of the bomb", [](LevelWorld& w) { w.Level(1)["DisposeBomb"] = true; }},
+      {"kill, then plant the bomb and get clear of its blast",
+       [](LevelWorld& w) {
+         w.Level(1)["PlantBomb"] = true;
+         w.Fields("plantedBomb", "BombManager")["Radius"] = 8;
+       }},
+      {"defend until the first kills, then capture the next flag",
+       [](LevelWorld& w) {
+         w.Level(1)["DefendFlag"] = true;
+         w.Level(1)["ActivateAnotherObjectAfterFirstFlag"] = true;
+         w.Level(1)["FirstKills"] = 3;
+         w.Level(1)["TimeToDefend"] = 120;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelWorld world;
+    c.arrange(world);
+    Played played = PlayWithBot(world, 1);
+    EXPECT_TRUE(played.completed) << "after " << played.frames << " frames, failed: " << played.failed;
+    EXPECT_GT(world.player().hitPoints, 1.0f);
+    EXPECT_TRUE(world.Faults().empty()) << world.Faults().front();
+    if (world.level(1).HeadShotLevel) EXPECT_GE(world.mission().HeadShots, 3);
+  }
+}
+
+TEST(AutoplayBotTest, TheSameSeedPlaysTheSameGame) {
+  auto play = [](unsigned seed) {
+    LevelWorld world;
+    world.Level(1)["PlantBomb"] = true;
+    return PlayWithBot(world, seed);
+  };
+  Played first = play(3), second = play(3);
+  ASSERT_TRUE(first.completed);
+  EXPECT_EQ(first.frames, second.frames);
+  EXPECT_EQ(first.feet, second.feet);
+}
+
+// The fixture's level made the tutorial: the coach with its ten controls and hints, its
+// message panel with a continue button, a single tutorial enemy (inactive until the coach
+// wakes it) as the level's group, and a gun lying about.
+void MakeTutorial(LevelWorld& world) {
+  nlohmann::json elements = nlohmann::json::array(), hands = nlohmann::json::array();
+  nlohmann::json* canvas = nullptr;
+  for (auto& object : world.sceneFile()["objects"])
+    if (object.value("id", "") == "canvas") canvas = &object;
+  for (int i = 0; i < 10; ++i) {
+    std::string element = "element" + std::to_string(i), hand = "hand" + std::to_string(i);
+    (*canvas)["children"].push_back({{"id", element}, {"name", element}});
+    (*canvas)["children"].push_back({{"id", hand}, {"name", hand}});
+    elements.push_back({{"ref", element}});
+    hands.push_back({{"ref", hand}});
+  }
+  (*canvas)["children"].push_back(nlohmann::json::parse(R"({"id": "tutPanel", "name": "TutorialPanel", "active": false,
+    "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [600, -400], "sizeDelta": [400, 200]}}],
+    "children": [
+      {"id": "tutText", "name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"raycastTarget": false}}]},
+      {"id": "tutContinue", "name": "Continue", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [100, 60]}}, {"type": "Image"},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "tutor"}, "component": "TutorialManager", "method": "EnableCount"}]}}]}]})"));
+  nlohmann::json& objects = world.sceneFile()["objects"];
+  for (auto& object : objects)
+    if (object.value("id", "") == "level1")
+      object["children"] = nlohmann::json::parse(R"([{"id": "tutEnemy", "prefab": "Level/Enemy", "name": "TutorialEnemy",
+        "active": false, "transform": {"position": [0, 0, 12]}}])");
+  objects.push_back(nlohmann::json::parse(R"({"id": "gun", "prefab": "kit/WeaponPickup", "transform": {"position": [-8, 0, -4]}})"));
+  objects.push_back({{"id", "tutor"}, {"name", "Tutorial"}, {"components", {{{"type", "TutorialManager"}, {"fields", {
+      {"GamePlayElement", elements}, {"InstructionsHand", hands},
+      {"MessagePanel", {{"ref", "tutPanel"}}}, {"MessageText", {{"ref", "tutText"}, {"component", "Text"}}},
+      {"Player", {{"ref", "player"}, {"component", "Player"}}},
+      {"MainCamera", {{"ref", "player"}, {"path", "Head/CameraRig"}, {"component", "Transform"}}},
+      {"EnemyToActivate", {{"ref", "tutEnemy"}}}}}}}}});
+  world.Level(1)["TutorialLevel"] = true;
+}
+
+TEST(AutoplayBotTest, FollowsTheTutorialThroughItsTenSteps) {
+  LevelWorld world;
+  MakeTutorial(world);
+  Played played = PlayWithBot(world, 1);
+  EXPECT_TRUE(played.completed) << "after " << played.frames << " frames, at step "
+                                << world.Object("tutor").GetComponent<TutorialManager>()->Current;
+  auto& tutor = *world.Object("tutor").GetComponent<TutorialManager>();
+  EXPECT_EQ(tutor.Current, TutorialManager::kLastStep);
+  EXPECT_TRUE(tutor.AutofireInteracted && tutor.EnemyInteracted);
+  EXPECT_FALSE(world.Object("gun").activeSelf()) << "the gun was taken";
+  EXPECT_TRUE(world.Faults().empty()) << world.Faults().front();
+}
+
+}  // namespace
+}  // namespace game::leveltest

@@ -1,0 +1,180 @@
+// The bot's choices on made-up views: what outranks what (a blast, empty guns, the live
+// zone, the enemies, the defended flag), fighting before stepping into a zone, where it
+// stops short of an enemy, whom it shoots and where on the body.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/testing/Harness.h"
+#include "game/autoplay/BotGoal.h"
+
+namespace game {
+namespace {
+
+float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec3(a.x - b.x, 0, a.z - b.z)); }
+
+BotEnemy EnemyAt(glm::vec3 feet, bool inSight, const BotView& view) {
+  BotEnemy enemy;
+  enemy.feet = feet;
+  enemy.body = feet + glm::vec3(0, 1.1f, 0);
+  enemy.head = feet + glm::vec3(0, 1.6f, 0);
+  enemy.distance = glm::length(feet - view.feet);
+  enemy.bodyVisible = enemy.headVisible = inSight;
+  return enemy;
+}
+
+BotView Armed() {
+  BotView view;
+  view.playing = true;
+  view.firearm = true;
+  view.roundsInMagazine = 12;
+  view.magazineSize = 12;
+  view.spareRounds = 60;
+  view.toKill = 3;
+  return view;
+}
+
+TEST(BotGoalTest, EachSituationLeadsToItsGoal) {
+  struct Case {
+    const char* name;
+    void (*arrange)(BotView&);
+    BotGoalKind expected;
+  };
+  const Case cases[] = {
+      {"nothing to do", [](BotView&) {}, BotGoalKind::Wait},
+      {"an enemy out of sight is hunted",
+       [](BotView& v) { v.enemies.push_back(EnemyAt({0, 0, 40}, false, v)); }, BotGoalKind::Hunt},
+      {"a live zone with nobody around",
+       [](BotView& v) {
+         v.zone = BotZone{};
+         v.zone->centre = {20, 0, 0};
+       },
+       BotGoalKind::Capture},
+      {"a zone while an enemy is in sight nearby: fight first",
+       [](BotView& v) {
+         v.zone = BotZone{};
+         v.zone->centre = {20, 0, 0};
+         v.enemies.push_back(EnemyAt({0, 0, 8}, true, v));
+       },
+       BotGoalKind::Wait},
+      {"inside the zone an enemy in sight does not draw the bot out",
+       [](BotView& v) {
+         v.zone = BotZone{};
+         v.zone->playerInside = true;
+         v.enemies.push_back(EnemyAt({0, 0, 8}, true, v));
+       },
+       BotGoalKind::Capture},
+      {"a planted bomb near by outranks the zone",
+       [](BotView& v) {
+         v.zone = BotZone{};
+         v.bombs.push_back({{2, 0, 0}, 5, 3});
+       },
+       BotGoalKind::Flee},
+      {"a bomb far away is no reason to run",
+       [](BotView& v) { v.bombs.push_back({{40, 0, 0}, 5, 3}); }, BotGoalKind::Wait},
+      {"every gun empty: fetch ammunition",
+       [](BotView& v) {
+         v.roundsInMagazine = v.spareRounds = 0;
+         v.ammoPickups = {{10, 0, 0}, {-5, 0, 0}};
+         v.enemies.push_back(EnemyAt({0, 0, 40}, false, v));
+       },
+       BotGoalKind::FetchAmmo},
+      {"an empty gun with another one loaded: no detour",
+       [](BotView& v) {
+         v.roundsInMagazine = v.spareRounds = 0;
+         v.otherGunLoaded = true;
+         v.ammoPickups = {{10, 0, 0}};
+       },
+       BotGoalKind::Wait},
+      {"a defended flag is held once the kills are done",
+       [](BotView& v) {
+         v.defendPoint = glm::vec3(5, 0, 5);
+         v.killed = v.toKill = 0;
+         v.enemies.push_back(EnemyAt({0, 0, 40}, false, v));
+       },
+       BotGoalKind::Defend},
+      {"a defended flag with kills still due: hunt",
+       [](BotView& v) {
+         v.defendPoint = glm::vec3(5, 0, 5);
+         v.enemies.push_back(EnemyAt({0, 0, 40}, false, v));
+       },
+       BotGoalKind::Hunt},
+  };
+  for (const Case& c : cases) {
+    BotView view = Armed();
+    c.arrange(view);
+    EXPECT_EQ(ChooseGoal(view).kind, c.expected) << c.name;
+  }
+}
+
+TEST(BotGoalTest, FleeingEndsClearOfTheBlast) {
+  BotView view = Armed();
+  view.feet = {1, 0, 1};
+  view.bombs.push_back({{0, 0, 0}, 6, 4});
+  BotGoal goal = ChooseGoal(view);
+  ASSERT_EQ(goal.kind, BotGoalKind::Flee);
+  // Arriving anywhere within reach of the destination still leaves the radius behind.
+  EXPECT_GT(FlatDistance(goal.destination, view.bombs[0].position) - goal.arriveWithin, 6 + kBlastMargin * 0.5f);
+  // Away from the bomb, not through it.
+  EXPECT_GT(glm::dot(goal.destination - view.feet, view.feet - view.bombs[0].position), 0);
+}
+
+TEST(BotGoalTest, HuntingStopsShortOfAnEnemyInSightOnly) {
+  BotView view = Armed();
+  view.enemies.push_back(EnemyAt({0, 0, 30}, true, view));
+  BotGoal inSight = ChooseGoal(view);
+  view.enemies[0].bodyVisible = view.enemies[0].headVisible = false;
+  BotGoal hidden = ChooseGoal(view);
+  EXPECT_GT(inSight.arriveWithin, 5);
+  EXPECT_LT(hidden.arriveWithin, 2);
+  EXPECT_TRUE(hidden.run);
+}
+
+TEST(BotGoalTest, ATargetIsKeptWhileInSightAndTheNearestFightingOneIsPreferred) {
+  BotView view = Armed();
+  view.enemies.push_back(EnemyAt({0, 0, 12}, true, view));  // near, idle
+  view.enemies.push_back(EnemyAt({0, 0, 18}, true, view));  // farther, shooting back
+  view.enemies.push_back(EnemyAt({0, 0, 5}, false, view));  // nearest, behind a wall
+  view.enemies[1].hunting = true;
+  EXPECT_EQ(ChooseTarget(view, nullptr), 1);
+
+  engine::testing::Harness harness;
+  engine::GameObject& previous = harness.CreateObject("Previous");
+  view.enemies[0].object = previous;
+  EXPECT_EQ(ChooseTarget(view, &previous), 0);
+  view.enemies[0].bodyVisible = view.enemies[0].headVisible = false;
+  EXPECT_EQ(ChooseTarget(view, &previous), 1);
+
+  for (BotEnemy& enemy : view.enemies) enemy.bodyVisible = enemy.headVisible = false;
+  EXPECT_EQ(ChooseTarget(view, nullptr), -1);
+}
+
+TEST(BotGoalTest, HeadShotMissionsAimAtTheHeadUntilTheyHaveTheirHeadShots) {
+  BotView view = Armed();
+  view.enemies.push_back(EnemyAt({0, 0, 10}, true, view));
+  const BotEnemy& enemy = view.enemies[0];
+  EXPECT_EQ(AimPoint(view, enemy), enemy.body);
+  view.headShotLevel = true;
+  view.headShotsNeeded = 2;
+  EXPECT_EQ(AimPoint(view, enemy), enemy.head);
+  view.headShots = 2;
+  EXPECT_EQ(AimPoint(view, enemy), enemy.body) << "enough head shots: any kill will do";
+  view.headShotLevel = false;
+  view.enemies[0].bodyVisible = false;  // only the head shows over cover
+  EXPECT_EQ(AimPoint(view, enemy), enemy.head);
+}
+
+TEST(BotGoalTest, WhileOnlyHeadShotsHelpAnEnemyWhoseHeadIsHiddenIsNotShotButApproached) {
+  BotView view = Armed();
+  view.headShotLevel = true;
+  view.headShotsNeeded = 1;
+  view.enemies.push_back(EnemyAt({0, 0, 20}, true, view));
+  view.enemies[0].headVisible = false;
+  EXPECT_EQ(ChooseTarget(view, nullptr), -1);
+  BotGoal goal = ChooseGoal(view);
+  EXPECT_EQ(goal.kind, BotGoalKind::Hunt);
+  EXPECT_LT(goal.arriveWithin, 2) << "closing in, not standing off";
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,334 @@
+// The shipped level scenes (assets/scenes/Level1, Level2 and Tutorial with the prefabs
+// they copy), loaded through the real build list: every level index of both maps sets up
+// the objective its mission promises, with its zones and its enemies standing on open
+// ground inside the walls, and missions of each kind can be played to their end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Text.h"
+#include "game/menu/GunSelection.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/mission/GameHooks.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/LevelManager.h"
+#include "game/objectives/FlagManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "kit/BodyPart.h"
+#include "kit/Enemy.h"
+#include "kit/Hooks.h"
+#include "kit/Player.h"
+
+namespace game::contenttest {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Objective { Kill, HeadShot, Timed, Dispose, Plant, Defend, DefendThenCapture, TwoStage };
+
+// What the menu promises for each mission (index = mission - 1); mission 1 is the
+// tutorial, which on a map is a short kill-and-capture.
+constexpr Objective kObjectives[29] = {
+    Objective::Kill,     Objective::Kill,     Objective::Kill,     Objective::HeadShot,  Objective::Timed,
+    Objective::Dispose,  Objective::Defend,   Objective::Plant,    Objective::DefendThenCapture,
+    Objective::Kill,     Objective::TwoStage, Objective::HeadShot, Objective::Timed,     Objective::Dispose,
+    Objective::Defend,   Objective::Plant,    Objective::DefendThenCapture,              Objective::Kill,
+    Objective::HeadShot, Objective::Timed,    Objective::Dispose,  Objective::TwoStage,  Objective::Defend,
+    Objective::Plant,    Objective::DefendThenCapture,             Objective::HeadShot,  Objective::Timed,
+    Objective::Dispose,  Objective::Plant};
+
+constexpr std::uint32_t kGround = 1u << 10;
+// What a body cannot stand inside: everything solid but the characters themselves.
+constexpr std::uint32_t kSolid = ~((1u << 2) | (1u << 11) | (1u << 13));
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+class LevelScenesTest : public ::testing::Test {
+ protected:
+  LevelScenesTest() {
+    ResetStatics();
+    kit::Hooks::Get() = kit::Hooks{};
+    GameHooks::Install();
+    const fs::path assets = SP_SOURCE_DIR "/assets";
+    harness_.AddAsset("build.json", ReadFile(assets / "build.json"));
+    for (const char* scene : {"MainMenu", "Level1", "Level2", "Tutorial"})
+      harness_.AddAsset(std::string("scenes/") + scene + ".json", ReadFile(assets / "scenes" / (std::string(scene) + ".json")));
+    for (const char* folder : {"kit", "level"})
+      for (const auto& entry : fs::directory_iterator(assets / "prefabs" / folder))
+        harness_.AddAsset(std::string("prefabs/") + folder + "/" + entry.path().filename().string(), ReadFile(entry.path()));
+  }
+  ~LevelScenesTest() override {
+    kit::Hooks::Get() = kit::Hooks{};
+    ResetStatics();
+  }
+
+  static void ResetStatics() {
+    MainMenuManager::CurrentMission = 0;
+    MainMenuManager::AwardMissionSpec = 0;
+    MainMenuManager::IsNext = false;
+    GunSelection::SelectedGun = 0;
+  }
+
+  /// Loads a level scene as the menu would for this mission and steps its first frame.
+  void Play(const std::string& scene, int mission) {
+    MainMenuManager::CurrentMission = mission;
+    engine::Time::SetTimeScale(1);  // as the menu's buttons leave it
+    engine::SceneManager::LoadScene(scene);
+    harness_.Step();  // applied at the end of this frame
+    ASSERT_EQ(harness_.runtime().activeScene().name(), scene) << harness_.sceneError();
+    harness_.Step();
+  }
+
+  engine::GameObject& Object(std::string_view id) {
+    engine::GameObject* object = harness_.FindObjectById(id);
+    if (object == nullptr) throw std::runtime_error("no object " + std::string(id));
+    return *object;
+  }
+  GameManager& mission() { return *Object("game").GetComponent<GameManager>(); }
+  kit::Player& player() { return *Object("player").GetComponent<kit::Player>(); }
+  std::vector<kit::Enemy*> Enemies(engine::GameObject& group) {
+    std::vector<kit::Enemy*> enemies;
+    for (size_t i = 0; i < group.transform().childCount(); ++i)
+      if (auto* enemy = group.transform().GetChild(i).gameObject().GetComponent<kit::Enemy>()) enemies.push_back(enemy);
+    return enemies;
+  }
+  std::vector<std::string> Faults() const {
+    std::vector<std::string> faults;
+    for (const std::string& line : harness_.logLines())
+      if (line.find("exception in ") != std::string::npos || line.find("error") != std::string::npos)
+        faults.push_back(line);
+    return faults;
+  }
+  bool Logged(std::string_view text) const { return harness_.LogContains(text); }
+
+  /// The floor's top under a point, or a failure naming what.
+  ::testing::AssertionResult OnOpenGround(const glm::vec3& feet, float radius, const std::string& what) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(feet + glm::vec3(0, 1.5f, 0), {0, -1, 0}, 3, kGround, &hit))
+      return ::testing::AssertionFailure() << what << " at (" << feet.x << ", " << feet.z << ") has no ground under it";
+    if (std::abs(hit.point.y - feet.y) > 0.35f)
+      return ::testing::AssertionFailure() << what << " stands " << feet.y - hit.point.y << " m off the ground";
+    glm::vec3 body = hit.point + glm::vec3(0, radius + 0.15f, 0);
+    for (engine::Collider* collider :
+         engine::Physics::OverlapSphere(body, radius, kSolid, engine::QueryTriggerInteraction::Ignore))
+      if (collider->gameObject().layer() != 10)
+        return ::testing::AssertionFailure() << what << " at (" << feet.x << ", " << feet.z << ") is inside "
+                                             << collider->gameObject().name();
+    return ::testing::AssertionSuccess();
+  }
+
+  void KillAll(engine::GameObject& group, int headShots = 0) {
+    for (kit::Enemy* enemy : Enemies(group)) {
+      if (enemy->dead()) continue;
+      if (headShots-- > 0) {
+        kit::BodyPart& head = *enemy->transform().Find("Head")->gameObject().GetComponent<kit::BodyPart>();
+        head.Hit(1000, {0, 0, 1}, head.transform().position() + glm::vec3(0, 0, -5), &player().gameObject(), true, false);
+      } else {
+        enemy->Damage(1000, {0, 0, 1}, enemy->transform().position() + glm::vec3(0, 1, -5), nullptr, false, false);
+      }
+    }
+  }
+  void Teleport(const glm::vec3& feet) {
+    player().transform().SetPosition(feet);
+    engine::Physics::SyncTransforms();
+  }
+  /// Steps until a result panel opens, at most this long: "complete", "failed" or "none".
+  std::string RunToResult(double seconds) {
+    int frames = static_cast<int>(seconds / harness_.frameSeconds());
+    for (int i = 0; i < frames; ++i) {
+      harness_.Step();
+      if (mission().MenuPanels[2]->activeSelf()) return "complete";
+      if (mission().MenuPanels[3]->activeSelf()) return "failed";
+    }
+    return "none";
+  }
+
+  engine::testing::Harness harness_;
+};
+
+// Every level index of both maps: the objective of its mission, its zones placed on open
+// ground inside the map and switched off until due, its player start and its enemies.
+TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
+  for (const char* scene : {"Level1", "Level2"}) {
+    SCOPED_TRACE(scene);
+    Play(scene, 2);
+    ASSERT_EQ(mission().LevelsEnemy.size(), 29u);
+    std::vector<size_t> counts;
+    for (int i = 0; i < 29; ++i) {
+      SCOPED_TRACE("level index " + std::to_string(i));
+      engine::GameObject& group = *mission().LevelsEnemy[i];
+      const LevelManager& level = *group.GetComponent<LevelManager>();
+      Objective kind = kObjectives[i];
+      bool defend = kind == Objective::Defend || kind == Objective::DefendThenCapture;
+      EXPECT_EQ(level.DefendFlag, defend);
+      EXPECT_EQ(level.ActivateAnotherObjectAfterFirstFlag,
+                kind == Objective::DefendThenCapture || kind == Objective::TwoStage);
+      EXPECT_EQ(level.CompleteOnTimeOver, kind == Objective::Defend);
+      EXPECT_EQ(level.HeadShotLevel, kind == Objective::HeadShot);
+      EXPECT_EQ(level.TimeLevel, kind == Objective::Timed);
+      EXPECT_EQ(level.DisposeBomb, kind == Objective::Dispose);
+      EXPECT_EQ(level.PlantBomb, kind == Objective::Plant);
+      EXPECT_FALSE(level.TutorialLevel);
+      EXPECT_FALSE(level.LevelDetails.empty());
+      EXPECT_FALSE(level.LevelHints.empty());
+
+      size_t enemies = Enemies(group).size();
+      EXPECT_EQ(enemies, group.transform().childCount()) << "every direct child of a group counts as an enemy";
+      counts.push_back(enemies);
+      for (kit::Enemy* enemy : Enemies(group)) EXPECT_TRUE(OnOpenGround(enemy->transform().position(), 0.35f, enemy->gameObject().name()));
+      ASSERT_TRUE(level.PlayerInitialPosition);
+      EXPECT_TRUE(OnOpenGround(level.PlayerInitialPosition->position(), 0.4f, "the player's start"));
+
+      std::vector<engine::GameObject*> zones;
+      if (kind == Objective::HeadShot) {
+        EXPECT_GE(level.NumberOfHeadshots, 2);
+        EXPECT_LE(static_cast<size_t>(level.NumberOfHeadshots), enemies);
+      }
+      if (kind == Objective::Timed) EXPECT_GE(level.TotalTime, 150) << "time to walk the map, fight and capture";
+      if (defend) {
+        ASSERT_TRUE(level.FlagToDefend);
+        zones.push_back(level.FlagToDefend.get());
+        EXPECT_GE(level.TimeToDefend, 90);
+      }
+      if (kind == Objective::DefendThenCapture || kind == Objective::TwoStage) {
+        EXPECT_GE(level.FirstKills, 1);
+        EXPECT_LE(static_cast<size_t>(level.FirstKills), enemies);
+      }
+      if (kind == Objective::DefendThenCapture) {
+        ASSERT_EQ(level.AdditionalObjectToActivate.size(), 1u);
+        zones.push_back(level.AdditionalObjectToActivate[0].get());
+      } else if (kind == Objective::Dispose) {
+        ASSERT_TRUE(level.Bomb);
+        zones.push_back(level.Bomb.get());
+      } else if (kind == Objective::Plant) {
+        ASSERT_TRUE(level.BombToPlant);
+        zones.push_back(level.BombToPlant.get());
+        auto* zone = level.BombToPlant->GetComponent<FlagManager>();
+        ASSERT_NE(zone, nullptr);
+        EXPECT_TRUE(zone->isPlantingBomb);
+        EXPECT_TRUE(zone->BombToActivate);
+      } else if (kind != Objective::Defend) {
+        ASSERT_TRUE(level.Flag);
+        zones.push_back(level.Flag.get());
+      }
+      for (engine::GameObject* zone : zones) {
+        ASSERT_NE(zone, nullptr);
+        EXPECT_FALSE(zone->activeSelf()) << zone->name() << " shows before its objective is due";
+        glm::vec3 at = zone->transform().position();
+        at.y = 0;
+        EXPECT_TRUE(OnOpenGround(at, 1.5f, zone->name()));
+      }
+    }
+    EXPECT_LE(counts[1], 4u);
+    EXPECT_GE(counts[28], 10u);
+    for (size_t i = 2; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]) << "level index " << i;
+  }
+}
+
+// The first frames of missions on each map and in the tutorial: no fault, the mission's
+// group alone active, the player at its start and the kill target shown.
+TEST_F(LevelScenesTest, AMissionStartsCleanWithItsGroupActive) {
+  struct Case {
+    const char* scene;
+    int mission;
+  };
+  for (Case c : {Case{"Tutorial", 1}, Case{"Level1", 2}, Case{"Level1", 9}, Case{"Level2", 10}, Case{"Level2", 29},
+                 Case{"Level1", 27}, Case{"Level2", 3}}) {
+    SCOPED_TRACE(std::string(c.scene) + " mission " + std::to_string(c.mission));
+    harness_.ClearLog();
+    Play(c.scene, c.mission);
+    harness_.Step(30);
+    EXPECT_TRUE(Faults().empty()) << Faults().front();
+    int index = std::string(c.scene) == "Tutorial" ? 0 : c.mission - 1;
+    const auto& groups = mission().LevelsEnemy;
+    for (size_t i = 0; i < groups.size(); ++i) EXPECT_EQ(groups[i]->activeSelf(), static_cast<int>(i) == index);
+    glm::vec3 start = groups[index]->GetComponent<LevelManager>()->PlayerInitialPosition->position();
+    EXPECT_LT(glm::distance(player().transform().position(), start), 0.5f);
+    EXPECT_FLOAT_EQ(player().hitPoints, 100 + 10 * index);
+    EXPECT_TRUE(mission().callOnce());
+  }
+}
+
+// One mission of each objective, played to its end by moving the player and killing the
+// enemies outright: the zones' triggers take the player, bombs and clocks run out as promised.
+TEST_F(LevelScenesTest, AMissionOfEachKindCanBeWon) {
+  harness_.SetFrameSeconds(1.0 / 20);
+  for (int m : {2, 4, 5, 6, 7, 8, 9, 11}) {
+    SCOPED_TRACE("mission " + std::to_string(m));
+    harness_.ClearLog();
+    Play("Level1", m);
+    player().invulnerable = true;
+    LevelManager& level = *mission().LevelManagerObj;
+    engine::GameObject& group = *mission().LevelsEnemy[m - 1];
+    Objective kind = kObjectives[m - 1];
+    if (kind == Objective::Defend) {
+      EXPECT_EQ(RunToResult(level.TimeToDefend + 5), "complete");
+      continue;
+    }
+    KillAll(group, kind == Objective::HeadShot ? level.NumberOfHeadshots : 0);
+    harness_.Step(2);
+    engine::GameObject* zone = kind == Objective::Dispose            ? level.Bomb.get()
+                               : kind == Objective::Plant            ? level.BombToPlant.get()
+                               : kind == Objective::DefendThenCapture ? level.AdditionalObjectToActivate[0].get()
+                                                                      : level.Flag.get();
+    ASSERT_TRUE(zone->activeInHierarchy()) << zone->name() << " did not open when the enemies were down";
+    glm::vec3 at = zone->transform().position();
+    Teleport({at.x, 0, at.z});
+    if (kind == Objective::Plant) {
+      harness_.Run(10.5);
+      EXPECT_TRUE(zone->transform().Find("PlantedBomb")->gameObject().activeSelf()) << "the bomb was not planted";
+      Teleport({at.x + 12, 0, at.z});  // clear of the blast
+      player().invulnerable = false;
+    }
+    EXPECT_EQ(RunToResult(15), "complete");
+    EXPECT_TRUE(Faults().empty()) << Faults().front();
+  }
+}
+
+// The tutorial's guide has a control and a hint for each of its ten steps, its enemy
+// waits inactive in the level's group, and its flag is the level's objective.
+TEST_F(LevelScenesTest, TheTutorialHasEveryStepAndItsEnemy) {
+  Play("Tutorial", 1);
+  auto& guide = *Object("tutorial").GetComponent<TutorialManager>();
+  ASSERT_EQ(guide.GamePlayElement.size(), 10u);
+  ASSERT_EQ(guide.InstructionsHand.size(), 10u);
+  for (const auto& element : guide.GamePlayElement) EXPECT_FALSE(element->activeSelf());
+  EXPECT_TRUE(Object("tutorialPanel").activeSelf());
+  EXPECT_EQ(Object("tutorialText").GetComponent<engine::Text>()->text, "Welcome to Tutorial Level");
+  const LevelManager& level = *mission().LevelManagerObj;
+  EXPECT_TRUE(level.TutorialLevel);
+  EXPECT_EQ(mission().NPCToKill, 1);
+  engine::GameObject& enemy = *guide.EnemyToActivate;
+  EXPECT_EQ(enemy.transform().parent(), &mission().LevelsEnemy[0]->transform());
+  EXPECT_FALSE(enemy.activeSelf());
+  EXPECT_TRUE(OnOpenGround(enemy.transform().position(), 0.35f, "the tutorial enemy"));
+  EXPECT_TRUE(OnOpenGround(Object("tutorialWeapon").transform().position(), 0.3f, "the weapon pickup"));
+  ASSERT_TRUE(level.Flag);
+  glm::vec3 flag = level.Flag->transform().position();
+  EXPECT_TRUE(OnOpenGround({flag.x, 0, flag.z}, 1.5f, "the flag"));
+}
+
+}  // namespace
+}  // namespace game::contenttest
