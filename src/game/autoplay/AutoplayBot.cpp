@@ -160,6 +160,9 @@ TutorialManager* AutoplayBot::Tutorial() {
 void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   bool wantWeapon = tutorial_ && tutorial_->Current >= TutorialManager::kLastStep;
   goal_ = ChooseGoal(view, wantWeapon);
+  // The tutorial's flag comes last: after the kill the coach still has its gun step.
+  if (tutorial_ && tutorial_->Current < TutorialManager::kLastStep && goal_.kind == BotGoalKind::Capture)
+    goal_ = {BotGoalKind::Wait, view.feet, 1, false};
   // A flight planned round the bomb keeps its way out until it is clear.
   if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
   fleeing_ = fleeing_ && goal_.kind == BotGoalKind::Flee;
