@@ -75,6 +75,25 @@ def clock_text(seconds):
     return f"{int(seconds) // 60}:{int(seconds) % 60:02d}"
 
 
+# A line of scene-setting before each mission's orders (the maps differ, so it names no place).
+LEADS = {
+    1: "Warm-up.", 2: "A raiding party has moved in.", 3: "Their scouts are still about.",
+    4: "Snipers are coming in to support them.", 5: "Their convoy is on its way: be done before it comes.",
+    6: "They brought explosives.", 7: "Our flag is up and they want it down.",
+    8: "Their supply truck must not leave.", 9: "Reinforcements are on the way to you.",
+    10: "A fresh squad has landed.", 11: "They have dug in around their flag.",
+    12: "Their marksmen wear armour: aim high.", 13: "A second convoy is due.",
+    14: "Another bomb has been set.", 15: "Hold on: they are coming in strength.",
+    16: "Their heavy gunners travel by truck.", 17: "Hold our flag, then take theirs.",
+    18: "Knife fighters have joined them.", 19: "Only clean shots will do.",
+    20: "Speed is everything now.", 21: "They will not leave a bomb unguarded this time.",
+    22: "Their best men guard the flag.", 23: "The big push is coming.",
+    24: "Destroy their last transport.", 25: "Hold firm, then strike back.",
+    26: "Their elite squad is here.", 27: "Clear them out before they regroup.",
+    28: "A last bomb ticks somewhere.", 29: "The final strike: end it.",
+}
+
+
 def make_mission(m):
     """One row of the table: the numbers and the texts of mission m."""
     kind = OBJECTIVES[m]
@@ -125,7 +144,7 @@ def make_mission(m):
         brief = (f"Break through: take down {row['firstKills']} of the {enemies} enemies, then capture the "
                  "flag they guard.")
         hints = "The last guards stay by the flag. Clear them from cover before you stand in the ring."
-    row["brief"] = brief
+    row["brief"] = LEADS[m] + " " + brief
     row["hints"] = hints
     return row
 
