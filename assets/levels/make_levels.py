@@ -284,7 +284,7 @@ PANEL = [0.05, 0.07, 0.1, 0.82]
 PANEL_SOLID = [0.07, 0.09, 0.12, 0.94]
 BUTTON = [0.85, 0.55, 0.1, 1]
 BUTTON_DARK = [0.22, 0.27, 0.34, 1]
-TOUCH = [1, 1, 1, 0.22]
+TOUCH = [0.08, 0.1, 0.13, 0.45]  # dark and see-through: readable on sand by day and on the quay by night
 FLAG_GREEN = [0.2, 1, 0.35, 1]
 DEFEND_BLUE = [0.25, 0.55, 1, 1]
 BOMB_RED = [1, 0.18, 0.12, 1]
@@ -682,6 +682,8 @@ def hud():
         label("clock", "Clock", "00 : 00", (0, 500), (240, 64), 44, extra=[{"type": "LevelTimer"}]),
         label("bombTimer", "BombTimer", "", (0, 436), (300, 56), 42, color=RED_TEXT, extra=[
             {"type": "Timer", "fields": {"TimerText": ref("bombTimer", "Text")}}]),
+        obj("healthBack", "HealthBack", [rect((-680, -500), (560, 56)), image(PANEL, raycast=False)]),
+        obj("ammoBack", "AmmoBack", [rect((240, -500), (460, 64)), image(PANEL, raycast=False)]),
         label("healthLabel", "HealthLabel", "HEALTH", (-860, -500), (140, 40), 26, "MiddleLeft", DIM),
         obj("health", "Health", [
             rect((-600, -500), (380, 28)), image([0.15, 0.05, 0.05, 0.8], raycast=False),
@@ -714,7 +716,7 @@ def play_panel(tutorial=False):
         touch("touchCrouch", "Crouch", "Crouch", "CROUCH", (880, -480), 110),
         touch("touchNextWeapon", "NextWeapon", "NextWeapon", "SWAP", (740, -110), 100),
         obj("autoFire", "AutoFire", [
-            rect((390, -470), (120, 120)), image(TOUCH, sprite="Circle"),
+            rect((390, -330), (120, 120)), image(TOUCH, sprite="Circle"),
             {"type": "Toggle", "fields": {"isOn": False, "graphic": ref("autoFireOn", "Image"),
                                           "onValueChanged": [game_call("AutoFireToggle")]}}], [
             obj("autoFireOn", "On", [stretch(10), image([1, 0.35, 0.25, 0.7], raycast=False, sprite="Circle")]),
@@ -1389,13 +1391,14 @@ def tutorial():
     hands = []
     hand_at = {"tutorialLookHint": (330, 80), "touchMove": (-640, -80), "touchRun": (-840, 90),
                "touchCrouch": (880, -350), "touchJump": (880, -30), "touchFire": (770, -170),
-               "touchZoom": (570, -310), "touchReload": (560, -130), "autoFire": (390, -340),
+               "touchZoom": (570, -310), "touchReload": (560, -130), "autoFire": (390, -200),
                "touchNextWeapon": (740, 10)}
     for step, target in enumerate(TUTORIAL_STEPS):
         x, y = hand_at[target]
+        # The arrow sprite points up; turned over, it points down at the control below it.
         hands.append(obj(f"hand{step}", f"Hand{step}", [rect((x, y), (80, 80)),
                                                          image([1, 0.85, 0.2, 0.95], raycast=False, sprite="Arrow")],
-                         active=False))
+                         active=False, transform=place(rotation=[0, 0, 180])))
     look_hint = label("tutorialLookHint", "LookHint", "DRAG HERE TO LOOK AROUND", (480, 0), (700, 80), 34, color=GOLD,
                       active=False)
     panel = obj("tutorialPanel", "TutorialPanel", [rect((-520, 230), (760, 200)), image(PANEL_SOLID)], [
