@@ -14,8 +14,9 @@ are names below the object with the given id):
 
     game                 the GameManager (object name "GameManager")
     player               the kit player; its camera is "Head/CameraRig"
-    level0 .. level28    the enemy group with the LevelManager of each level index; its
-                         direct children are the enemies, ids enemy<i>_<k>
+    level0 .. level28    the enemy group with the LevelManager of each level index, a scene
+                         root named Level<i>; its direct children are the enemies, ids
+                         enemy<i>_<k>
     start<i>             where level i places the player (on the ground)
     objectives           the parent of every zone; below it, per level i that uses them:
       flag<i>            the capture zone (FlagManager, isFlag)
@@ -1108,12 +1109,17 @@ def pickups(ammo_spots, weapon_spots):
     return obj("pickups", "Pickups", children=children)
 
 
+# A metre a cell: every lane, door and ramp of the maps is at least 2.4 m wide, and the
+# bake (when the level's first frame starts) stays well under the 50 ms a level may take.
+CELL_SIZE = 1.0
+
+
 def navigation(world, top=12):
     """The grid the bot and the enemies' chase walk on, baked from the static colliders
     over the whole map (roofs and platforms up to top metres included)."""
     return obj("navigation", "Navigation", [{"type": "NavigationGrid", "fields": {
         "boundsMin": [-world.half_x - 1, -1, -world.half_z - 1], "boundsMax": [world.half_x + 1, top, world.half_z + 1],
-        "cellSize": 0.5, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
+        "cellSize": CELL_SIZE, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
 
 
 def look(sky, horizon, ground, fog, density, ambient, stars=0):
@@ -1136,7 +1142,7 @@ def level_scene(world, plan, extras):
         plan.start_objects(),
         plan.patrol_objects(),
         obj("objectives", "Objectives", children=[o for o in objectives if o]),
-        obj("levels", "Levels", children=groups),
+        *groups,
         canvas(),
     ]}
 
@@ -1168,7 +1174,7 @@ def outpost():
     w.solid("TowerRailEast", [54.2, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
     w.solid("TowerRailWest", [49.8, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
     w.solid("TowerRoof", [52, 8.5, -48], [5, 0.2, 5], [0.35, 0.25, 0.18, 1], blocks=False)
-    w.ramp("TowerRamp", [52, 0, -61], [52, 5.15, -50.25], 1.8, [0.45, 0.33, 0.22, 1])
+    w.ramp("TowerRamp", [52, 0, -61], [52, 5.15, -50.25], 2.4, [0.45, 0.33, 0.22, 1])
     w.solid("FuelTank", [-28, 2.5, 46], [5, 5, 5], [0.8, 0.8, 0.78, 1], shape="Cylinder")
     w.solid("FuelTank", [-20, 2.5, 46], [5, 5, 5], [0.78, 0.3, 0.2, 1], shape="Cylinder")
     # Cover: containers, crates and sandbags.
@@ -1424,7 +1430,7 @@ def tutorial():
         pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)]),
         obj("starts", "PlayerStarts", children=[start]),
         obj("objectives", "Objectives", children=[obj("objectives0", "Objectives0", children=[flag])]),
-        obj("levels", "Levels", children=[group]),
+        group,
         canvas([look_hint, *hands, panel]),
     ]}
     # The weapon of the last step has an id of its own, for the bot and the tests.
