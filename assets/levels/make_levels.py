@@ -295,21 +295,28 @@ PLANT_ORANGE = [1, 0.55, 0.1, 1]
 # --- Prefabs ----------------------------------------------------------------------------------
 def enemy_prefab(kind):
     """An enemy: a slim root collider for explosions, three body parts on "NPCs" (the head
-    scores head shots), bright clothes so it stands out at a distance, a map icon."""
+    scores head shots), bright clothes so it stands out at a distance, a map icon. Each
+    part's scale is its size, so its unit collider and its own mesh fit it and the enemy
+    needs few objects (a level scene holds two hundred of them)."""
     k = ENEMY_KINDS[kind]
     s = k["size"]
     head_y, body_y, legs_y = 1.62 * s, 1.1 * s, 0.36 * s
-    head_r = 0.14 * s
+    head = [0.28 * s] * 3
     body = [0.55 * s * k["bulk"], 0.76 * s, 0.32 * s * k["bulk"]]
     legs = [0.45 * s * k["bulk"], 0.72 * s, 0.28 * s * k["bulk"]]
     uniform, trim, skin, dark = k["uniform"], k["trim"], [0.85, 0.66, 0.5, 1], [0.12, 0.12, 0.13, 1]
-    weapon = []
+
+    def inside(parent, id_, name, position, size, color, emission=None):
+        """A shape below a scaled part, given in metres about the part's centre."""
+        return visual(id_, name, "Box" if name != "Helmet" else "Sphere", [p / q for p, q in zip(position, parent)],
+                      [a / b for a, b in zip(size, parent)], color, emission)
+
     if k["gun"]:
-        weapon = [visual(14, "Gun", "Box", [0.22 * s, 0.05, 0.32], [0.08, 0.11, 0.62 if kind != "Heavy" else 0.8],
-                         dark)]
+        held = inside(body, 9, "Gun", [0.22 * s, 0.05, 0.3], [0.08, 0.11, 0.62 if kind != "Heavy" else 0.8], dark)
     else:
-        weapon = [visual(14, "Knife", "Box", [0.24 * s, -0.1, 0.3], [0.04, 0.06, 0.4], [0.8, 0.82, 0.85, 1],
-                         glow([0.6, 0.6, 0.7], 0.4))]
+        held = inside(body, 9, "Knife", [0.24 * s, -0.1, 0.28], [0.04, 0.06, 0.4], [0.8, 0.82, 0.85, 1],
+                      glow([0.6, 0.6, 0.7], 0.4))
+    arm = [0.12, 0.62 * s, 0.14]
     root = obj(1, kind, tag="Enemy", layer="Characters", components=[
         {"type": "CapsuleCollider", "fields": {"radius": 0.12, "height": 1.4 * s, "center": [0, 0.7 * s, 0]}},
         {"type": "AudioSource", "fields": {"playOnAwake": False}},
@@ -319,29 +326,22 @@ def enemy_prefab(kind):
         {"type": "CreateMyIconOnMap"},
         {"type": "Marker", "fields": {"color": [1, 0.2, 0.15, 1], "size": 12 if kind != "Heavy" else 16}},
     ], children=[
-        obj(2, "Head", layer="NPCs", transform=place([0, head_y, 0]), components=[
-            {"type": "SphereCollider", "fields": {"radius": round(head_r, 3)}},
+        obj(2, "Head", layer="NPCs", transform=place([0, head_y, 0], scale=head), components=[
+            {"type": "SphereCollider"}, mesh("Sphere", skin),
             {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": clip("HeadShot", 0.6)}}],
+            children=[inside(head, 5, "Helmet", [0, 0.05 * s, 0], [0.315 * s, 0.2 * s, 0.315 * s], trim,
+                             glow(trim, k["glow"]))]),
+        obj(3, "Body", layer="NPCs", transform=place([0, body_y, 0], scale=body), components=[
+            {"type": "BoxCollider"}, mesh("Box", uniform), {"type": "BodyPart"}],
             children=[
-                visual(5, "Face", "Sphere", [0, 0, 0], [head_r * 2] * 3, skin),
-                visual(6, "Helmet", "Sphere", [0, head_r * 0.35, 0], [head_r * 2.25, head_r * 1.4, head_r * 2.25],
-                       trim, glow(trim, k["glow"])),
-            ]),
-        obj(3, "Body", layer="NPCs", transform=place([0, body_y, 0]), components=[
-            {"type": "BoxCollider", "fields": {"size": r3(body)}}, {"type": "BodyPart"}],
-            children=[
-                visual(7, "Torso", "Box", [0, 0, 0], body, uniform),
-                visual(8, "Band", "Box", [0, 0.12 * s, 0], [body[0] + 0.02, 0.1, body[2] + 0.02], trim,
+                inside(body, 6, "Band", [0, 0.12 * s, 0], [body[0] + 0.02, 0.1, body[2] + 0.02], trim,
                        glow(trim, k["glow"])),
-                visual(9, "LeftArm", "Box", [-(body[0] / 2 + 0.07), -0.05, 0.08], [0.12, 0.6 * s, 0.14], uniform,
-                       rotation=[-30, 0, 0]),
-                visual(10, "RightArm", "Box", [body[0] / 2 + 0.07, -0.02, 0.14], [0.12, 0.6 * s, 0.14], uniform,
-                       rotation=[-60, 0, 0]),
-                *weapon,
+                inside(body, 7, "LeftArm", [-(body[0] / 2 + 0.07), -0.04, 0], arm, uniform),
+                inside(body, 8, "RightArm", [body[0] / 2 + 0.07, -0.04, 0], arm, uniform),
+                held,
             ]),
-        obj(4, "Legs", layer="NPCs", transform=place([0, legs_y, 0]), components=[
-            {"type": "BoxCollider", "fields": {"size": r3(legs)}}, {"type": "BodyPart", "fields": {"damageMultiplier": 0.7}}],
-            children=[visual(11, "Trousers", "Box", [0, 0, 0], legs, dark)]),
+        obj(4, "Legs", layer="NPCs", transform=place([0, legs_y, 0], scale=legs), components=[
+            {"type": "BoxCollider"}, mesh("Box", dark), {"type": "BodyPart", "fields": {"damageMultiplier": 0.7}}]),
     ])
     return {"root": root}
 
