@@ -247,6 +247,8 @@ def mesh(shape, color, emission=None, shadows=True):
 
 
 def glow(color, strength=1.5):
+    """An emission colour. The renderer draws a halo four times a mesh's size round one
+    brighter than white (peak above 1): right for a bulb, blinding for a beam or a ring."""
     return [c * strength for c in color[:3]] + [1]
 
 
@@ -330,12 +332,12 @@ def enemy_prefab(kind):
             {"type": "SphereCollider"}, mesh("Sphere", skin),
             {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": clip("HeadShot", 0.6)}}],
             children=[inside(head, 5, "Helmet", [0, 0.05 * s, 0], [0.315 * s, 0.2 * s, 0.315 * s], trim,
-                             glow(trim, k["glow"]))]),
+                             glow(trim, 0.3 * k["glow"]))]),
         obj(3, "Body", layer="NPCs", transform=place([0, body_y, 0], scale=body), components=[
             {"type": "BoxCollider"}, mesh("Box", uniform), {"type": "BodyPart"}],
             children=[
                 inside(body, 6, "Band", [0, 0.12 * s, 0], [body[0] + 0.02, 0.1, body[2] + 0.02], trim,
-                       glow(trim, k["glow"])),
+                       glow(trim, 0.6 * k["glow"])),
                 inside(body, 7, "LeftArm", [-(body[0] / 2 + 0.07), -0.04, 0], arm, uniform),
                 inside(body, 8, "RightArm", [body[0] / 2 + 0.07, -0.04, 0], arm, uniform),
                 held,
@@ -461,10 +463,10 @@ def zone_visuals(first_id, color, ring, beacon_height=22, pole=True):
     soft = color[:3] + [0.35]
     beam = color[:3] + [0.22]
     parts = [
-        visual(first_id, "Ring", "Cylinder", [0, 0.03, 0], [ring, 0.02, ring], soft, glow(color, 1.2), shadows=False),
+        visual(first_id, "Ring", "Cylinder", [0, 0.03, 0], [ring, 0.02, ring], soft, glow(color, 0.9), shadows=False),
         visual(first_id + 1, "Beam", "Cylinder", [0, beacon_height / 2, 0], [0.6, beacon_height / 2, 0.6], beam,
-               glow(color, 1.0), shadows=False),
-        point_light(first_id + 2, "Lamp", [0, 2.5, 0], color, 2.5, 12),
+               glow(color, 0.9), shadows=False),
+        point_light(first_id + 2, "Lamp", [0, 2.5, 0], color, 1.6, 10),
     ]
     if pole:
         parts += [
@@ -519,7 +521,8 @@ def plant_zone_prefab():
         {"type": "Marker", "fields": {"color": BOMB_RED, "size": 16}},
     ], children=[
         point_light(11, "Blink", [0, 1.5, 0], BOMB_RED, 3, 10),
-        visual(12, "Beam", "Cylinder", [0, 15, 0], [0.8, 30, 1.1], BOMB_RED[:3] + [0.2], glow(BOMB_RED), shadows=False),
+        visual(12, "Beam", "Cylinder", [0, 15, 0], [0.8, 30, 1.1], BOMB_RED[:3] + [0.2], glow(BOMB_RED, 0.9),
+               shadows=False),
     ])
     return {"root": obj(1, "PlantZone", layer="Ignore Raycast", components=[
         box_collider([ZONE_SIZE, 4, ZONE_SIZE], [0, 2, 0], trigger=True),
@@ -550,9 +553,9 @@ def ammo_pickup_prefab():
     prefab["root"]["name"] = "AmmoCrate"
     prefab["root"]["children"] = [
         visual(100, "Crate", "Box", [0, 0.3, 0], [0.7, 0.6, 0.5], [0.25, 0.35, 0.15, 1]),
-        visual(101, "Stripe", "Box", [0, 0.62, 0], [0.72, 0.05, 0.52], [1, 0.85, 0.1, 1], [1.6, 1.3, 0.1, 1],
+        visual(101, "Stripe", "Box", [0, 0.62, 0], [0.72, 0.05, 0.52], [1, 0.85, 0.1, 1], [0.95, 0.8, 0.1, 1],
                shadows=False),
-        point_light(102, "Glow", [0, 1, 0], [1, 0.85, 0.3, 1], 1.2, 4),
+        point_light(102, "Glow", [0, 1, 0], [1, 0.85, 0.3, 1], 0.8, 3),
     ]
     return prefab
 
@@ -561,11 +564,11 @@ def weapon_pickup_prefab():
     """The kit's weapon pickup on a glowing stand; the scene sets which weapon it gives."""
     prefab = read_kit_prefab("WeaponPickup")
     prefab["root"]["children"] = [
-        visual(100, "Stand", "Cylinder", [0, 0.05, 0], [1.2, 0.05, 1.2], [0.3, 0.8, 1, 0.5], [0.4, 1.2, 2, 1],
+        visual(100, "Stand", "Cylinder", [0, 0.05, 0], [1.2, 0.05, 1.2], [0.3, 0.8, 1, 0.5], [0.2, 0.6, 1.0, 1],
                shadows=False),
         visual(101, "Gun", "Box", [0, 0.7, 0], [0.12, 0.2, 0.9], [0.15, 0.15, 0.17, 1], rotation=[0, 30, 0]),
         visual(102, "Magazine", "Box", [0.05, 0.55, 0.09], [0.07, 0.22, 0.1], [0.15, 0.15, 0.17, 1], rotation=[0, 30, 0]),
-        point_light(103, "Glow", [0, 1.2, 0], [0.4, 0.8, 1, 1], 1.5, 5),
+        point_light(103, "Glow", [0, 1.2, 0], [0.4, 0.8, 1, 1], 0.9, 3.5),
     ]
     return prefab
 
@@ -1272,7 +1275,7 @@ def harbour():
     w.solid("ShipHull", [-10, 2.5, hz + 16], [90, 9, 14], [0.35, 0.12, 0.1, 1], blocks=False)
     w.solid("ShipDeck", [-10, 7.1, hz + 16], [88, 0.3, 13], [0.3, 0.3, 0.3, 1], blocks=False)
     w.solid("ShipBridge", [22, 11.5, hz + 16], [14, 9, 10], [0.85, 0.85, 0.82, 1], blocks=False)
-    w.solid("ShipWindows", [22, 14, hz + 10.9], [12, 1.2, 0.1], [0.9, 0.85, 0.5, 1], [2.2, 2, 1.1, 1], blocks=False)
+    w.solid("ShipWindows", [22, 14, hz + 10.9], [12, 1.2, 0.1], [0.9, 0.85, 0.5, 1], [0.95, 0.85, 0.45, 1], blocks=False)
     for x in range(-66, 67, 12):
         w.solid("Bollard", [x, 0.45, hz - 1.2], [0.5, 0.9, 0.5], [0.15, 0.15, 0.15, 1], shape="Cylinder")
     # Warehouses along the south fence; an office whose roof a ramp reaches.
@@ -1282,7 +1285,7 @@ def harbour():
     for x, z in [(-50, -31.95), (-12, -34.95), (45, -28.95)]:
         w.solid("WarehouseDoor", [x, 2.5, z], [8, 5, 0.1], [0.9, 0.7, 0.2, 1], [0.3, 0.22, 0.05, 1], blocks=False)
     w.solid("Office", [60, 2.5, 5], [12, 5, 12], [0.55, 0.55, 0.58, 1])
-    w.solid("OfficeWindows", [53.95, 2.8, 5], [0.1, 1.2, 10], [0.9, 0.85, 0.6, 1], [1.6, 1.4, 0.8, 1], blocks=False)
+    w.solid("OfficeWindows", [53.95, 2.8, 5], [0.1, 1.2, 10], [0.9, 0.85, 0.6, 1], [0.9, 0.8, 0.45, 1], blocks=False)
     w.ramp("OfficeRamp", [52.8, 0, -10], [52.8, 5, 7], 2.4, [0.45, 0.45, 0.48, 1])
     w.solid("OfficeLanding", [52.8, 4.85, 9], [2.4, 0.3, 4], [0.45, 0.45, 0.48, 1], "Ground")
     # The container yard: blocks of four, some stacked, with wide lanes between them.
