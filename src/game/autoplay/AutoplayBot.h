@@ -115,6 +115,8 @@ class AutoplayBot final : public engine::InputSource {
   int stalls_ = 0;  // stalls in a row without getting nearer
   float stallSide_ = 1;
   float closestToGoal_ = 1e30f;
+  float headwayTime_ = 0;
+  float headwayFrom_ = 0;
   float sinceReload_ = 0;
   float sinceSwitch_ = 0;
 
