@@ -75,6 +75,25 @@ def clock_text(seconds):
     return f"{int(seconds) // 60}:{int(seconds) % 60:02d}"
 
 
+# A line of scene-setting before each mission's orders (the maps differ, so it names no place).
+LEADS = {
+    1: "Warm-up.", 2: "A raiding party has moved in.", 3: "Their scouts are still about.",
+    4: "Snipers are coming in to support them.", 5: "Their convoy is on its way: be done before it comes.",
+    6: "They brought explosives.", 7: "Our flag is up and they want it down.",
+    8: "Their supply truck must not leave.", 9: "Reinforcements are on the way to you.",
+    10: "A fresh squad has landed.", 11: "They have dug in around their flag.",
+    12: "Their marksmen wear armour: aim high.", 13: "A second convoy is due.",
+    14: "Another bomb has been set.", 15: "Hold on: they are coming in strength.",
+    16: "Their heavy gunners travel by truck.", 17: "Hold our flag, then take theirs.",
+    18: "Knife fighters have joined them.", 19: "Only clean shots will do.",
+    20: "Speed is everything now.", 21: "They will not leave a bomb unguarded this time.",
+    22: "Their best men guard the flag.", 23: "The big push is coming.",
+    24: "Destroy their last transport.", 25: "Hold firm, then strike back.",
+    26: "Their elite squad is here.", 27: "Clear them out before they regroup.",
+    28: "A last bomb ticks somewhere.", 29: "The final strike: end it.",
+}
+
+
 def make_mission(m):
     """One row of the table: the numbers and the texts of mission m."""
     kind = OBJECTIVES[m]
@@ -125,7 +144,7 @@ def make_mission(m):
         brief = (f"Break through: take down {row['firstKills']} of the {enemies} enemies, then capture the "
                  "flag they guard.")
         hints = "The last guards stay by the flag. Clear them from cover before you stand in the ring."
-    row["brief"] = brief
+    row["brief"] = LEADS[m] + " " + brief
     row["hints"] = hints
     return row
 
@@ -567,16 +586,14 @@ def player_prefab():
     sleeve = [0.2, 0.25, 0.2, 1]
     for weapon in weapons["children"]:
         name = weapon["name"]
-        hand = [visual(next_id, "Hand", "Box", [0.2, -0.26, 0.5], [0.09, 0.09, 0.14], skin, shadows=False),
-                visual(next_id + 1, "Sleeve", "Box", [0.23, -0.3, 0.32], [0.11, 0.11, 0.3], sleeve, shadows=False)]
+        # Low and to the right, well past the camera's near plane.
+        hand = [visual(next_id, "Hand", "Box", [0.24, -0.3, 0.78], [0.08, 0.1, 0.12], skin, shadows=False),
+                visual(next_id + 1, "Sleeve", "Box", [0.27, -0.34, 0.6], [0.1, 0.1, 0.28], sleeve, shadows=False)]
         model = []
         if name in VIEW_MODELS:
             length, height, color = VIEW_MODELS[name]
-            model = [visual(next_id + 2, "Model", "Box", [0.2, -0.2, 0.5 + length / 2], [0.06, height, length], color,
-                            shadows=False)]
-            if name not in ("Knife",):
-                model.append(visual(next_id + 3, "Sight", "Box", [0.2, -0.2 + height / 2 + 0.015, 0.5 + length * 0.3],
-                                    [0.02, 0.03, 0.05], [1, 0.3, 0.2, 1], [2, 0.4, 0.3, 1], shadows=False))
+            model = [visual(next_id + 2, "Model", "Box", [0.24, -0.23, 0.78 + length / 2], [0.05, height * 0.8, length],
+                            color, shadows=False)]
         weapon["children"] = weapon.get("children", []) + hand + model
         next_id += 10
     return prefab
@@ -685,7 +702,7 @@ def play_panel(tutorial=False):
     controls = [
         obj("touchLook", "LookPad", [rect((480, -60), (960, 960)), image([1, 1, 1, 0]),
                                      {"type": "TouchControl", "fields": {"control": "LookPad"}}]),
-        obj("touchMove", "MoveStick", [rect((-640, -250), (640, 500)), image([1, 1, 1, 0.03]),
+        obj("touchMove", "MoveStick", [rect((-640, -250), (640, 500)), image([1, 1, 1, 0]),
                                        {"type": "TouchControl", "fields": {"control": "MoveStick", "stickRadius": 90}}],
             [obj("touchMoveBase", "Base", [rect((0, -30), (220, 220)), image(TOUCH, raycast=False, sprite="Ring")]),
              obj("touchMoveKnob", "Knob", [rect((0, -30), (90, 90)), image(TOUCH, raycast=False, sprite="Knob")])]),
@@ -1089,12 +1106,27 @@ def pickups(ammo_spots, weapon_spots):
     return obj("pickups", "Pickups", children=children)
 
 
+def navigation(world, top=12):
+    """The grid the bot and the enemies' chase walk on, baked from the static colliders
+    over the whole map (roofs and platforms up to top metres included)."""
+    return obj("navigation", "Navigation", [{"type": "NavigationGrid", "fields": {
+        "boundsMin": [-world.half_x - 1, -1, -world.half_z - 1], "boundsMax": [world.half_x + 1, top, world.half_z + 1],
+        "cellSize": 0.5, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
+
+
+def look(sky, horizon, ground, fog, density, ambient, stars=0):
+    return obj("look", "RenderSettings", [{"type": "RenderSettings", "fields": {
+        "skyColor": sky, "horizonColor": horizon, "groundColor": ground, "fogColor": fog, "fogDensity": density,
+        "ambientIntensity": ambient, "starBrightness": stars}}])
+
+
 def level_scene(world, plan, extras):
     objectives = []
     groups = [level_group(world, plan, i, MISSIONS[i], objectives) for i in range(LEVEL_COUNT)]
     first_start = plan.starts[0]
     return {"objects": [
         controller(range(LEVEL_COUNT)),
+        navigation(world),
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
         player_instance([first_start[0], 0, first_start[1]], first_start[2]),
         obj("world", "World", children=world.objects),
@@ -1206,7 +1238,8 @@ def level1():
         flier(w, f"drone{k}", x, y, z, [0.3, 0.32, 0.35, 1], burst=(k == 2))
     for x, z in [(-10, -52), (10, -52), (-12, 0), (12, -2), (-35, 40), (35, 40)]:
         lamp_post(w, x, z, [1, 0.85, 0.55, 1], 5)
-    extras = [vehicles,
+    extras = [look([0.24, 0.45, 0.8, 1], [0.82, 0.8, 0.72, 1], [0.45, 0.4, 0.32, 1], [0.8, 0.77, 0.68, 1], 0.006, 1.0),
+              vehicles,
               pickups([(-4, -56), (-45, -25), (45, -25), (0, 30), (-38, 42), (40, 44), (58, -8), (-60, 10)],
                       [(-3, 8, 3, "Rifle", 5), (20, -46, 4, "Shotgun", 0), (-48, 10, 5, "SMG", 0)])]
     return level_scene(w, plan, extras)
@@ -1235,9 +1268,9 @@ def harbour():
     for x in range(-66, 67, 12):
         w.solid("Bollard", [x, 0.45, hz - 1.2], [0.5, 0.9, 0.5], [0.15, 0.15, 0.15, 1], shape="Cylinder")
     # Warehouses along the south fence; an office whose roof a ramp reaches.
-    w.solid("WarehouseWest", [-50, 4, -40], [24, 8, 16], [0.4, 0.3, 0.26, 1])
-    w.solid("WarehouseMiddle", [-12, 3.5, -42], [18, 7, 14], [0.3, 0.36, 0.42, 1])
-    w.solid("WarehouseEast", [45, 4, -38], [26, 8, 18], [0.42, 0.4, 0.34, 1])
+    w.solid("WarehouseWest", [-50, 4, -40], [24, 8, 16], [0.62, 0.45, 0.38, 1])
+    w.solid("WarehouseMiddle", [-12, 3.5, -42], [18, 7, 14], [0.45, 0.55, 0.65, 1])
+    w.solid("WarehouseEast", [45, 4, -38], [26, 8, 18], [0.62, 0.6, 0.5, 1])
     for x, z in [(-50, -31.95), (-12, -34.95), (45, -28.95)]:
         w.solid("WarehouseDoor", [x, 2.5, z], [8, 5, 0.1], [0.9, 0.7, 0.2, 1], [0.3, 0.22, 0.05, 1], blocks=False)
     w.solid("Office", [60, 2.5, 5], [12, 5, 12], [0.55, 0.55, 0.58, 1])
@@ -1305,15 +1338,17 @@ def level2():
     vehicles = harbour_vehicles()
     note_vehicles(w, vehicles)
     plan = harbour_plan(w)
-    sun(w, [35, 150, 0], [0.45, 0.55, 0.8, 1], 0.35)  # moonlight
+    sun(w, [35, 150, 0], [0.5, 0.6, 0.85, 1], 0.5)  # moonlight
     for x, z in [(-60, 8), (-25, -5), (0, 8), (27, -8), (52, 14), (-55, 44), (-5, 44), (45, 44), (-40, -26),
-                 (10, -26), (65, -8), (-65, 30)]:
+                 (10, -26), (65, -8), (-65, 30), (-32, -48), (14, -52), (-66, -40), (66, -44)]:
         lamp_post(w, x, z, [1, 0.8, 0.45, 1], 7)
     for k, (x, z) in enumerate([(-40, 40), (10, 0), (50, -10), (-55, -10), (20, 45)]):
         orb(w, f"orb{k}", x, 11, z)
     for k, (x, y, z) in enumerate([(-30, 26, 10), (30, 30, 20), (0, 34, -20)]):
         flier(w, f"drone{k}", x, y, z, [0.2, 0.22, 0.25, 1], burst=(k == 1))
-    extras = [vehicles,
+    extras = [look([0.02, 0.03, 0.08, 1], [0.1, 0.12, 0.2, 1], [0.07, 0.07, 0.09, 1], [0.07, 0.09, 0.15, 1], 0.011,
+                   4.0, 0.8),
+              vehicles,
               pickups([(-28, -48), (20, -48), (-60, 0), (0, 32), (55, 36), (-30, 46), (62, 10), (-8, -8)],
                       [(60, 5, 5, "SMG", 5.0), (-26, 12, 3, "Rifle", 0), (40, -22, 4, "Shotgun", 0)])]
     return level_scene(w, plan, extras)
@@ -1377,6 +1412,8 @@ def tutorial():
 
     scene = {"objects": [
         controller([0]),
+        navigation(w, 6),
+        look([0.26, 0.48, 0.82, 1], [0.75, 0.84, 0.9, 1], [0.35, 0.38, 0.3, 1], [0.75, 0.84, 0.9, 1], 0.008, 1.0),
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
         player_instance([0, 0, -24], 0),
         manager,
@@ -1388,7 +1425,7 @@ def tutorial():
         canvas([look_hint, *hands, panel]),
     ]}
     # The weapon of the last step has an id of its own, for the bot and the tests.
-    scene["objects"][5]["children"][2]["id"] = "tutorialWeapon"
+    scene["objects"][7]["children"][2]["id"] = "tutorialWeapon"
     return scene
 
 

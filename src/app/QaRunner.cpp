@@ -12,8 +12,11 @@
 #include "adnet/ScriptedAds.h"
 #include "app/EventReporter.h"
 #include "app/GameSession.h"
+#include "app/MissionRun.h"
 #include "app/ScriptClock.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -21,6 +24,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/mission/GameManager.h"
 
 namespace app {
 
@@ -31,6 +37,9 @@ class QaFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+/// How long `wait scene` waits for a load, in seconds of real time.
+constexpr double kSceneWaitSeconds = 60;
 
 /// The game asked to quit: the run ends as the game would.
 struct QuitRequested {};
@@ -210,6 +219,18 @@ void QaRunner::StepFrames(long frames) {
   }
 }
 
+engine::Component& QaRunner::RequireComponent(engine::GameObject& object, const std::string& path,
+                                              const std::string& typeName) const {
+  std::string present;
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    engine::Component& candidate = object.componentAt(i);
+    present += (present.empty() ? "" : ", ") + candidate.type().name();
+    for (const engine::ComponentType* type = &candidate.type(); type != nullptr; type = type->base())
+      if (type->name() == typeName) return candidate;
+  }
+  Fail(path + " has no " + typeName + " (it has " + present + ")");
+}
+
 engine::GameObject& QaRunner::RequireObject(const std::string& path) const {
   engine::GameObject* object = ui_.Find(path);
   if (object == nullptr) Fail("no object at " + path + " in scene " + session_.runtime().activeScene().name());
@@ -263,6 +284,7 @@ void QaRunner::Execute(const QaLine& line) {
     ui_.input().SetAxis(line.words[1], static_cast<float>(*value));
     return;
   }
+  if (command == "autoplay") return Autoplay(line);
   if (command == "call") return Call(line);
   if (command == "prefs") return PrefsCommand(line);
   if (command == "clock") return ClockCommand(line);
@@ -270,7 +292,8 @@ void QaRunner::Execute(const QaLine& line) {
   if (command == "expect") return Expect(line);
   if (command == "print") return PrintObject(line);
   Fail("unknown command " + Quote(command) +
-       " (commands: scene, frames, wait, realtime, press, slide, toggle, key, axis, call, prefs, clock, ads, expect, print)");
+       " (commands: scene, frames, wait, realtime, press, slide, toggle, key, axis, autoplay, call, prefs, clock, ads, expect, "
+       "print)");
 }
 
 void QaRunner::Scene(const QaLine& line) {
@@ -281,7 +304,8 @@ void QaRunner::Scene(const QaLine& line) {
 }
 
 void QaRunner::Wait(const QaLine& line, bool gameTime) {
-  NeedWords(line, 2, 2, gameTime ? "wait SECONDS" : "realtime SECONDS");
+  if (gameTime && line.words.size() >= 2 && line.words[1] == "scene") return WaitForScene(line);
+  NeedWords(line, 2, 2, gameTime ? "wait SECONDS, or wait scene NAME" : "realtime SECONDS");
   double seconds = NeedSeconds(line.words[1]);
   const engine::TimeState& time = session_.runtime().time();
   if (!gameTime) {
@@ -307,6 +331,69 @@ void QaRunner::Wait(const QaLine& line, bool gameTime) {
   }
 }
 
+void QaRunner::Autoplay(const QaLine& line) {
+  NeedWords(line, 1, 2, "autoplay [SEED]");
+  unsigned seed = 1;
+  if (line.words.size() == 2) {
+    auto parsed = ParseLong(line.words[1]);
+    if (!parsed || *parsed < 0 || *parsed > UINT32_MAX) Fail("expected a seed (a whole number, 0 or more), found " + Quote(line.words[1]));
+    seed = static_cast<unsigned>(*parsed);
+  }
+  engine::Runtime& runtime = session_.runtime();
+  if (game::GameManager::Instance.get() == nullptr)
+    Fail("the scene " + runtime.activeScene().name() + " has no mission to play (no GameManager)");
+
+  auto& input = runtime.GetSystem<engine::InputSystem>();
+  engine::CursorLockMode lock = input.cursorLockState();
+  bool cursorVisible = input.cursorVisible();
+  input.SetSource(std::make_unique<game::AutoplayBot>(seed));
+  MissionRun run(session_, game::MainMenuManager::CurrentMission);
+  // The allowance is known once the level's first frame has set its clock up.
+  std::optional<double> allowed;
+  double start = runtime.time().time;
+  std::string failure;
+  try {
+    while (run.Observe() == MissionRun::Outcome::Playing) {
+      if (allowed && runtime.time().time - start > *allowed) {
+        failure = "no result after " + FormatNumber(*allowed) + " s of play (" + run.Summary() + ")";
+        break;
+      }
+      StepFrames(1);
+      if (!allowed && game::GameManager::Instance.get() != nullptr && game::GameManager::Instance->setUp())
+        allowed = run.SecondsAllowed();
+      if (game::GameManager::Instance.get() == nullptr) {
+        failure = "the level was left before its result (" + runtime.activeScene().name() + " is loaded)";
+        break;
+      }
+    }
+  } catch (...) {
+    ui_.input();
+    throw;
+  }
+  // The script's own controls again, and the cursor as the script had it: the bot
+  // locks it to look around.
+  ui_.input();
+  input.SetCursorLockState(lock);
+  input.SetCursorVisible(cursorVisible);
+  if (!failure.empty()) Fail(failure);
+  print_(run.Summary());
+}
+
+void QaRunner::WaitForScene(const QaLine& line) {
+  NeedWords(line, 3, 3, "wait scene NAME");
+  const std::string& name = line.words[2];
+  engine::Runtime& runtime = session_.runtime();
+  const engine::TimeState& time = runtime.time();
+  // Real time: a loading screen may run while game time stands still.
+  double end = time.unscaledTime + kSceneWaitSeconds;
+  while (runtime.activeScene().name() != name) {
+    if (time.unscaledTime >= end)
+      Fail("scene " + name + " did not open within " + FormatNumber(kSceneWaitSeconds) + " s; " + runtime.activeScene().name() +
+           " is loaded");
+    StepFrames(1);
+  }
+}
+
 void QaRunner::Call(const QaLine& line) {
   NeedWords(line, 3, 4, "call PATH COMPONENT.METHOD [ARG]");
   engine::GameObject& object = RequireObject(line.words[1]);
@@ -315,15 +402,7 @@ void QaRunner::Call(const QaLine& line) {
   if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) Fail("expected COMPONENT.METHOD, found " + Quote(target));
   std::string componentName = target.substr(0, dot);
   std::string methodName = target.substr(dot + 1);
-  engine::Component* component = nullptr;
-  std::string present;
-  for (size_t i = 0; i < object.componentCount() && component == nullptr; ++i) {
-    engine::Component& candidate = object.componentAt(i);
-    present += (present.empty() ? "" : ", ") + candidate.type().name();
-    for (const engine::ComponentType* type = &candidate.type(); type != nullptr; type = type->base())
-      if (type->name() == componentName) component = &candidate;
-  }
-  if (component == nullptr) Fail(line.words[1] + " has no " + componentName + " (it has " + present + ")");
+  engine::Component* component = &RequireComponent(object, line.words[1], componentName);
   std::vector<const engine::MethodInfo*> methods = component->type().FindMethods(methodName);
   if (methods.empty()) {
     std::string known;
@@ -427,7 +506,7 @@ void QaRunner::AdsCommand(const QaLine& line) {
 }
 
 void QaRunner::Expect(const QaLine& line) {
-  if (line.words.size() < 2) Fail("expected expect text|active|pref|log|scene ...");
+  if (line.words.size() < 2) Fail("expected expect text|active|pref|field|log|scene ...");
   const std::string& what = line.words[1];
   engine::Runtime& runtime = session_.runtime();
   if (what == "text") {
@@ -476,12 +555,42 @@ void QaRunner::Expect(const QaLine& line) {
       if (logged.find(line.words[2]) != std::string::npos) return;
     Fail("no log line so far contains " + Quote(line.words[2]) + " (" + std::to_string(logLines_.size()) + " lines)");
   }
+  if (what == "field") return ExpectField(line);
   if (what == "scene") {
     NeedWords(line, 3, 3, "expect scene NAME");
     if (runtime.activeScene().name() != line.words[2]) Fail("expected " + line.words[2] + ", found " + runtime.activeScene().name());
     return;
   }
-  Fail("expected expect text, active, pref, log or scene, found " + Quote(what));
+  Fail("expected expect text, active, pref, field, log or scene, found " + Quote(what));
+}
+
+void QaRunner::ExpectField(const QaLine& line) {
+  NeedWords(line, 5, 5, "expect field PATH COMPONENT.FIELD VALUE");
+  engine::GameObject& object = RequireObject(line.words[2]);
+  const std::string& target = line.words[3];
+  size_t dot = target.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) Fail("expected COMPONENT.FIELD, found " + Quote(target));
+  std::string typeName = target.substr(0, dot);
+  std::string fieldName = target.substr(dot + 1);
+  engine::Component& component = RequireComponent(object, line.words[2], typeName);
+  const engine::FieldInfo* field = nullptr;
+  for (const engine::FieldInfo* candidate : component.type().AllFields())
+    if (candidate->name == fieldName) field = candidate;
+  if (field == nullptr) {
+    std::string known;
+    for (const engine::FieldInfo* candidate : component.type().AllFields()) known += (known.empty() ? "" : ", ") + candidate->name;
+    Fail(typeName + " has no field " + Quote(fieldName) + (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+  }
+  nlohmann::json found = field->write(component);
+  // The value as the scene file writes it; a word that is not JSON is a plain text.
+  nlohmann::json wanted = nlohmann::json::parse(line.words[4], nullptr, false);
+  if (wanted.is_discarded()) wanted = line.words[4];
+  bool same = found == wanted;
+  if (!same && found.is_number() && wanted.is_number()) {
+    double a = found.get<double>(), b = wanted.get<double>();
+    same = std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
+  }
+  if (!same) Fail("expected " + wanted.dump() + ", found " + found.dump());
 }
 
 void QaRunner::PrintObject(const QaLine& line) {

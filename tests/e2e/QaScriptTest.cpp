@@ -63,6 +63,9 @@ toggle Canvas/AutoFire
 print Canvas/AutoFire
 call Canvas/Volume Slider.SetValue 0.75
 print Canvas/Volume
+expect field Canvas/Volume Slider.value 0.75
+expect field Canvas/Title Text.text Ready
+expect field Canvas/Title Text.raycastTarget false
 key space down
 key "left shift" down
 frames 1
@@ -81,6 +84,7 @@ ads event interstitial Loaded
 ads event rewarded ShowFailure "no fill"
 expect log "InterstitialAdDelegate:Loaded"
 scene Second
+wait scene Second
 expect scene Second
 expect text Canvas/Banner "Second scene"
 scene 0
@@ -112,7 +116,14 @@ TEST_F(QaScriptTest, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect pref TotalCash 5", "expected 5, found no such key (reads 0)"},
       {"expect log \"no such line\"", "no log line so far contains \"no such line\""},
       {"expect scene Second", "expected Second, found Fixture"},
-      {"expect colour Canvas/Title red", "expected expect text, active, pref, log or scene, found \"colour\""},
+      {"expect colour Canvas/Title red", "expected expect text, active, pref, field, log or scene, found \"colour\""},
+      {"expect field Canvas/Title Text.text Go", "expected \"Go\", found \"Ready\""},
+      {"expect field Canvas/Title Text.colour red", "Text has no field \"colour\" (it has "},
+      {"expect field Canvas/Title Slider.value 1", "Canvas/Title has no Slider (it has Transform, RectTransform, Text)"},
+      {"expect field Canvas/Title text Ready", "expected COMPONENT.FIELD, found \"text\""},
+      {"autoplay", "the scene Fixture has no mission to play (no GameManager)"},
+      {"wait scene Nowhere", "scene Nowhere did not open within 60 s; Fixture is loaded"},
+      {"autoplay soon", "expected a seed (a whole number, 0 or more), found \"soon\""},
       {"press Canvas/Locked", "Canvas/Locked is not interactable"},
       {"press Canvas/Hidden", "Canvas/Hidden is not active, so nobody can press it"},
       {"press Canvas/Covered", "the button at Canvas/Covered is covered by Canvas/Cover"},
