@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "e2e/RunProgram.h"
@@ -36,21 +36,28 @@ struct Result {
   double limit = -1;
 };
 
+// Reads the run's result line, "result: mission 5, Mission Completed, kills 6/6, head shots 0,
+// 83.4 s, clock 01 : 36 of 03 : 00" (the "of" part only for a level whose clock counts down).
 Result ParseResult(const std::string& out) {
-  static const std::regex line(
-      R"(result: mission (\d+), ([A-Za-z ]+), kills (\d+)/(\d+), head shots (\d+), ([0-9.]+) s, clock (\d+ : \d+)(?: of (\d+) : (\d+))?)");
-  std::smatch match;
   Result result;
-  if (!std::regex_search(out, match, line)) return result;
+  size_t at = out.find("result: mission ");
+  if (at == std::string::npos) return result;
+  std::string line = out.substr(at, out.find('\n', at) - at);
+  int mission = 0, consumed = 0;
+  if (std::sscanf(line.c_str(), "result: mission %d, %n", &mission, &consumed) != 1) return result;
+  size_t comma = line.find(',', static_cast<size_t>(consumed));
+  if (comma == std::string::npos) return result;
+  result.outcome = line.substr(static_cast<size_t>(consumed), comma - static_cast<size_t>(consumed));
+  int minutes = 0, seconds = 0, limitMinutes = 0, limitSeconds = 0;
+  int read = std::sscanf(line.c_str() + comma, ", kills %d/%d, head shots %d, %lf s, clock %d : %d of %d : %d", &result.kills,
+                         &result.toKill, &result.headShots, &result.seconds, &minutes, &seconds, &limitMinutes, &limitSeconds);
+  if (read < 6) return result;
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%02d : %02d", minutes, seconds);
+  result.clock = clock;
+  if (read == 8) result.limit = limitMinutes * 60.0 + limitSeconds;
+  result.mission = mission;
   result.found = true;
-  result.mission = std::stoi(match[1]);
-  result.outcome = match[2];
-  result.kills = std::stoi(match[3]);
-  result.toKill = std::stoi(match[4]);
-  result.headShots = std::stoi(match[5]);
-  result.seconds = std::stod(match[6]);
-  result.clock = match[7];
-  if (match[8].matched) result.limit = std::stoi(match[8]) * 60.0 + std::stoi(match[9]);
   return result;
 }
 
@@ -87,7 +94,9 @@ TEST_P(AutoplayTest, TheBotWinsTheMission) {
   EXPECT_EQ(result.mission, mission);
   EXPECT_EQ(result.outcome, "Mission Completed") << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
   EXPECT_EQ(run.exitCode, 0);
-  if (result.limit >= 0) EXPECT_LE(result.seconds, result.limit + kResultDelay + 0.5) << "the clock had " << result.limit << " s";
+  if (result.limit >= 0) {
+    EXPECT_LE(result.seconds, result.limit + kResultDelay + 0.5) << "the clock had " << result.limit << " s";
+  }
   EXPECT_EQ(run.out.find("exception in "), std::string::npos) << "a component step failed";
 }
 
