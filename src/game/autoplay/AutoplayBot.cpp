@@ -36,7 +36,8 @@ constexpr float kAimGain = 0.8f;
 constexpr float kReplanSeconds = 1.5f;
 // A goal that moved this far since the path was planned is planned for again.
 constexpr float kReplanDistance = 1.5f;
-// Fire when the aim is off by less than this share of the target's angular size.
+// Fire when the aim is off the point by less than the angle these radii (metres, a little
+// under the parts' own) make at the target's distance.
 constexpr float kBodyRadius = 0.22f;
 constexpr float kHeadRadius = 0.1f;
 // Aiming down the sights is worth it beyond this distance.
@@ -181,6 +182,11 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
       if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
         intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
 
+  Travel(view, dt, intent);
+  Rounds(view, dt, intent);
+}
+
+void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
   bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
   if (sidestepLeft_ > 0) {
     sidestepLeft_ -= dt;
@@ -223,9 +229,11 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
     stalls_ = 0;
   }
   if (sidestepLeft_ <= 0) closestToGoal_ = std::min(closestToGoal_, FlatDistance(view.feet, goal_.destination));
+}
 
-  // Rounds: reload an empty magazine, top up a low one while nobody is in sight, and
-  // change guns when this one is dry.
+void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
+  // Reload an empty magazine, top up a low one while nobody is in sight, and change guns
+  // when this one is dry.
   sinceReload_ += dt;
   sinceSwitch_ += dt;
   if (view.firearm && !view.reloading && view.spareRounds > 0 && sinceReload_ > 0.5f) {
