@@ -14,8 +14,9 @@ are names below the object with the given id):
 
     game                 the GameManager (object name "GameManager")
     player               the kit player; its camera is "Head/CameraRig"
-    level0 .. level28    the enemy group with the LevelManager of each level index; its
-                         direct children are the enemies, ids enemy<i>_<k>
+    level0 .. level28    the enemy group with the LevelManager of each level index, a scene
+                         root named Level<i>; its direct children are the enemies, ids
+                         enemy<i>_<k>
     start<i>             where level i places the player (on the ground)
     objectives           the parent of every zone; below it, per level i that uses them:
       flag<i>            the capture zone (FlagManager, isFlag)
@@ -75,6 +76,25 @@ def clock_text(seconds):
     return f"{int(seconds) // 60}:{int(seconds) % 60:02d}"
 
 
+# A line of scene-setting before each mission's orders (the maps differ, so it names no place).
+LEADS = {
+    1: "Warm-up.", 2: "A raiding party has moved in.", 3: "Their scouts are still about.",
+    4: "Snipers are coming in to support them.", 5: "Their convoy is on its way: be done before it comes.",
+    6: "They brought explosives.", 7: "Our flag is up and they want it down.",
+    8: "Their supply truck must not leave.", 9: "Reinforcements are on the way to you.",
+    10: "A fresh squad has landed.", 11: "They have dug in around their flag.",
+    12: "Their marksmen wear armour: aim high.", 13: "A second convoy is due.",
+    14: "Another bomb has been set.", 15: "Hold on: they are coming in strength.",
+    16: "Their heavy gunners travel by truck.", 17: "Hold our flag, then take theirs.",
+    18: "Knife fighters have joined them.", 19: "Only clean shots will do.",
+    20: "Speed is everything now.", 21: "They will not leave a bomb unguarded this time.",
+    22: "Their best men guard the flag.", 23: "The big push is coming.",
+    24: "Destroy their last transport.", 25: "Hold firm, then strike back.",
+    26: "Their elite squad is here.", 27: "Clear them out before they regroup.",
+    28: "A last bomb ticks somewhere.", 29: "The final strike: end it.",
+}
+
+
 def make_mission(m):
     """One row of the table: the numbers and the texts of mission m."""
     kind = OBJECTIVES[m]
@@ -125,7 +145,7 @@ def make_mission(m):
         brief = (f"Break through: take down {row['firstKills']} of the {enemies} enemies, then capture the "
                  "flag they guard.")
         hints = "The last guards stay by the flag. Clear them from cover before you stand in the ring."
-    row["brief"] = brief
+    row["brief"] = LEADS[m] + " " + brief
     row["hints"] = hints
     return row
 
@@ -227,6 +247,8 @@ def mesh(shape, color, emission=None, shadows=True):
 
 
 def glow(color, strength=1.5):
+    """An emission colour. The renderer draws a halo four times a mesh's size round one
+    brighter than white (peak above 1): right for a bulb, blinding for a beam or a ring."""
     return [c * strength for c in color[:3]] + [1]
 
 
@@ -265,7 +287,7 @@ PANEL = [0.05, 0.07, 0.1, 0.82]
 PANEL_SOLID = [0.07, 0.09, 0.12, 0.94]
 BUTTON = [0.85, 0.55, 0.1, 1]
 BUTTON_DARK = [0.22, 0.27, 0.34, 1]
-TOUCH = [1, 1, 1, 0.22]
+TOUCH = [0.08, 0.1, 0.13, 0.45]  # dark and see-through: readable on sand by day and on the quay by night
 FLAG_GREEN = [0.2, 1, 0.35, 1]
 DEFEND_BLUE = [0.25, 0.55, 1, 1]
 BOMB_RED = [1, 0.18, 0.12, 1]
@@ -275,21 +297,28 @@ PLANT_ORANGE = [1, 0.55, 0.1, 1]
 # --- Prefabs ----------------------------------------------------------------------------------
 def enemy_prefab(kind):
     """An enemy: a slim root collider for explosions, three body parts on "NPCs" (the head
-    scores head shots), bright clothes so it stands out at a distance, a map icon."""
+    scores head shots), bright clothes so it stands out at a distance, a map icon. Each
+    part's scale is its size, so its unit collider and its own mesh fit it and the enemy
+    needs few objects (a level scene holds two hundred of them)."""
     k = ENEMY_KINDS[kind]
     s = k["size"]
     head_y, body_y, legs_y = 1.62 * s, 1.1 * s, 0.36 * s
-    head_r = 0.14 * s
+    head = [0.28 * s] * 3
     body = [0.55 * s * k["bulk"], 0.76 * s, 0.32 * s * k["bulk"]]
     legs = [0.45 * s * k["bulk"], 0.72 * s, 0.28 * s * k["bulk"]]
     uniform, trim, skin, dark = k["uniform"], k["trim"], [0.85, 0.66, 0.5, 1], [0.12, 0.12, 0.13, 1]
-    weapon = []
+
+    def inside(parent, id_, name, position, size, color, emission=None):
+        """A shape below a scaled part, given in metres about the part's centre."""
+        return visual(id_, name, "Box" if name != "Helmet" else "Sphere", [p / q for p, q in zip(position, parent)],
+                      [a / b for a, b in zip(size, parent)], color, emission)
+
     if k["gun"]:
-        weapon = [visual(14, "Gun", "Box", [0.22 * s, 0.05, 0.32], [0.08, 0.11, 0.62 if kind != "Heavy" else 0.8],
-                         dark)]
+        held = inside(body, 9, "Gun", [0.22 * s, 0.05, 0.3], [0.08, 0.11, 0.62 if kind != "Heavy" else 0.8], dark)
     else:
-        weapon = [visual(14, "Knife", "Box", [0.24 * s, -0.1, 0.3], [0.04, 0.06, 0.4], [0.8, 0.82, 0.85, 1],
-                         glow([0.6, 0.6, 0.7], 0.4))]
+        held = inside(body, 9, "Knife", [0.24 * s, -0.1, 0.28], [0.04, 0.06, 0.4], [0.8, 0.82, 0.85, 1],
+                      glow([0.6, 0.6, 0.7], 0.4))
+    arm = [0.12, 0.62 * s, 0.14]
     root = obj(1, kind, tag="Enemy", layer="Characters", components=[
         {"type": "CapsuleCollider", "fields": {"radius": 0.12, "height": 1.4 * s, "center": [0, 0.7 * s, 0]}},
         {"type": "AudioSource", "fields": {"playOnAwake": False}},
@@ -299,29 +328,22 @@ def enemy_prefab(kind):
         {"type": "CreateMyIconOnMap"},
         {"type": "Marker", "fields": {"color": [1, 0.2, 0.15, 1], "size": 12 if kind != "Heavy" else 16}},
     ], children=[
-        obj(2, "Head", layer="NPCs", transform=place([0, head_y, 0]), components=[
-            {"type": "SphereCollider", "fields": {"radius": round(head_r, 3)}},
+        obj(2, "Head", layer="NPCs", transform=place([0, head_y, 0], scale=head), components=[
+            {"type": "SphereCollider"}, mesh("Sphere", skin),
             {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": clip("HeadShot", 0.6)}}],
+            children=[inside(head, 5, "Helmet", [0, 0.05 * s, 0], [0.315 * s, 0.2 * s, 0.315 * s], trim,
+                             glow(trim, 0.3 * k["glow"]))]),
+        obj(3, "Body", layer="NPCs", transform=place([0, body_y, 0], scale=body), components=[
+            {"type": "BoxCollider"}, mesh("Box", uniform), {"type": "BodyPart"}],
             children=[
-                visual(5, "Face", "Sphere", [0, 0, 0], [head_r * 2] * 3, skin),
-                visual(6, "Helmet", "Sphere", [0, head_r * 0.35, 0], [head_r * 2.25, head_r * 1.4, head_r * 2.25],
-                       trim, glow(trim, k["glow"])),
+                inside(body, 6, "Band", [0, 0.12 * s, 0], [body[0] + 0.02, 0.1, body[2] + 0.02], trim,
+                       glow(trim, 0.6 * k["glow"])),
+                inside(body, 7, "LeftArm", [-(body[0] / 2 + 0.07), -0.04, 0], arm, uniform),
+                inside(body, 8, "RightArm", [body[0] / 2 + 0.07, -0.04, 0], arm, uniform),
+                held,
             ]),
-        obj(3, "Body", layer="NPCs", transform=place([0, body_y, 0]), components=[
-            {"type": "BoxCollider", "fields": {"size": r3(body)}}, {"type": "BodyPart"}],
-            children=[
-                visual(7, "Torso", "Box", [0, 0, 0], body, uniform),
-                visual(8, "Band", "Box", [0, 0.12 * s, 0], [body[0] + 0.02, 0.1, body[2] + 0.02], trim,
-                       glow(trim, k["glow"])),
-                visual(9, "LeftArm", "Box", [-(body[0] / 2 + 0.07), -0.05, 0.08], [0.12, 0.6 * s, 0.14], uniform,
-                       rotation=[-30, 0, 0]),
-                visual(10, "RightArm", "Box", [body[0] / 2 + 0.07, -0.02, 0.14], [0.12, 0.6 * s, 0.14], uniform,
-                       rotation=[-60, 0, 0]),
-                *weapon,
-            ]),
-        obj(4, "Legs", layer="NPCs", transform=place([0, legs_y, 0]), components=[
-            {"type": "BoxCollider", "fields": {"size": r3(legs)}}, {"type": "BodyPart", "fields": {"damageMultiplier": 0.7}}],
-            children=[visual(11, "Trousers", "Box", [0, 0, 0], legs, dark)]),
+        obj(4, "Legs", layer="NPCs", transform=place([0, legs_y, 0], scale=legs), components=[
+            {"type": "BoxCollider"}, mesh("Box", dark), {"type": "BodyPart", "fields": {"damageMultiplier": 0.7}}]),
     ])
     return {"root": root}
 
@@ -441,10 +463,10 @@ def zone_visuals(first_id, color, ring, beacon_height=22, pole=True):
     soft = color[:3] + [0.35]
     beam = color[:3] + [0.22]
     parts = [
-        visual(first_id, "Ring", "Cylinder", [0, 0.03, 0], [ring, 0.02, ring], soft, glow(color, 1.2), shadows=False),
+        visual(first_id, "Ring", "Cylinder", [0, 0.03, 0], [ring, 0.02, ring], soft, glow(color, 0.9), shadows=False),
         visual(first_id + 1, "Beam", "Cylinder", [0, beacon_height / 2, 0], [0.6, beacon_height / 2, 0.6], beam,
-               glow(color, 1.0), shadows=False),
-        point_light(first_id + 2, "Lamp", [0, 2.5, 0], color, 2.5, 12),
+               glow(color, 0.9), shadows=False),
+        point_light(first_id + 2, "Lamp", [0, 2.5, 0], color, 1.6, 10),
     ]
     if pole:
         parts += [
@@ -499,7 +521,8 @@ def plant_zone_prefab():
         {"type": "Marker", "fields": {"color": BOMB_RED, "size": 16}},
     ], children=[
         point_light(11, "Blink", [0, 1.5, 0], BOMB_RED, 3, 10),
-        visual(12, "Beam", "Cylinder", [0, 15, 0], [0.8, 30, 1.1], BOMB_RED[:3] + [0.2], glow(BOMB_RED), shadows=False),
+        visual(12, "Beam", "Cylinder", [0, 15, 0], [0.8, 30, 1.1], BOMB_RED[:3] + [0.2], glow(BOMB_RED, 0.9),
+               shadows=False),
     ])
     return {"root": obj(1, "PlantZone", layer="Ignore Raycast", components=[
         box_collider([ZONE_SIZE, 4, ZONE_SIZE], [0, 2, 0], trigger=True),
@@ -530,9 +553,9 @@ def ammo_pickup_prefab():
     prefab["root"]["name"] = "AmmoCrate"
     prefab["root"]["children"] = [
         visual(100, "Crate", "Box", [0, 0.3, 0], [0.7, 0.6, 0.5], [0.25, 0.35, 0.15, 1]),
-        visual(101, "Stripe", "Box", [0, 0.62, 0], [0.72, 0.05, 0.52], [1, 0.85, 0.1, 1], [1.6, 1.3, 0.1, 1],
+        visual(101, "Stripe", "Box", [0, 0.62, 0], [0.72, 0.05, 0.52], [1, 0.85, 0.1, 1], [0.95, 0.8, 0.1, 1],
                shadows=False),
-        point_light(102, "Glow", [0, 1, 0], [1, 0.85, 0.3, 1], 1.2, 4),
+        point_light(102, "Glow", [0, 1, 0], [1, 0.85, 0.3, 1], 0.8, 3),
     ]
     return prefab
 
@@ -541,11 +564,11 @@ def weapon_pickup_prefab():
     """The kit's weapon pickup on a glowing stand; the scene sets which weapon it gives."""
     prefab = read_kit_prefab("WeaponPickup")
     prefab["root"]["children"] = [
-        visual(100, "Stand", "Cylinder", [0, 0.05, 0], [1.2, 0.05, 1.2], [0.3, 0.8, 1, 0.5], [0.4, 1.2, 2, 1],
+        visual(100, "Stand", "Cylinder", [0, 0.05, 0], [1.2, 0.05, 1.2], [0.3, 0.8, 1, 0.5], [0.2, 0.6, 1.0, 1],
                shadows=False),
         visual(101, "Gun", "Box", [0, 0.7, 0], [0.12, 0.2, 0.9], [0.15, 0.15, 0.17, 1], rotation=[0, 30, 0]),
         visual(102, "Magazine", "Box", [0.05, 0.55, 0.09], [0.07, 0.22, 0.1], [0.15, 0.15, 0.17, 1], rotation=[0, 30, 0]),
-        point_light(103, "Glow", [0, 1.2, 0], [0.4, 0.8, 1, 1], 1.5, 5),
+        point_light(103, "Glow", [0, 1.2, 0], [0.4, 0.8, 1, 1], 0.9, 3.5),
     ]
     return prefab
 
@@ -567,16 +590,14 @@ def player_prefab():
     sleeve = [0.2, 0.25, 0.2, 1]
     for weapon in weapons["children"]:
         name = weapon["name"]
-        hand = [visual(next_id, "Hand", "Box", [0.2, -0.26, 0.5], [0.09, 0.09, 0.14], skin, shadows=False),
-                visual(next_id + 1, "Sleeve", "Box", [0.23, -0.3, 0.32], [0.11, 0.11, 0.3], sleeve, shadows=False)]
+        # Low and to the right, well past the camera's near plane.
+        hand = [visual(next_id, "Hand", "Box", [0.24, -0.3, 0.78], [0.08, 0.1, 0.12], skin, shadows=False),
+                visual(next_id + 1, "Sleeve", "Box", [0.27, -0.34, 0.6], [0.1, 0.1, 0.28], sleeve, shadows=False)]
         model = []
         if name in VIEW_MODELS:
             length, height, color = VIEW_MODELS[name]
-            model = [visual(next_id + 2, "Model", "Box", [0.2, -0.2, 0.5 + length / 2], [0.06, height, length], color,
-                            shadows=False)]
-            if name not in ("Knife",):
-                model.append(visual(next_id + 3, "Sight", "Box", [0.2, -0.2 + height / 2 + 0.015, 0.5 + length * 0.3],
-                                    [0.02, 0.03, 0.05], [1, 0.3, 0.2, 1], [2, 0.4, 0.3, 1], shadows=False))
+            model = [visual(next_id + 2, "Model", "Box", [0.24, -0.23, 0.78 + length / 2], [0.05, height * 0.8, length],
+                            color, shadows=False)]
         weapon["children"] = weapon.get("children", []) + hand + model
         next_id += 10
     return prefab
@@ -665,6 +686,8 @@ def hud():
         label("clock", "Clock", "00 : 00", (0, 500), (240, 64), 44, extra=[{"type": "LevelTimer"}]),
         label("bombTimer", "BombTimer", "", (0, 436), (300, 56), 42, color=RED_TEXT, extra=[
             {"type": "Timer", "fields": {"TimerText": ref("bombTimer", "Text")}}]),
+        obj("healthBack", "HealthBack", [rect((-680, -500), (560, 56)), image(PANEL, raycast=False)]),
+        obj("ammoBack", "AmmoBack", [rect((240, -500), (460, 64)), image(PANEL, raycast=False)]),
         label("healthLabel", "HealthLabel", "HEALTH", (-860, -500), (140, 40), 26, "MiddleLeft", DIM),
         obj("health", "Health", [
             rect((-600, -500), (380, 28)), image([0.15, 0.05, 0.05, 0.8], raycast=False),
@@ -685,7 +708,7 @@ def play_panel(tutorial=False):
     controls = [
         obj("touchLook", "LookPad", [rect((480, -60), (960, 960)), image([1, 1, 1, 0]),
                                      {"type": "TouchControl", "fields": {"control": "LookPad"}}]),
-        obj("touchMove", "MoveStick", [rect((-640, -250), (640, 500)), image([1, 1, 1, 0.03]),
+        obj("touchMove", "MoveStick", [rect((-640, -250), (640, 500)), image([1, 1, 1, 0]),
                                        {"type": "TouchControl", "fields": {"control": "MoveStick", "stickRadius": 90}}],
             [obj("touchMoveBase", "Base", [rect((0, -30), (220, 220)), image(TOUCH, raycast=False, sprite="Ring")]),
              obj("touchMoveKnob", "Knob", [rect((0, -30), (90, 90)), image(TOUCH, raycast=False, sprite="Knob")])]),
@@ -697,7 +720,7 @@ def play_panel(tutorial=False):
         touch("touchCrouch", "Crouch", "Crouch", "CROUCH", (880, -480), 110),
         touch("touchNextWeapon", "NextWeapon", "NextWeapon", "SWAP", (740, -110), 100),
         obj("autoFire", "AutoFire", [
-            rect((390, -470), (120, 120)), image(TOUCH, sprite="Circle"),
+            rect((390, -330), (120, 120)), image(TOUCH, sprite="Circle"),
             {"type": "Toggle", "fields": {"isOn": False, "graphic": ref("autoFireOn", "Image"),
                                           "onValueChanged": [game_call("AutoFireToggle")]}}], [
             obj("autoFireOn", "On", [stretch(10), image([1, 0.35, 0.25, 0.7], raycast=False, sprite="Circle")]),
@@ -1089,12 +1112,32 @@ def pickups(ammo_spots, weapon_spots):
     return obj("pickups", "Pickups", children=children)
 
 
+# A metre a cell: every lane, door and ramp of the maps is at least 2.4 m wide, and the
+# bake (when the level's first frame starts) stays well under the 50 ms a level may take.
+CELL_SIZE = 1.0
+
+
+def navigation(world, top=12):
+    """The grid the bot and the enemies' chase walk on, baked from the static colliders
+    over the whole map (roofs and platforms up to top metres included)."""
+    return obj("navigation", "Navigation", [{"type": "NavigationGrid", "fields": {
+        "boundsMin": [-world.half_x - 1, -1, -world.half_z - 1], "boundsMax": [world.half_x + 1, top, world.half_z + 1],
+        "cellSize": CELL_SIZE, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
+
+
+def look(sky, horizon, ground, fog, density, ambient, stars=0):
+    return obj("look", "RenderSettings", [{"type": "RenderSettings", "fields": {
+        "skyColor": sky, "horizonColor": horizon, "groundColor": ground, "fogColor": fog, "fogDensity": density,
+        "ambientIntensity": ambient, "starBrightness": stars}}])
+
+
 def level_scene(world, plan, extras):
     objectives = []
     groups = [level_group(world, plan, i, MISSIONS[i], objectives) for i in range(LEVEL_COUNT)]
     first_start = plan.starts[0]
     return {"objects": [
         controller(range(LEVEL_COUNT)),
+        navigation(world),
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
         player_instance([first_start[0], 0, first_start[1]], first_start[2]),
         obj("world", "World", children=world.objects),
@@ -1102,7 +1145,7 @@ def level_scene(world, plan, extras):
         plan.start_objects(),
         plan.patrol_objects(),
         obj("objectives", "Objectives", children=[o for o in objectives if o]),
-        obj("levels", "Levels", children=groups),
+        *groups,
         canvas(),
     ]}
 
@@ -1134,7 +1177,7 @@ def outpost():
     w.solid("TowerRailEast", [54.2, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
     w.solid("TowerRailWest", [49.8, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
     w.solid("TowerRoof", [52, 8.5, -48], [5, 0.2, 5], [0.35, 0.25, 0.18, 1], blocks=False)
-    w.ramp("TowerRamp", [52, 0, -61], [52, 5.15, -50.25], 1.8, [0.45, 0.33, 0.22, 1])
+    w.ramp("TowerRamp", [52, 0, -61], [52, 5.15, -50.25], 2.4, [0.45, 0.33, 0.22, 1])
     w.solid("FuelTank", [-28, 2.5, 46], [5, 5, 5], [0.8, 0.8, 0.78, 1], shape="Cylinder")
     w.solid("FuelTank", [-20, 2.5, 46], [5, 5, 5], [0.78, 0.3, 0.2, 1], shape="Cylinder")
     # Cover: containers, crates and sandbags.
@@ -1206,7 +1249,8 @@ def level1():
         flier(w, f"drone{k}", x, y, z, [0.3, 0.32, 0.35, 1], burst=(k == 2))
     for x, z in [(-10, -52), (10, -52), (-12, 0), (12, -2), (-35, 40), (35, 40)]:
         lamp_post(w, x, z, [1, 0.85, 0.55, 1], 5)
-    extras = [vehicles,
+    extras = [look([0.24, 0.45, 0.8, 1], [0.82, 0.8, 0.72, 1], [0.45, 0.4, 0.32, 1], [0.8, 0.77, 0.68, 1], 0.006, 1.0),
+              vehicles,
               pickups([(-4, -56), (-45, -25), (45, -25), (0, 30), (-38, 42), (40, 44), (58, -8), (-60, 10)],
                       [(-3, 8, 3, "Rifle", 5), (20, -46, 4, "Shotgun", 0), (-48, 10, 5, "SMG", 0)])]
     return level_scene(w, plan, extras)
@@ -1231,17 +1275,17 @@ def harbour():
     w.solid("ShipHull", [-10, 2.5, hz + 16], [90, 9, 14], [0.35, 0.12, 0.1, 1], blocks=False)
     w.solid("ShipDeck", [-10, 7.1, hz + 16], [88, 0.3, 13], [0.3, 0.3, 0.3, 1], blocks=False)
     w.solid("ShipBridge", [22, 11.5, hz + 16], [14, 9, 10], [0.85, 0.85, 0.82, 1], blocks=False)
-    w.solid("ShipWindows", [22, 14, hz + 10.9], [12, 1.2, 0.1], [0.9, 0.85, 0.5, 1], [2.2, 2, 1.1, 1], blocks=False)
+    w.solid("ShipWindows", [22, 14, hz + 10.9], [12, 1.2, 0.1], [0.9, 0.85, 0.5, 1], [0.95, 0.85, 0.45, 1], blocks=False)
     for x in range(-66, 67, 12):
         w.solid("Bollard", [x, 0.45, hz - 1.2], [0.5, 0.9, 0.5], [0.15, 0.15, 0.15, 1], shape="Cylinder")
     # Warehouses along the south fence; an office whose roof a ramp reaches.
-    w.solid("WarehouseWest", [-50, 4, -40], [24, 8, 16], [0.4, 0.3, 0.26, 1])
-    w.solid("WarehouseMiddle", [-12, 3.5, -42], [18, 7, 14], [0.3, 0.36, 0.42, 1])
-    w.solid("WarehouseEast", [45, 4, -38], [26, 8, 18], [0.42, 0.4, 0.34, 1])
+    w.solid("WarehouseWest", [-50, 4, -40], [24, 8, 16], [0.62, 0.45, 0.38, 1])
+    w.solid("WarehouseMiddle", [-12, 3.5, -42], [18, 7, 14], [0.45, 0.55, 0.65, 1])
+    w.solid("WarehouseEast", [45, 4, -38], [26, 8, 18], [0.62, 0.6, 0.5, 1])
     for x, z in [(-50, -31.95), (-12, -34.95), (45, -28.95)]:
         w.solid("WarehouseDoor", [x, 2.5, z], [8, 5, 0.1], [0.9, 0.7, 0.2, 1], [0.3, 0.22, 0.05, 1], blocks=False)
     w.solid("Office", [60, 2.5, 5], [12, 5, 12], [0.55, 0.55, 0.58, 1])
-    w.solid("OfficeWindows", [53.95, 2.8, 5], [0.1, 1.2, 10], [0.9, 0.85, 0.6, 1], [1.6, 1.4, 0.8, 1], blocks=False)
+    w.solid("OfficeWindows", [53.95, 2.8, 5], [0.1, 1.2, 10], [0.9, 0.85, 0.6, 1], [0.9, 0.8, 0.45, 1], blocks=False)
     w.ramp("OfficeRamp", [52.8, 0, -10], [52.8, 5, 7], 2.4, [0.45, 0.45, 0.48, 1])
     w.solid("OfficeLanding", [52.8, 4.85, 9], [2.4, 0.3, 4], [0.45, 0.45, 0.48, 1], "Ground")
     # The container yard: blocks of four, some stacked, with wide lanes between them.
@@ -1305,15 +1349,17 @@ def level2():
     vehicles = harbour_vehicles()
     note_vehicles(w, vehicles)
     plan = harbour_plan(w)
-    sun(w, [35, 150, 0], [0.45, 0.55, 0.8, 1], 0.35)  # moonlight
+    sun(w, [35, 150, 0], [0.5, 0.6, 0.85, 1], 0.5)  # moonlight
     for x, z in [(-60, 8), (-25, -5), (0, 8), (27, -8), (52, 14), (-55, 44), (-5, 44), (45, 44), (-40, -26),
-                 (10, -26), (65, -8), (-65, 30)]:
+                 (10, -26), (65, -8), (-65, 30), (-32, -48), (14, -52), (-66, -40), (66, -44)]:
         lamp_post(w, x, z, [1, 0.8, 0.45, 1], 7)
     for k, (x, z) in enumerate([(-40, 40), (10, 0), (50, -10), (-55, -10), (20, 45)]):
         orb(w, f"orb{k}", x, 11, z)
     for k, (x, y, z) in enumerate([(-30, 26, 10), (30, 30, 20), (0, 34, -20)]):
         flier(w, f"drone{k}", x, y, z, [0.2, 0.22, 0.25, 1], burst=(k == 1))
-    extras = [vehicles,
+    extras = [look([0.02, 0.03, 0.08, 1], [0.1, 0.12, 0.2, 1], [0.07, 0.07, 0.09, 1], [0.07, 0.09, 0.15, 1], 0.011,
+                   4.0, 0.8),
+              vehicles,
               pickups([(-28, -48), (20, -48), (-60, 0), (0, 32), (55, 36), (-30, 46), (62, 10), (-8, -8)],
                       [(60, 5, 5, "SMG", 5.0), (-26, 12, 3, "Rifle", 0), (40, -22, 4, "Shotgun", 0)])]
     return level_scene(w, plan, extras)
@@ -1354,13 +1400,14 @@ def tutorial():
     hands = []
     hand_at = {"tutorialLookHint": (330, 80), "touchMove": (-640, -80), "touchRun": (-840, 90),
                "touchCrouch": (880, -350), "touchJump": (880, -30), "touchFire": (770, -170),
-               "touchZoom": (570, -310), "touchReload": (560, -130), "autoFire": (390, -340),
+               "touchZoom": (570, -310), "touchReload": (560, -130), "autoFire": (390, -200),
                "touchNextWeapon": (740, 10)}
     for step, target in enumerate(TUTORIAL_STEPS):
         x, y = hand_at[target]
+        # The arrow sprite points up; turned over, it points down at the control below it.
         hands.append(obj(f"hand{step}", f"Hand{step}", [rect((x, y), (80, 80)),
                                                          image([1, 0.85, 0.2, 0.95], raycast=False, sprite="Arrow")],
-                         active=False))
+                         active=False, transform=place(rotation=[0, 0, 180])))
     look_hint = label("tutorialLookHint", "LookHint", "DRAG HERE TO LOOK AROUND", (480, 0), (700, 80), 34, color=GOLD,
                       active=False)
     panel = obj("tutorialPanel", "TutorialPanel", [rect((-520, 230), (760, 200)), image(PANEL_SOLID)], [
@@ -1377,6 +1424,8 @@ def tutorial():
 
     scene = {"objects": [
         controller([0]),
+        navigation(w, 6),
+        look([0.26, 0.48, 0.82, 1], [0.75, 0.84, 0.9, 1], [0.35, 0.38, 0.3, 1], [0.75, 0.84, 0.9, 1], 0.008, 1.0),
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
         player_instance([0, 0, -24], 0),
         manager,
@@ -1384,11 +1433,11 @@ def tutorial():
         pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)]),
         obj("starts", "PlayerStarts", children=[start]),
         obj("objectives", "Objectives", children=[obj("objectives0", "Objectives0", children=[flag])]),
-        obj("levels", "Levels", children=[group]),
+        group,
         canvas([look_hint, *hands, panel]),
     ]}
     # The weapon of the last step has an id of its own, for the bot and the tests.
-    scene["objects"][5]["children"][2]["id"] = "tutorialWeapon"
+    scene["objects"][7]["children"][2]["id"] = "tutorialWeapon"
     return scene
 
 

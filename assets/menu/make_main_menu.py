@@ -7,6 +7,8 @@ The scene file is what the game loads; this script is how it was made, so the 29
 mission buttons and six guns stay consistent when the content changes.
 """
 import json
+import math
+import os
 import sys
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else "MainMenu.json"
@@ -125,49 +127,53 @@ def slider(id_, name, pos, size, value, on_change=None, interactable=True):
 MISSION_COUNT = 29
 GUN_COUNT = 6
 
-# Each mission's objective: what the level asks of the player.
-MISSIONS = [
-    "Learn the ropes: look around, move, crouch, jump, shoot and reload, then take down your first enemy.",
-    "Raiders hold the old depot. Clear it: eliminate 5 enemies.",
-    "A sniper team covers the bridge. Score 3 head shots before they spot you.",
-    "Hold the checkpoint until reinforcements arrive. Survive for 2 minutes.",
-    "The enemy flag flies over the motor pool. Stand at it until it is captured.",
-    "Plant the charge at the fuel store and get clear before it blows.",
-    "A bomb is ticking under the radio mast. Reach it and dispose of it in time.",
-    "Defend our flag at the crossroads, then push on and capture theirs.",
-    "Patrols sweep the warehouse yard. Eliminate 10 enemies.",
-    "Night falls over the harbour. Eliminate 8 enemies, 4 of them with head shots.",
-    "Seize the control tower: capture the flag on its roof.",
-    "The convoy must not leave. Plant a bomb on the lead truck.",
-    "Two bombs are armed in the market. Dispose of the first before the clock runs out.",
-    "Hold the pier against wave after wave. Survive for 3 minutes.",
-    "Clear the barracks room by room: eliminate 12 enemies.",
-    "Marksmen guard the ridge. Score 6 head shots.",
-    "Take the fuel depot: capture their flag and keep it.",
-    "Defend the supply flag, then capture the one across the river.",
-    "The hangar is rigged. Find the bomb and dispose of it.",
-    "Cut their lines: plant a charge at the bridge pylon.",
-    "The enemy commander's guard is on alert. Eliminate 15 enemies.",
-    "Hold the hill against the counter-attack for 4 minutes.",
-    "Snipers in the rail yard. Score 8 head shots.",
-    "Capture the flag in the heart of the factory.",
-    "A dirty bomb waits in the tunnels. Dispose of it before it goes off.",
-    "Destroy their armour: plant bombs at the tank park.",
-    "Defend our flag at the airfield, then capture the control flag.",
-    "The last stronghold: eliminate 20 enemies.",
-    "Endgame. Hold out for 5 minutes, then end this war.",
-]
-assert len(MISSIONS) == MISSION_COUNT
-AWARDS = [500 + 150 * i for i in range(MISSION_COUNT)]
+# Each mission's description and award come from the level scenes' mission table, so the
+# menu promises what the level asks.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+import make_levels  # noqa: E402  (a table to read: importing it writes nothing)
 
-GUNS = [  # name, price, damage, accuracy, range, damage text, display colour
-    ("P9 SIDEARM", 0, 0.35, 0.6, 0.3, "DAMAGE 25", [0.55, 0.55, 0.6, 1]),
-    ("VX SMG", 2000, 0.45, 0.5, 0.45, "DAMAGE 32", [0.35, 0.55, 0.75, 1]),
-    ("K4 RIFLE", 5000, 0.6, 0.7, 0.65, "DAMAGE 40", [0.4, 0.65, 0.35, 1]),
-    ("BREAKER SHOTGUN", 8000, 0.85, 0.35, 0.25, "DAMAGE 70", [0.75, 0.45, 0.3, 1]),
-    ("ANVIL LMG", 12000, 0.75, 0.55, 0.7, "DAMAGE 55", [0.6, 0.4, 0.7, 1]),
-    ("LONGBOW SNIPER", 20000, 0.95, 0.95, 1.0, "DAMAGE 95", [0.85, 0.75, 0.3, 1]),
-]
+MISSIONS = [row["menuBrief"] for row in make_levels.MISSIONS]
+assert len(MISSIONS) == MISSION_COUNT
+AWARDS = [row["award"] for row in make_levels.MISSIONS]
+
+
+def kit_weapons():
+    """The shop's guns are the kit player's weapons at positions 2 to 7 of its list."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs", "kit", "Player.json")) as f:
+        player = json.load(f)
+    weapons = player["root"]["children"][0]["children"][0]["children"][0]["children"]
+    return [w["components"][0]["fields"] for w in weapons[2:]]
+
+
+# A player who completes the missions in order can buy the next gun after missions 5, 10,
+# 14, 19 and 23, one every four or five: each price is what the missions since the last
+# purchase paid, rounded down to 50 coins.
+BUY_AFTER = [0, 5, 10, 14, 19, 23]
+PRICES = [0] + [sum(AWARDS[BUY_AFTER[g - 1]:BUY_AFTER[g]]) // 50 * 50 for g in range(1, GUN_COUNT)]
+for g in range(1, GUN_COUNT):
+    coins = sum(AWARDS[:BUY_AFTER[g]]) - sum(PRICES[:g])
+    assert PRICES[g] <= coins < PRICES[g] + AWARDS[BUY_AFTER[g] - 1], (g, coins, PRICES)
+COLOURS = [[0.55, 0.55, 0.6, 1], [0.4, 0.65, 0.35, 1], [0.75, 0.45, 0.3, 1], [0.35, 0.55, 0.75, 1],
+           [0.85, 0.75, 0.3, 1], [0.6, 0.4, 0.7, 1]]
+
+
+def gun_row(g, weapon):
+    """Name, price, damage, accuracy and range ratings (0 to 1) and the damage text, from the
+    kit's own numbers: damage as the mean of a shot's damage and a second's (so a slow
+    heavy hitter and a fast sprayer both rate well), accuracy from the aimed spread, range
+    as how far the aimed spread still lands on a body (0.5 m across)."""
+    damage = weapon.get("damage", 20) * weapon.get("pellets", 1)
+    per_second = damage * weapon.get("fireRate", 8)
+    aim_spread = weapon.get("aimSpread", 0.4)
+    reach = min(weapon.get("range", 300), 0.5 / math.tan(math.radians(aim_spread)) if aim_spread > 0 else 1e9)
+    ratings = [min(1.0, math.sqrt(damage * per_second) / 110), max(0.1, 1 - aim_spread / 4),
+               max(0.1, min(1.0, reach / 100))]
+    pellets = f" x {weapon['pellets']}" if weapon.get("pellets", 1) > 1 else ""
+    text = f"DAMAGE {weapon.get('damage', 20):g}{pellets}  |  {weapon.get('fireRate', 8):g} SHOTS/S"
+    return (weapon["displayName"].upper(), PRICES[g], *[round(r, 2) for r in ratings], text, COLOURS[g])
+
+
+GUNS = [gun_row(g, w) for g, w in enumerate(kit_weapons())]
 assert len(GUNS) == GUN_COUNT
 
 

@@ -210,6 +210,7 @@ class LoadingProbe : public engine::Component {
 
 TEST_F(MainMenuShellTest, PlayShowsTheLoadingPanelAndStartsTheLoadThreeSecondsLater) {
   Launch();
+  const int firstAward = menu().MissionAward[0];
   LoadingProbe::frames.clear();
   menu().gameObject().AddComponent<LoadingProbe>();
   harness().runtime().GetSystem<engine::SceneLoadSystem>().SetAsyncSliceSize(1);
@@ -243,7 +244,7 @@ TEST_F(MainMenuShellTest, PlayShowsTheLoadingPanelAndStartsTheLoadThreeSecondsLa
   EXPECT_FLOAT_EQ(nearlyDone.circle, 1);
   // The choice outlives the menu.
   EXPECT_EQ(MainMenuManager::CurrentMission, 1);
-  EXPECT_EQ(MainMenuManager::AwardMissionSpec, 500);
+  EXPECT_EQ(MainMenuManager::AwardMissionSpec, firstAward);
 }
 
 TEST_F(MainMenuShellTest, LoadingTextAndIndicatorsFollowTheProgress) {

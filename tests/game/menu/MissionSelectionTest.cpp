@@ -43,10 +43,10 @@ TEST_F(MissionSelectionTest, FreshInstallUnlocksMissionOneAndSelectsIt) {
   EXPECT_TRUE(PlayInteractable());
   EXPECT_FALSE(Object("Missions/MessageBox").activeSelf());
   EXPECT_EQ(TextAt("Missions/MissionTitle"), "MISSION 1");
-  EXPECT_EQ(TextAt("Missions/MissionCash"), "500");
+  EXPECT_EQ(TextAt("Missions/MissionCash"), std::to_string(menu().MissionAward[0]));
   EXPECT_TRUE(Highlighted(1));
   EXPECT_EQ(MainMenuManager::CurrentMission, 1);
-  EXPECT_EQ(MainMenuManager::AwardMissionSpec, 500);
+  EXPECT_EQ(MainMenuManager::AwardMissionSpec, menu().MissionAward[0]);
   EXPECT_EQ(menu().SceneToLoad, 3);
 }
 
@@ -90,10 +90,10 @@ TEST_F(MissionSelectionTest, ALockedMissionShowsItsDetailsButCannotBePlayed) {
   EXPECT_TRUE(Object("Missions/MessageBox").activeSelf());
   EXPECT_EQ(TextAt("Missions/MessageBox"), "Complete Previous Levels first!!!");
   EXPECT_EQ(TextAt("Missions/MissionTitle"), "MISSION 3");
-  EXPECT_EQ(TextAt("Missions/MissionCash"), "800");
+  EXPECT_EQ(TextAt("Missions/MissionCash"), std::to_string(menu().MissionAward[2]));
   EXPECT_EQ(Description(), Detail(3).substr(0, 1));
   EXPECT_EQ(MainMenuManager::CurrentMission, 3);
-  EXPECT_EQ(MainMenuManager::AwardMissionSpec, 800);
+  EXPECT_EQ(MainMenuManager::AwardMissionSpec, menu().MissionAward[2]);
   EXPECT_TRUE(Highlighted(3));
   EXPECT_FALSE(Highlighted(1));
   EXPECT_FALSE(harness().PressButton("Canvas/Missions/PlayBtn"));
