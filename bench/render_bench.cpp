@@ -367,6 +367,7 @@ void BM_RenderBusiestMissionFrame(benchmark::State& state) {
   int busiest = 10, most = -1;
   for (int mission = 10; mission <= 29; ++mission)
     if (int enemies = EnemiesOf(*game::GameManager::Instance, mission - 1); enemies > most) most = enemies, busiest = mission;
+  harness.reset();  // first: the newest runtime is the current one, and a runtime going away leaves none
   harness = std::make_unique<engine::testing::Harness>();
   harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
   if (!StartMission(*harness, busiest, error)) {

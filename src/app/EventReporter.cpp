@@ -5,6 +5,7 @@
 
 #include "adnet/HouseAds.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -45,12 +46,11 @@ void Collect(engine::GameObject& object, int depth, std::vector<engine::GameObje
 
 void EventReporter::Snapshot(bool report) {
   std::vector<engine::GameObject*> now;
-  runtime_.ForEachObject(
-      [&now](engine::GameObject& object) {
-        // Root canvases only: a nested canvas is part of its root's tree.
-        if (object.transform().parent() == nullptr && object.GetComponent<engine::Canvas>() != nullptr) Collect(object, 0, now);
-      },
-      true);
+  // Root canvases only: a nested canvas is part of its root's tree. The roots are looked
+  // at, not the whole scene, since this runs after every frame.
+  for (engine::Scene* scene : {&runtime_.activeScene(), &runtime_.keptScene()})
+    for (engine::GameObject* root : scene->rootObjects())
+      if (root->GetComponent<engine::Canvas>() != nullptr) Collect(*root, 0, now);
   std::vector<Watched> next;
   next.reserve(now.size());
   // A panel shown or hidden takes what is on it along: only the panel is told.

@@ -4,9 +4,10 @@
 //
 // Each cell's floor is the lowest upward-facing surface under its middle (no steeper
 // than maxSlopeDegrees) above which an agent of agentRadius and agentHeight fits, found
-// with a ray down the cell and sphere overlaps over the floor. Only static solids count:
-// triggers, moving rigidbodies and the people and pickups on the ignored layers never
-// shape the grid.
+// with a ray down the cell and a column of sphere overlaps over the floor, run against
+// the static solids that one query of the physics world gathered. Only static solids
+// count: triggers, moving rigidbodies and the people and pickups on the ignored layers
+// never shape the grid.
 //
 // The grid is static while the level runs: an obstacle that moves or appears later (a
 // vehicle blown into a wreck) is not baked in; call Bake again to take it in.

@@ -11,6 +11,8 @@
 #include "KitWorld.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "kit/NavigationGrid.h"
 #include "kit/WalkableGrid.h"
@@ -214,6 +216,52 @@ TEST_F(NavigationGridTest, AgentsNeedTheirWidthBetweenWalls) {
       EXPECT_GT(corner.x, 2.6f) << "through the wide gap";
     }
   }
+}
+
+TEST_F(NavigationGridTest, RoundTurnedAndScaledSolidsBlockWhatTheyCover) {
+  engine::GameObject& pillar = world.harness.CreateObject("Pillar");
+  pillar.transform().SetPosition({5, 1, 0});
+  pillar.AddComponent<engine::CapsuleCollider>()->radius = 0.5f;
+  engine::GameObject& boulder = world.harness.CreateObject("Boulder");
+  boulder.transform().SetPosition({0, 1, 5});
+  boulder.AddComponent<engine::SphereCollider>()->radius = 1;
+  engine::BoxCollider& turned = Box({-5, 1, 0}, {4, 2, 0.4f});
+  turned.transform().SetEulerAngles({0, 45, 0});
+  engine::BoxCollider& scaled = Box({0, 0.5f, -5}, {1, 1, 1});
+  scaled.transform().SetLocalScale({3, 2, 0.5f});  // 3 m wide, 2 m high, 0.5 m deep
+  NavigationGrid& grid = AddGrid(world);
+  world.harness.Step(1);
+  struct Probe {
+    glm::vec3 point;
+    bool walkable;
+  } probes[] = {
+      {{5.25f, 0, 0.25f}, false}, {{6.25f, 0, 0.25f}, true},     // the pillar's 0.5 m and an agent's 0.4 m
+      {{0.25f, 0, 5.75f}, false}, {{0.25f, 0, 3.25f}, true},     // under the boulder's bulge, and clear of it
+      {turned.transform().TransformPoint({1.5f, -1, 0}), false},  // along the turned wall
+      {turned.transform().TransformPoint({1.5f, -1, 1.2f}), true},  // and a metre off its face
+      {{1.25f, 0, -4.75f}, false}, {{2.25f, 0, -4.75f}, true},   // the scaled box is 3 m wide
+      {{0.25f, 0, -4.25f}, true},                                // and 0.5 m deep
+  };
+  for (const Probe& probe : probes) {
+    EXPECT_EQ(grid.IsWalkable(probe.point), probe.walkable) << probe.point.x << ", " << probe.point.z;
+  }
+}
+
+TEST_F(NavigationGridTest, BadBoxesAreReportedAndFindNoWay) {
+  NavigationGrid& empty = AddGrid(world, {-10, -2, -10}, {-10, 6, 10});  // no width
+  world.harness.Step(1);
+  EXPECT_FALSE(empty.baked());
+  EXPECT_TRUE(world.harness.LogContains("nothing to bake"));
+  std::vector<glm::vec3> corners;
+  EXPECT_FALSE(empty.FindPath({0, 0, 0}, {1, 0, 1}, corners));
+  EXPECT_EQ(empty.NearestWalkable({1, 0, 1}), glm::vec3(1, 0, 1));
+
+  empty.boundsMin = {-10, 2, -10};  // above the floor
+  empty.boundsMax = {10, 6, 10};
+  empty.Bake();
+  EXPECT_TRUE(empty.baked());
+  EXPECT_FALSE(empty.IsWalkable({0, 0, 0}));
+  EXPECT_TRUE(world.harness.LogContains("no walkable ground"));
 }
 
 TEST_F(NavigationGridTest, MovingBodiesAndTriggersDoNotShapeTheGrid) {

@@ -20,7 +20,17 @@
 #include "e2e/RunProgram.h"
 #include "engine/core/DebugLines.h"
 #include "engine/media/Light.h"
+#include "engine/media/Camera.h"
 #include "engine/media/RenderSettings.h"
+#include "engine/scene/DirectoryAssetFolder.h"
+#include "engine/scene/SceneLoadSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hud/AmmoManager.h"
+#include "game/hud/KillsScript.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/mission/GameHooks.h"
+#include "game/mission/LevelTimer.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 #include "render/AdOverlayView.h"
@@ -75,8 +85,9 @@ class ScreenshotTest : public ::testing::Test {
     harness_.Step(3);
   }
 
-  void Render(const FrameOverlays& overlays = {}) {
-    renderer_->Draw(harness_.runtime(), window_->drawableSize(), overlays);
+  void Render(const FrameOverlays& overlays = {}) { Render(harness_.runtime(), overlays); }
+  void Render(engine::Runtime& runtime, const FrameOverlays& overlays = {}) {
+    renderer_->Draw(runtime, window_->drawableSize(), overlays);
     pixels_ = window_->ReadPixels(size_);
     ASSERT_EQ(size_, glm::ivec2(kWidth, kHeight));
   }
@@ -313,6 +324,108 @@ TEST_F(ScreenshotTest, TheMiniMapCentresOnThePlayerAndTurnsWithThem) {
   Render();
   EXPECT_PIXEL_NEAR(At(583 - 22, 87), 255, 0, 0, 20);
   EXPECT_LT(At(583, 87 - 22).r, 100);
+}
+
+// Starts a mission of the real game as the menu does: the menu scene selects it, then the
+// scene it names loads in its place.
+void StartMission(engine::testing::Harness& harness, int mission) {
+  game::GameHooks::Install();
+  auto& scenes = harness.runtime().GetSystem<engine::SceneLoadSystem>();
+  scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
+  auto load = [&](const std::string& name) {
+    const engine::BuildEntry* entry = scenes.buildList() != nullptr ? scenes.buildList()->Find(name) : nullptr;
+    ASSERT_NE(entry, nullptr) << "no scene " << name << " in the build list";
+    std::string error;
+    std::optional<std::string> text = scenes.assetFolder().Read(entry->path(), error);
+    ASSERT_TRUE(text) << error;
+    scenes.LoadNow(*text, entry->name, entry->name, entry->index);
+  };
+  load("MainMenu");
+  harness.Step();
+  game::MainMenuManager* menu = game::MainMenuManager::Instance.get();
+  ASSERT_NE(menu, nullptr);
+  menu->MissionSelection(mission - 1);
+  const engine::BuildEntry* level = scenes.buildList()->Find(menu->SceneToLoad);
+  ASSERT_NE(level, nullptr) << "mission " << mission << " names scene " << menu->SceneToLoad;
+  load(level->name);
+}
+
+float Luminance(Pixel p) { return 0.2126f * static_cast<float>(p.r) + 0.7152f * static_cast<float>(p.g) + 0.0722f * static_cast<float>(p.b); }
+
+// Each map as its first mission opens it: the scene lit under its own sky, the HUD on top.
+TEST_F(ScreenshotTest, EachMapShowsItsLitSceneUnderItsOwnSkyWithTheHud) {
+  struct Map {
+    int mission;
+    const char* scene;
+  };
+  std::map<std::string, float> brightness;
+  for (Map map : {Map{1, "Tutorial"}, Map{2, "Level1"}, Map{10, "Level2"}}) {
+    SCOPED_TRACE(map.scene);
+    engine::testing::Harness harness;
+    harness.input().ResizeScreen(kWidth, kHeight);
+    StartMission(harness, map.mission);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(harness.runtime().activeScene().name(), map.scene);
+    harness.Step(30);
+    const engine::RenderSettings* look = engine::RenderSettings::Active();
+    ASSERT_NE(look, nullptr) << "the map has no RenderSettings";
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    Render(harness.runtime());
+
+    // Lit geometry across the middle of the view: many shades, not one flat colour.
+    std::vector<float> middle;
+    for (int y = kHeight * 2 / 5; y < kHeight * 3 / 5; y += 2)
+      for (int x = kWidth / 5; x < kWidth * 4 / 5; x += 2) middle.push_back(Luminance(At(x, y)));
+    std::sort(middle.begin(), middle.end());
+    float spread = middle[middle.size() * 9 / 10] - middle[middle.size() / 10];
+    EXPECT_GT(spread, 5) << "the middle of the view is flat";
+    float total = 0;
+    for (int y = 0; y < kHeight; y += 4)
+      for (int x = 0; x < kWidth; x += 4) total += Luminance(At(x, y));
+    brightness[map.scene] = total;
+
+    // The HUD's counters and clock, each drawn in its own colour inside its rectangle.
+    std::vector<const engine::Text*> texts;
+    if (auto* kills = game::KillsScript::instance.get()) texts.push_back(kills->KillsText.get());
+    if (auto* clock = game::LevelTimer::instance.get()) texts.push_back(clock->TimerText.get());
+    EXPECT_FALSE(texts.empty()) << "no kill counter and no clock";
+    for (const engine::Text* text : texts) {
+      if (text == nullptr || !text->gameObject().activeInHierarchy() || text->text.empty()) continue;
+      SCOPED_TRACE(text->gameObject().name() + " \"" + text->text + "\"");
+      engine::Rect rect = engine::RectTransform::Of(text->gameObject()).screenRect();
+      int x0 = std::clamp(static_cast<int>(rect.min.x), 0, kWidth), x1 = std::clamp(static_cast<int>(rect.max.x), 0, kWidth);
+      int y0 = std::clamp(kHeight - static_cast<int>(rect.max.y), 0, kHeight), y1 = std::clamp(kHeight - static_cast<int>(rect.min.y), 0, kHeight);
+      int inked = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          Pixel p = At(x, y);
+          inked += std::abs(p.r - static_cast<int>(text->color.r * 255)) + std::abs(p.g - static_cast<int>(text->color.g * 255)) +
+                           std::abs(p.b - static_cast<int>(text->color.b * 255)) < 60;
+        }
+      EXPECT_GT(inked, 4) << "no letters drawn";
+    }
+    // The mini-map's ring in its corner.
+    MinimapView::Layout mapView = MinimapView::Arrange({kWidth, kHeight});
+    Pixel rim = At(static_cast<int>(mapView.centre.x + mapView.radius - 1), kHeight - 1 - static_cast<int>(mapView.centre.y));
+    EXPECT_GT(rim.g, rim.r + 20) << "no mini-map";
+
+    // Straight up, the sky is the map's own zenith (stars aside: the median of a patch).
+    camera->transform().SetEulerAngles({-90, 0, 0});
+    Render(harness.runtime());
+    std::vector<int> red, green, blue;
+    for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
+      for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) {
+        red.push_back(At(x, y).r);
+        green.push_back(At(x, y).g);
+        blue.push_back(At(x, y).b);
+      }
+    for (auto* channel : {&red, &green, &blue}) std::nth_element(channel->begin(), channel->begin() + channel->size() / 2, channel->end());
+    Pixel zenith{red[red.size() / 2], green[green.size() / 2], blue[blue.size() / 2]};
+    EXPECT_PIXEL_NEAR(zenith, static_cast<int>(look->skyColor.r * 255), static_cast<int>(look->skyColor.g * 255),
+                      static_cast<int>(look->skyColor.b * 255), 8);
+  }
+  EXPECT_LT(brightness["Level2"], brightness["Level1"] * 0.6f) << "the harbour by night is not darker than the outpost by day";
 }
 
 // The game itself, as `make play` runs it, under Xvfb where it is installed.

@@ -36,11 +36,15 @@ constexpr float kAimGain = 0.8f;
 constexpr float kReplanSeconds = 1.5f;
 // A goal that moved this far since the path was planned is planned for again.
 constexpr float kReplanDistance = 1.5f;
-// Fire when the aim is off by less than this share of the target's angular size.
+// Fire when the aim is off the point by less than the angle these radii (metres, a little
+// under the parts' own) make at the target's distance.
 constexpr float kBodyRadius = 0.22f;
 constexpr float kHeadRadius = 0.1f;
 // Aiming down the sights is worth it beyond this distance.
 constexpr float kZoomBeyond = 6;
+// Travel has to bring the goal this much nearer within this time, or it counts as a stall.
+constexpr float kHeadwaySeconds = 3;
+constexpr float kHeadwayMetres = 1;
 // Seconds between pointer presses, so a press has taken effect before the next is tried.
 constexpr float kPressInterval = 0.5f;
 
@@ -178,6 +182,11 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
       if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
         intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
 
+  Travel(view, dt, intent);
+  Rounds(view, dt, intent);
+}
+
+void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
   bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
   if (sidestepLeft_ > 0) {
     sidestepLeft_ -= dt;
@@ -190,7 +199,22 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   // Inside a zone a side-step could leave it and empty the bar: no stalls there.
   bool holdingZone = goal_.kind == BotGoalKind::Capture && view.zone && view.zone->playerInside;
   bool moving = (glm::length(intent.travel) > 0 || intent.walkForward != 0) && !holdingZone;
-  if (path_.Stalled(view.feet, moving, dt)) {
+  // Sliding along a wall is motion without headway: every few seconds of travel the
+  // distance to the goal has to have shrunk.
+  bool noHeadway = false;
+  if (moving && sidestepLeft_ <= 0) {
+    headwayTime_ += dt;
+    if (headwayTime_ >= kHeadwaySeconds) {
+      float distance = FlatDistance(view.feet, goal_.destination);
+      noHeadway = distance > headwayFrom_ - kHeadwayMetres;
+      headwayFrom_ = distance;
+      headwayTime_ = 0;
+    }
+  } else {
+    headwayTime_ = 0;
+    headwayFrom_ = FlatDistance(view.feet, goal_.destination);
+  }
+  if (path_.Stalled(view.feet, moving, dt) || noHeadway) {
     // Something is in the way: hop and step to one side, then plan again. Stalls that
     // follow each other keep to the same side for longer each time, to get round a wall.
     glm::vec3 side(-intent.travel.z, 0, intent.travel.x);
@@ -205,9 +229,11 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
     stalls_ = 0;
   }
   if (sidestepLeft_ <= 0) closestToGoal_ = std::min(closestToGoal_, FlatDistance(view.feet, goal_.destination));
+}
 
-  // Rounds: reload an empty magazine, top up a low one while nobody is in sight, and
-  // change guns when this one is dry.
+void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
+  // Reload an empty magazine, top up a low one while nobody is in sight, and change guns
+  // when this one is dry.
   sinceReload_ += dt;
   sinceSwitch_ += dt;
   if (view.firearm && !view.reloading && view.spareRounds > 0 && sinceReload_ > 0.5f) {
@@ -288,8 +314,10 @@ void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& 
     bool onHead = point == enemy.head;
     float allowed = glm::degrees(std::atan2(onHead ? kHeadRadius : kBodyRadius, std::max(distance, 0.1f)));
     float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(wanted), view.aimForward), -1.0f, 1.0f)));
-    intent.fire = intent.fire || off < allowed;
-    intent.zoom = intent.zoom || distance > kZoomBeyond;
+    // A head shot wants the sights' small spread: while only heads count, aim first.
+    bool steady = !view.headsOnly() || view.zoomed;
+    intent.fire = intent.fire || (off < allowed && steady);
+    intent.zoom = intent.zoom || distance > kZoomBeyond || view.headsOnly();
   } else {
     target_ = nullptr;
     glm::vec3 travel = intent.travel;

@@ -82,6 +82,10 @@ class AutoplayBot final : public engine::InputSource {
   };
 
   void Play(const BotView& view, float dt, Intent& intent);
+  /// Along the path to the goal, and round whatever stands in the way.
+  void Travel(const BotView& view, float dt, Intent& intent);
+  /// Reloads and gun changes.
+  void Rounds(const BotView& view, float dt, Intent& intent);
   void Coach(TutorialManager& tutorial, const BotView& view, float dt, Intent& intent);
   void Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse);
   void Send(engine::InputSink& sink, const BotView& view, const Intent& intent, glm::vec2 mouse);
@@ -115,6 +119,8 @@ class AutoplayBot final : public engine::InputSource {
   int stalls_ = 0;  // stalls in a row without getting nearer
   float stallSide_ = 1;
   float closestToGoal_ = 1e30f;
+  float headwayTime_ = 0;
+  float headwayFrom_ = 0;
   float sinceReload_ = 0;
   float sinceSwitch_ = 0;
 

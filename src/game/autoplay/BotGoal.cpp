@@ -14,6 +14,8 @@ namespace {
 constexpr float kFightBeforeZone = 18;
 // Hunting stops this far from an enemy in sight: near enough to hit, far enough to see it.
 constexpr float kHuntStandOff = 10;
+// Head shots want a shorter shot: the head is small and the spread the same.
+constexpr float kHeadShotStandOff = 6;
 // Beyond this the bot runs.
 constexpr float kRunBeyond = 6;
 
@@ -72,12 +74,14 @@ BotGoal ChooseGoal(const BotView& view, bool wantWeapon) {
     return Go(BotGoalKind::Capture, zone.centre, within, view);
   }
 
-  bool hunt = !view.enemies.empty() && (!view.defendPoint || !view.targetReached());
+  // Holding a flag until the clock runs out needs no kills: the enemies come to it.
+  bool hunt = !view.enemies.empty() && (!view.defendPoint || (!view.defendOnly && !view.targetReached()));
   if (hunt) {
     const BotEnemy* nearest = nullptr;
     for (const BotEnemy& enemy : view.enemies)
       if (nearest == nullptr || enemy.distance < nearest->distance) nearest = &enemy;
-    float within = Shootable(view, *nearest) ? kHuntStandOff : 1.5f;
+    // Out of sight it is followed all the way: it may be just round a corner.
+    float within = Shootable(view, *nearest) ? (view.headsOnly() ? kHeadShotStandOff : kHuntStandOff) : 0.3f;
     return Go(BotGoalKind::Hunt, nearest->feet, within, view);
   }
   if (view.defendPoint) return Go(BotGoalKind::Defend, *view.defendPoint, 2, view);

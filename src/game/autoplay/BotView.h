@@ -91,6 +91,8 @@ struct BotView {
   std::vector<BotBomb> bombs;
   /// The flag to hold in a defend mission, while it stands.
   std::optional<glm::vec3> defendPoint;
+  /// The mission is won by holding that flag until the clock runs out: kills do not end it.
+  bool defendOnly = false;
   std::vector<glm::vec3> ammoPickups;
   std::vector<glm::vec3> weaponPickups;
 };

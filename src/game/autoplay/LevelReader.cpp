@@ -206,6 +206,7 @@ BotView LevelReader::Read() {
   if (LevelManager* level = mission->LevelManagerObj.get()) {
     view.headShotLevel = level->HeadShotLevel;
     view.headShotsNeeded = level->NumberOfHeadshots;
+    view.defendOnly = level->DefendFlag && !level->ActivateAnotherObjectAfterFirstFlag;
     if (engine::GameObject* flag = level->FlagToDefend.get(); flag != nullptr && flag->activeInHierarchy())
       view.defendPoint = flag->transform().position();
   }

@@ -73,7 +73,9 @@ TEST(AutoplayBotTest, WinsEveryKindOfObjective) {
     EXPECT_TRUE(played.completed) << "after " << played.frames << " frames, failed: " << played.failed;
     EXPECT_GT(world.player().hitPoints, 1.0f);
     EXPECT_TRUE(world.Faults().empty()) << world.Faults().front();
-    if (world.level(1).HeadShotLevel) EXPECT_GE(world.mission().HeadShots, 3);
+    if (world.level(1).HeadShotLevel) {
+      EXPECT_GE(world.mission().HeadShots, 3);
+    }
   }
 }
 

@@ -99,6 +99,14 @@ TEST(BotGoalTest, EachSituationLeadsToItsGoal) {
          v.enemies.push_back(EnemyAt({0, 0, 40}, false, v));
        },
        BotGoalKind::Hunt},
+      {"a flag held until the clock runs out: stay, however many kills the target asks",
+       [](BotView& v) {
+         v.defendPoint = glm::vec3(5, 0, 5);
+         v.defendOnly = true;
+         v.toKill = 9999;
+         v.enemies.push_back(EnemyAt({0, 0, 40}, false, v));
+       },
+       BotGoalKind::Defend},
   };
   for (const Case& c : cases) {
     BotView view = Armed();
