@@ -115,8 +115,8 @@ def make_mission(m):
         hints = ("Hold ZOOM to steady your aim and go for the head: a head shot also deals triple "
                  "damage. Each enemy's head scores once.")
     elif kind == TIMED:
-        # About 45 s an enemy at first, closer to 35 s later on, plus the walk to the flag.
-        row["time"] = int(round((60 + enemies * (45 - (m - 5) * 0.45)) / 10.0) * 10)
+        # A minute for the walk to the flag, and 40 s an enemy at first, 27 s by the last.
+        row["time"] = int(round((60 + enemies * (40 - (m - 5) * 0.6)) / 10.0) * 10)
         brief = (f"Against the clock: eliminate all {enemies} enemies and capture the flag within "
                  f"{clock_text(row['time'])}.")
         hints = "Run between fights (RUN), let auto fire shoot for you and head for the flag at once."
