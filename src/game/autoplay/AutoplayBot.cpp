@@ -131,7 +131,8 @@ void AutoplayBot::Pump(engine::InputSink& sink) {
   if (dt <= 0) dt = static_cast<float>(runtime->time().unscaledDeltaTime);
   sincePress_ += dt;
 
-  BotView view = reader_.Read();
+  reader_.Read(view_);
+  const BotView& view = view_;
   if (!view.playing) {
     ReleaseAll(sink);
     return;

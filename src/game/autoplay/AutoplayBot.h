@@ -99,6 +99,7 @@ class AutoplayBot final : public engine::InputSource {
   std::unique_ptr<engine::InputSource> screen_;
   std::mt19937 random_;
   LevelReader reader_;
+  BotView view_;  // this frame's, kept so its lists keep their room
 
   // What is held now.
   std::vector<engine::KeyCode> held_;
