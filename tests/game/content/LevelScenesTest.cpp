@@ -225,7 +225,9 @@ TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
         EXPECT_GE(level.NumberOfHeadshots, 2);
         EXPECT_LE(static_cast<size_t>(level.NumberOfHeadshots), enemies);
       }
-      if (kind == Objective::Timed) EXPECT_GE(level.TotalTime, 150) << "time to walk the map, fight and capture";
+      if (kind == Objective::Timed) {
+        EXPECT_GE(level.TotalTime, 150) << "time to walk the map, fight and capture";
+      }
       if (defend) {
         ASSERT_TRUE(level.FlagToDefend);
         zones.push_back(level.FlagToDefend.get());
