@@ -1,12 +1,14 @@
 // The game's own levels played headlessly as a tester runs them: `strikepoint --headless
 // --mission N --autoplay` wins every mission, each within its clock where it has one,
-// and with nobody at the controls a timed mission runs out of time and is lost.
+// with nobody at the controls a timed mission runs out of time and is lost, and what the
+// bot earns never reaches the saved progress.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/RunProgram.h"
@@ -121,6 +123,17 @@ TEST_F(MissionRunTest, WithNobodyAtTheControlsATimedMissionRunsOutOfTime) {
   EXPECT_NE(popUp, std::string::npos);
   EXPECT_NE(frozen, std::string::npos);
   EXPECT_LT(popUp, frozen);
+}
+
+TEST_F(MissionRunTest, WhatTheBotEarnsIsNotSaved) {
+  testsupport::ProgramResult won = Run(2, true);
+  ASSERT_EQ(ParseResult(won.out).outcome, "Mission Completed") << won.out.substr(won.out.size() > 2000 ? won.out.size() - 2000 : 0);
+  // The same data folder, opened again as a player would: no coins, no unlocked mission.
+  fs::path script = data_ / "check.qa";
+  std::ofstream(script) << "expect pref TotalCash 0\nexpect pref MissionCompleted 1\n";
+  testsupport::ProgramResult check =
+      testsupport::RunProgram({kGame, "--headless", "--script", script.string(), "--data-dir", data_.string()}, {}, kTimeoutSeconds);
+  EXPECT_EQ(check.exitCode, 0) << check.out;
 }
 
 TEST_F(MissionRunTest, TheCommandLineRefusesAMissionThatDoesNotExist) {
