@@ -115,8 +115,8 @@ def make_mission(m):
         hints = ("Hold ZOOM to steady your aim and go for the head: a head shot also deals triple "
                  "damage. Each enemy's head scores once.")
     elif kind == TIMED:
-        # About 45 s an enemy at first, closer to 35 s later on, plus the walk to the flag.
-        row["time"] = int(round((60 + enemies * (45 - (m - 5) * 0.45)) / 10.0) * 10)
+        # A minute for the walk to the flag, and 40 s an enemy at first, 27 s by the last.
+        row["time"] = int(round((60 + enemies * (40 - (m - 5) * 0.6)) / 10.0) * 10)
         brief = (f"Against the clock: eliminate all {enemies} enemies and capture the flag within "
                  f"{clock_text(row['time'])}.")
         hints = "Run between fights (RUN), let auto fire shoot for you and head for the flag at once."
@@ -279,7 +279,7 @@ def clip(name, length):
 
 # --- Colours ---------------------------------------------------------------------------------
 WHITE = [0.95, 0.95, 0.95, 1]
-TEXT = [0.96, 0.96, 0.96, 1]
+TEXT = [0.95, 0.95, 0.95, 1]
 DIM = [0.75, 0.78, 0.84, 1]
 GOLD = [1, 0.82, 0.2, 1]
 RED_TEXT = [1, 0.35, 0.3, 1]

@@ -13,6 +13,12 @@ import sys
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else "MainMenu.json"
 
+# The level scenes' script holds the mission table and the JSON building blocks both
+# scripts use; importing it writes nothing.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+import make_levels  # noqa: E402
+from make_levels import call, compact, image, label, obj, rect, ref, stretch, text_component  # noqa: E402
+
 # --- Palette -------------------------------------------------------------------------------
 PANEL = [0.07, 0.09, 0.12, 1]
 WINDOW = [0.12, 0.15, 0.2, 1]
@@ -26,68 +32,12 @@ OVERLAY = [0, 0, 0, 0.75]
 
 
 # --- Building blocks -----------------------------------------------------------------------
-def ref(id_, component=None):
-    r = {"ref": id_}
-    if component:
-        r["component"] = component
-    return r
-
-
-def call(target, component, method, argument=None):
-    c = {"target": ref(target), "component": component, "method": method}
-    if argument is not None:
-        c["argument"] = argument
-    return c
-
-
 def menu_click(command):
     return call("menu", "MainMenuManager", "MenuButtonClick", command)
 
 
 def gun_click(command):
     return call("gunShop", "GunSelection", "GunSelBtn", command)
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor_min=None, anchor_max=None, pivot=None):
-    fields = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if anchor_min is not None:
-        fields["anchorMin"] = list(anchor_min)
-        fields["anchorMax"] = list(anchor_max if anchor_max is not None else anchor_min)
-    if pivot is not None:
-        fields["pivot"] = list(pivot)
-    return {"type": "RectTransform", "fields": fields}
-
-
-def stretch(margin=0):
-    return rect((0, 0), (-2 * margin, -2 * margin), (0, 0), (1, 1))
-
-
-def image(color, raycast=True, **extra):
-    fields = {"color": color}
-    if not raycast:
-        fields["raycastTarget"] = False
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
-def text_component(content, size=32, align="MiddleCenter", color=TEXT):
-    return {"type": "Text", "fields": {"text": content, "fontSize": size, "alignment": align, "color": color,
-                                       "raycastTarget": False}}
-
-
-def obj(id_, name, components=None, children=None, active=True):
-    o = {"id": id_, "name": name}
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def label(id_, name, content, pos, size, font=32, align="MiddleCenter", color=TEXT, active=True):
-    return obj(id_, name, [rect(pos, size), text_component(content, font, align, color)], active=active)
 
 
 def button(id_, name, caption, pos, size, on_click, color=BUTTON, font=34, active=True, children=()):
@@ -129,8 +79,6 @@ GUN_COUNT = 6
 
 # Each mission's description and award come from the level scenes' mission table, so the
 # menu promises what the level asks.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
-import make_levels  # noqa: E402  (a table to read: importing it writes nothing)
 
 MISSIONS = [row["menuBrief"] for row in make_levels.MISSIONS]
 assert len(MISSIONS) == MISSION_COUNT
@@ -455,28 +403,5 @@ scene = {"objects": [
 ]}
 
 
-def compact(value, indent=0, width=110):
-    """JSON with every array or object that fits in width on one line; lists of small
-    items are packed several to a line."""
-    flat = json.dumps(value, ensure_ascii=False)
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list):
-        parts = [compact(v, indent + 2, width) for v in value]
-        if all("\n" not in p for p in parts):
-            lines, line = [], ""
-            for p in parts:
-                if line and len(pad) + len(line) + len(p) + 2 > width:
-                    lines.append(line)
-                    line = ""
-                line = p if not line else line + ", " + p
-            lines.append(line)
-            return "[\n" + ",\n".join(pad + l for l in lines) + "\n" + " " * indent + "]"
-        return "[\n" + ",\n".join(pad + p for p in parts) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + compact(v, indent + 2, width) for k, v in value.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
 with open(OUT, "w") as f:
-    f.write(compact(scene) + "\n")
+    f.write(compact(scene, width=110) + "\n")

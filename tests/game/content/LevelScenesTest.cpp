@@ -33,6 +33,7 @@
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
+#include "kit/NavigationGrid.h"
 #include "kit/Player.h"
 
 namespace game::contenttest {
@@ -139,6 +140,19 @@ class LevelScenesTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  /// A way on the level's navigation grid from the player's start to a point, ending there.
+  ::testing::AssertionResult Reachable(const glm::vec3& from, const glm::vec3& to, const std::string& what) {
+    kit::NavigationGrid* grid = kit::NavigationGrid::Current();
+    if (grid == nullptr || !grid->baked()) return ::testing::AssertionFailure() << "the level has no baked navigation grid";
+    std::vector<glm::vec3> corners;
+    if (!grid->FindPath(from, to, corners))
+      return ::testing::AssertionFailure() << what << " at (" << to.x << ", " << to.z << ") cannot be walked to";
+    glm::vec3 end = corners.back();
+    if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f)
+      return ::testing::AssertionFailure() << "the way to " << what << " ends " << glm::distance(end, to) << " m short";
+    return ::testing::AssertionSuccess();
+  }
+
   void KillAll(engine::GameObject& group, int headShots = 0) {
     for (kit::Enemy* enemy : Enemies(group)) {
       if (enemy->dead()) continue;
@@ -169,7 +183,8 @@ class LevelScenesTest : public ::testing::Test {
 };
 
 // Every level index of both maps: the objective of its mission, its zones placed on open
-// ground inside the map and switched off until due, its player start and its enemies.
+// ground and switched off until due, its player start, and its enemies and zones all
+// within walking reach of the start on the navigation grid (so inside the walls).
 TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
   for (const char* scene : {"Level1", "Level2"}) {
     SCOPED_TRACE(scene);
@@ -197,16 +212,22 @@ TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
       size_t enemies = Enemies(group).size();
       EXPECT_EQ(enemies, group.transform().childCount()) << "every direct child of a group counts as an enemy";
       counts.push_back(enemies);
-      for (kit::Enemy* enemy : Enemies(group)) EXPECT_TRUE(OnOpenGround(enemy->transform().position(), 0.35f, enemy->gameObject().name()));
       ASSERT_TRUE(level.PlayerInitialPosition);
-      EXPECT_TRUE(OnOpenGround(level.PlayerInitialPosition->position(), 0.4f, "the player's start"));
+      glm::vec3 start = level.PlayerInitialPosition->position();
+      EXPECT_TRUE(OnOpenGround(start, 0.4f, "the player's start"));
+      for (kit::Enemy* enemy : Enemies(group)) {
+        EXPECT_TRUE(OnOpenGround(enemy->transform().position(), 0.35f, enemy->gameObject().name()));
+        EXPECT_TRUE(Reachable(start, enemy->transform().position(), enemy->gameObject().name()));
+      }
 
       std::vector<engine::GameObject*> zones;
       if (kind == Objective::HeadShot) {
         EXPECT_GE(level.NumberOfHeadshots, 2);
         EXPECT_LE(static_cast<size_t>(level.NumberOfHeadshots), enemies);
       }
-      if (kind == Objective::Timed) EXPECT_GE(level.TotalTime, 150) << "time to walk the map, fight and capture";
+      if (kind == Objective::Timed) {
+        EXPECT_GE(level.TotalTime, 150) << "time to walk the map, fight and capture";
+      }
       if (defend) {
         ASSERT_TRUE(level.FlagToDefend);
         zones.push_back(level.FlagToDefend.get());
@@ -239,6 +260,7 @@ TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
         glm::vec3 at = zone->transform().position();
         at.y = 0;
         EXPECT_TRUE(OnOpenGround(at, 1.5f, zone->name()));
+        EXPECT_TRUE(Reachable(start, at, zone->name()));
       }
     }
     EXPECT_LE(counts[1], 4u);
