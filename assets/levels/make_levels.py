@@ -44,7 +44,6 @@ are names below the object with the given id):
       tutorialEnemy      the enemy of step 8 (a child of level0, inactive until then)
       tutorialWeapon     the weapon pickup of the last step
 """
-import copy
 import json
 import math
 import os
@@ -1009,8 +1008,9 @@ def level_group(world, plan, i, row, objectives):
         fields.update(PlantBomb=True, BombToPlant=ref(f"plantZone{i}"))
     objectives.append(obj(f"objectives{i}", f"Objectives{i}", children=zones) if zones else None)
 
-    # Enemies: near the objective of a defend level (they come for the flag), else spread
-    # over the map away from the player's start.
+    # Enemies: in a defend level they start 30 m or more from the flag and patrol towards
+    # it; elsewhere they are spread over the map away from the player's start, each
+    # patrolling between its post and a point near it.
     kinds = enemy_kinds(row)
     spots = plan.enemy_spots_for(i, start, defend_at, len(kinds))
     enemies = []
@@ -1261,7 +1261,7 @@ def harbour():
     w = World(75, 60)
     asphalt, steel = [0.2, 0.21, 0.23, 1], [0.36, 0.38, 0.42, 1]
     w.solid("Quay", [0, -0.5, 0], [152, 1, 122], asphalt, "Ground", footprint=False)
-    for k, x in enumerate(range(-70, 71, 20)):
+    for x in range(-70, 71, 20):
         w.solid("LaneMark", [x, 0.005, 0], [8, 0.01, 0.3], [0.85, 0.75, 0.2, 1], blocks=False)
     hx, hz = w.half_x, w.half_z
     fence = [0.3, 0.32, 0.35, 1]
