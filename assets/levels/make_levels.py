@@ -143,7 +143,7 @@ def make_mission(m):
         row["firstKills"] = enemies - 2
         brief = (f"Break through: take down {row['firstKills']} of the {enemies} enemies, then capture the "
                  "flag they guard.")
-        hints = "The last guards stay by the flag. Clear them from cover before you stand in the ring."
+        hints = "Two guards stay by the flag. Clear them from cover before you stand in the ring."
     row["brief"] = LEADS[m] + " " + brief
     row["hints"] = hints
     return row
@@ -1011,8 +1011,13 @@ def level_group(world, plan, i, row, objectives):
     # Enemies: in a defend level they start 30 m or more from the flag and patrol towards
     # it; elsewhere they are spread over the map away from the player's start, each
     # patrolling between its post and a point near it.
+    # A two-stage level keeps its last two enemies by the flag, patrolling up to it.
     kinds = enemy_kinds(row)
     spots = plan.enemy_spots_for(i, start, defend_at, len(kinds))
+    if kind == TWO_STAGE:
+        guards = sorted((p for p in plan.enemy_posts if p not in spots and distance(p, start) > 28),
+                        key=lambda p: distance(p, flag))[:2]
+        spots = spots[:-2] + [(g[0], g[1], flag) for g in guards]
     enemies = []
     for k, (kind_name, spot) in enumerate(zip(kinds, spots)):
         target = spot[2] if len(spot) > 2 else None
