@@ -1427,6 +1427,9 @@ def tutorial():
         "Player": ref("player", "Player"), "MainCamera": ref("player", "Transform", "Head/CameraRig"),
         "EnemyToActivate": ref("tutorialEnemy")}}])
 
+    # The weapon of the last step has an id of its own, for the bot and the tests.
+    tutorial_pickups = pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)])
+    tutorial_pickups["children"][-1]["id"] = "tutorialWeapon"
     scene = {"objects": [
         controller([0]),
         navigation(w, 6),
@@ -1435,14 +1438,12 @@ def tutorial():
         player_instance([0, 0, -24], 0),
         manager,
         obj("world", "World", children=w.objects),
-        pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)]),
+        tutorial_pickups,
         obj("starts", "PlayerStarts", children=[start]),
         obj("objectives", "Objectives", children=[obj("objectives0", "Objectives0", children=[flag])]),
         group,
         canvas([look_hint, *hands, panel]),
     ]}
-    # The weapon of the last step has an id of its own, for the bot and the tests.
-    scene["objects"][7]["children"][2]["id"] = "tutorialWeapon"
     return scene
 
 
