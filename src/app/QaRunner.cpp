@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "adnet/ScriptedAds.h"
 #include "app/EventReporter.h"
@@ -174,6 +175,14 @@ std::string PathOf(const engine::GameObject& object) {
   for (engine::Transform* parent = object.transform().parent(); parent != nullptr; parent = parent->parent())
     path = parent->gameObject().name() + "/" + path;
   return path;
+}
+
+// "Slider.SetValue" into the component's type and the member's name.
+std::pair<std::string, std::string> SplitMember(const std::string& target, const char* member) {
+  size_t dot = target.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+    Fail(std::string("expected COMPONENT.") + member + ", found " + Quote(target));
+  return {target.substr(0, dot), target.substr(dot + 1)};
 }
 
 std::string FormatNumber(double value) {
@@ -397,11 +406,7 @@ void QaRunner::WaitForScene(const QaLine& line) {
 void QaRunner::Call(const QaLine& line) {
   NeedWords(line, 3, 4, "call PATH COMPONENT.METHOD [ARG]");
   engine::GameObject& object = RequireObject(line.words[1]);
-  const std::string& target = line.words[2];
-  size_t dot = target.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) Fail("expected COMPONENT.METHOD, found " + Quote(target));
-  std::string componentName = target.substr(0, dot);
-  std::string methodName = target.substr(dot + 1);
+  auto [componentName, methodName] = SplitMember(line.words[2], "METHOD");
   engine::Component* component = &RequireComponent(object, line.words[1], componentName);
   std::vector<const engine::MethodInfo*> methods = component->type().FindMethods(methodName);
   if (methods.empty()) {
@@ -567,11 +572,7 @@ void QaRunner::Expect(const QaLine& line) {
 void QaRunner::ExpectField(const QaLine& line) {
   NeedWords(line, 5, 5, "expect field PATH COMPONENT.FIELD VALUE");
   engine::GameObject& object = RequireObject(line.words[2]);
-  const std::string& target = line.words[3];
-  size_t dot = target.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) Fail("expected COMPONENT.FIELD, found " + Quote(target));
-  std::string typeName = target.substr(0, dot);
-  std::string fieldName = target.substr(dot + 1);
+  auto [typeName, fieldName] = SplitMember(line.words[3], "FIELD");
   engine::Component& component = RequireComponent(object, line.words[2], typeName);
   const engine::FieldInfo* field = nullptr;
   for (const engine::FieldInfo* candidate : component.type().AllFields())
