@@ -44,7 +44,6 @@ are names below the object with the given id):
       tutorialEnemy      the enemy of step 8 (a child of level0, inactive until then)
       tutorialWeapon     the weapon pickup of the last step
 """
-import copy
 import json
 import math
 import os
@@ -144,7 +143,7 @@ def make_mission(m):
         row["firstKills"] = enemies - 2
         brief = (f"Break through: take down {row['firstKills']} of the {enemies} enemies, then capture the "
                  "flag they guard.")
-        hints = "The last guards stay by the flag. Clear them from cover before you stand in the ring."
+        hints = "Two guards stay by the flag. Clear them from cover before you stand in the ring."
     row["brief"] = LEADS[m] + " " + brief
     row["hints"] = hints
     return row
@@ -1009,10 +1008,16 @@ def level_group(world, plan, i, row, objectives):
         fields.update(PlantBomb=True, BombToPlant=ref(f"plantZone{i}"))
     objectives.append(obj(f"objectives{i}", f"Objectives{i}", children=zones) if zones else None)
 
-    # Enemies: near the objective of a defend level (they come for the flag), else spread
-    # over the map away from the player's start.
+    # Enemies: in a defend level they start 30 m or more from the flag and patrol towards
+    # it; elsewhere they are spread over the map away from the player's start, each
+    # patrolling between its post and a point near it.
+    # A two-stage level keeps its last two enemies by the flag, patrolling up to it.
     kinds = enemy_kinds(row)
     spots = plan.enemy_spots_for(i, start, defend_at, len(kinds))
+    if kind == TWO_STAGE:
+        guards = sorted((p for p in plan.enemy_posts if p not in spots and distance(p, start) > 28),
+                        key=lambda p: distance(p, flag))[:2]
+        spots = spots[:-2] + [(g[0], g[1], flag) for g in guards]
     enemies = []
     for k, (kind_name, spot) in enumerate(zip(kinds, spots)):
         target = spot[2] if len(spot) > 2 else None
@@ -1261,7 +1266,7 @@ def harbour():
     w = World(75, 60)
     asphalt, steel = [0.2, 0.21, 0.23, 1], [0.36, 0.38, 0.42, 1]
     w.solid("Quay", [0, -0.5, 0], [152, 1, 122], asphalt, "Ground", footprint=False)
-    for k, x in enumerate(range(-70, 71, 20)):
+    for x in range(-70, 71, 20):
         w.solid("LaneMark", [x, 0.005, 0], [8, 0.01, 0.3], [0.85, 0.75, 0.2, 1], blocks=False)
     hx, hz = w.half_x, w.half_z
     fence = [0.3, 0.32, 0.35, 1]
@@ -1422,6 +1427,9 @@ def tutorial():
         "Player": ref("player", "Player"), "MainCamera": ref("player", "Transform", "Head/CameraRig"),
         "EnemyToActivate": ref("tutorialEnemy")}}])
 
+    # The weapon of the last step has an id of its own, for the bot and the tests.
+    tutorial_pickups = pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)])
+    tutorial_pickups["children"][-1]["id"] = "tutorialWeapon"
     scene = {"objects": [
         controller([0]),
         navigation(w, 6),
@@ -1430,14 +1438,12 @@ def tutorial():
         player_instance([0, 0, -24], 0),
         manager,
         obj("world", "World", children=w.objects),
-        pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)]),
+        tutorial_pickups,
         obj("starts", "PlayerStarts", children=[start]),
         obj("objectives", "Objectives", children=[obj("objectives0", "Objectives0", children=[flag])]),
         group,
         canvas([look_hint, *hands, panel]),
     ]}
-    # The weapon of the last step has an id of its own, for the bot and the tests.
-    scene["objects"][7]["children"][2]["id"] = "tutorialWeapon"
     return scene
 
 
