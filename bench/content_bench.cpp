@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -57,11 +58,16 @@ int BusiestLevelIndex(const std::string& sceneText, int& enemies) {
   if (scene.is_discarded()) return -1;
   std::map<std::string, int> childrenById;
   nlohmann::json groups;
-  for (const auto& object : scene["objects"]) {
-    if (object.contains("id")) childrenById[object["id"].dump()] = static_cast<int>(object.value("children", nlohmann::json::array()).size());
-    for (const auto& component : object.value("components", nlohmann::json::array()))
-      if (component.value("type", "") == "GameManager") groups = component["fields"].value("LevelsEnemy", nlohmann::json::array());
-  }
+  std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& object) {
+    const nlohmann::json none = nlohmann::json::array();
+    const nlohmann::json& children = object.contains("children") ? object["children"] : none;
+    if (object.contains("id")) childrenById[object["id"].dump()] = static_cast<int>(children.size());
+    if (object.contains("components"))
+      for (const auto& component : object["components"])
+        if (component.value("type", "") == "GameManager") groups = component["fields"].value("LevelsEnemy", nlohmann::json::array());
+    for (const auto& child : children) visit(child);
+  };
+  for (const auto& object : scene["objects"]) visit(object);
   int busiest = -1;
   enemies = 0;
   for (size_t i = 0; i < groups.size(); ++i) {

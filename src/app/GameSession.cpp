@@ -9,6 +9,7 @@
 #include "adnet/HouseAds.h"
 #include "adnet/HouseAdsSettings.h"
 #include "adnet/ScriptedAds.h"
+#include "app/ShadowPrefStore.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/AssetFolder.h"
@@ -47,7 +48,10 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
   fs::create_directories(dataDir_, error);
   std::string logPath = dataDir_ + "/strikepoint.log";
   if (!log.OpenFile(logPath)) log.Write(engine::LogLevel::Warning, "cannot write the log file " + logPath + "; logging to the terminal only");
-  runtime_->SetPrefs(engine::OpenSqlitePrefStore(dataDir_ + "/prefs.db", log));
+  std::unique_ptr<engine::PrefStore> prefs = engine::OpenSqlitePrefStore(dataDir_ + "/prefs.db", log);
+  // What the bot earns stays out of the saved progress.
+  if (options.autoplay) prefs = std::make_unique<ShadowPrefStore>(std::move(prefs));
+  runtime_->SetPrefs(std::move(prefs));
 
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(assetsDir_));

@@ -1,7 +1,8 @@
 // What the window and the headless runner share: one runtime set up as the game runs it
 // (the preference store and the log file in the data folder, the asset folder, the
 // offline advert network or, for QA scripts, the scripted one) and the loading of scenes
-// by build-list name, build index or file.
+// by build-list name, build index or file. When the autoplay bot plays, the saved
+// preferences are read as they are and its changes kept in memory (ShadowPrefStore).
 #pragma once
 
 #include <memory>

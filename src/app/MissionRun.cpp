@@ -11,6 +11,8 @@
 #include "game/mission/ClockText.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelTimer.h"
+#include "kit/Battlefield.h"
+#include "kit/Player.h"
 
 namespace app {
 
@@ -91,6 +93,8 @@ std::string MissionRun::Summary() const {
     auto limit = static_cast<float>(*countdown_);
     line += " of " + game::ClockText::Format(game::ClockText::Minutes(limit), game::ClockText::Seconds(limit));
   }
+  // How close the fight was: what the player had left.
+  if (kit::Player* player = kit::Battlefield::Of().player()) line += ", hit points " + std::to_string(static_cast<int>(std::ceil(player->hitPoints)));
   return line;
 }
 

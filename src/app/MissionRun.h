@@ -34,8 +34,9 @@ class MissionRun {
   /// level's first frame has set its clock up.
   double SecondsAllowed() const;
 
-  /// The result line: mission, result, kills, head shots, game seconds and the clock, as
-  /// "result: mission 5, Mission Completed, kills 6/6, head shots 0, 83.4 s, clock 01 : 36 of 03 : 00".
+  /// The result line: mission, result, kills, head shots, game seconds, the clock (and the
+  /// countdown it started from) and the player's hit points left, as "result: mission 5,
+  /// Mission Completed, kills 6/6, head shots 0, 83.4 s, clock 01 : 36 of 03 : 00, hit points 112".
   std::string Summary() const;
 
  private:

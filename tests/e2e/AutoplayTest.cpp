@@ -1,12 +1,14 @@
 // The game's own levels played headlessly as a tester runs them: `strikepoint --headless
 // --mission N --autoplay` wins every mission, each within its clock where it has one,
-// and with nobody at the controls a timed mission runs out of time and is lost.
+// with nobody at the controls a timed mission runs out of time and is lost, and what the
+// bot earns never reaches the saved progress.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/RunProgram.h"
@@ -61,6 +63,9 @@ Result ParseResult(const std::string& out) {
   return result;
 }
 
+// The end of a run's output, for a failure message.
+std::string Tail(const std::string& out) { return out.substr(out.size() > 4000 ? out.size() - 4000 : 0); }
+
 class MissionRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,9 +95,9 @@ TEST_P(AutoplayTest, TheBotWinsTheMission) {
   testsupport::ProgramResult run = Run(mission, true);
   ASSERT_FALSE(run.timedOut);
   Result result = ParseResult(run.out);
-  ASSERT_TRUE(result.found) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) << run.err;
+  ASSERT_TRUE(result.found) << Tail(run.out) << run.err;
   EXPECT_EQ(result.mission, mission);
-  EXPECT_EQ(result.outcome, "Mission Completed") << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+  EXPECT_EQ(result.outcome, "Mission Completed") << Tail(run.out);
   EXPECT_EQ(run.exitCode, 0);
   if (result.limit >= 0) {
     EXPECT_LE(result.seconds, result.limit + kResultDelay + 0.5) << "the clock had " << result.limit << " s";
@@ -108,7 +113,7 @@ TEST_F(MissionRunTest, WithNobodyAtTheControlsATimedMissionRunsOutOfTime) {
   testsupport::ProgramResult run = Run(5, false, "0.1");
   ASSERT_FALSE(run.timedOut);
   Result result = ParseResult(run.out);
-  ASSERT_TRUE(result.found) << run.out << run.err;
+  ASSERT_TRUE(result.found) << Tail(run.out) << run.err;
   EXPECT_EQ(result.outcome, "Mission Failed");
   EXPECT_EQ(result.clock, "00 : 00");
   ASSERT_GT(result.limit, 0) << "mission 5 is timed";
@@ -121,6 +126,17 @@ TEST_F(MissionRunTest, WithNobodyAtTheControlsATimedMissionRunsOutOfTime) {
   EXPECT_NE(popUp, std::string::npos);
   EXPECT_NE(frozen, std::string::npos);
   EXPECT_LT(popUp, frozen);
+}
+
+TEST_F(MissionRunTest, WhatTheBotEarnsIsNotSaved) {
+  testsupport::ProgramResult won = Run(2, true);
+  ASSERT_EQ(ParseResult(won.out).outcome, "Mission Completed") << Tail(won.out);
+  // The same data folder, opened again as a player would: no coins, no unlocked mission.
+  fs::path script = data_ / "check.qa";
+  std::ofstream(script) << "expect pref TotalCash 0\nexpect pref MissionCompleted 1\n";
+  testsupport::ProgramResult check =
+      testsupport::RunProgram({kGame, "--headless", "--script", script.string(), "--data-dir", data_.string()}, {}, kTimeoutSeconds);
+  EXPECT_EQ(check.exitCode, 0) << check.out;
 }
 
 TEST_F(MissionRunTest, TheCommandLineRefusesAMissionThatDoesNotExist) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -84,6 +86,9 @@ class GameObject : public Object {
   GameObject* Parent() const;
   template <class T, class Visit>
   bool VisitComponentsInChildren(bool includeInactive, Visit& visit) const;
+  /// The component as a T, or null.
+  template <class T>
+  static T* As(Component* component);
 
   Runtime* runtime_;
   std::string name_;
@@ -109,12 +114,22 @@ T* GameObject::AddComponent() {
 }
 
 template <class T>
+T* GameObject::As(Component* component) {
+  // A final class has no subclasses, so its exact type decides; comparing the dynamic
+  // type is several times cheaper than dynamic_cast, which walks the class hierarchy.
+  if constexpr (std::is_final_v<T>)
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  else
+    return dynamic_cast<T*>(component);
+}
+
+template <class T>
 T* GameObject::GetComponent() const {
   if constexpr (std::is_same_v<T, Transform>) {
     return transform_;
   } else {
     for (const auto& component : components_)
-      if (auto* found = dynamic_cast<T*>(component.get())) return found;
+      if (auto* found = As<T>(component.get())) return found;
     return nullptr;
   }
 }
@@ -123,7 +138,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& component : components_)
-    if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+    if (auto* match = As<T>(component.get())) found.push_back(match);
   return found;
 }
 
@@ -132,7 +147,7 @@ template <class T, class Visit>
 bool GameObject::VisitComponentsInChildren(bool includeInactive, Visit& visit) const {
   if (!includeInactive && !activeInHierarchy_) return true;
   for (const auto& component : components_)
-    if (auto* match = dynamic_cast<T*>(component.get()))
+    if (auto* match = As<T>(component.get()))
       if (!visit(match)) return false;
   for (size_t i = 0; i < ChildCount(); ++i)
     if (!Child(i).VisitComponentsInChildren<T>(includeInactive, visit)) return false;

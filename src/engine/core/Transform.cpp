@@ -36,6 +36,31 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
+void Transform::GetWorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
+  constexpr int kMostDepth = 32;
+  const Transform* chain[kMostDepth];  // this first, the root last
+  int depth = 0;
+  for (const Transform* at = this; at != nullptr; at = at->parent_) {
+    if (depth == kMostDepth) {
+      position = this->position();
+      rotation = this->rotation();
+      scale = lossyScale();
+      return;
+    }
+    chain[depth++] = at;
+  }
+  // The same operations in the same order as the three accessors, so the results match them.
+  rotation = chain[depth - 1]->localRotation_;
+  scale = chain[depth - 1]->localScale_;
+  for (int i = depth - 2; i >= 0; --i) {
+    rotation = glm::normalize(rotation * chain[i]->localRotation_);
+    scale = scale * chain[i]->localScale_;
+  }
+  position = localPosition_;
+  for (int i = 1; i < depth; ++i)
+    position = chain[i]->localPosition_ + chain[i]->localRotation_ * (chain[i]->localScale_ * position);
+}
+
 void Transform::SetForward(const glm::vec3& direction) {
   if (glm::dot(direction, direction) < 1e-12f) return;
   LookAt(position() + direction);

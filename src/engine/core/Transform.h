@@ -37,6 +37,9 @@ class Transform final : public Component {
   /// The world scale, ignoring any shear from rotated, non-uniformly scaled parents.
   glm::vec3 lossyScale() const;
   void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+  /// position(), rotation() and lossyScale() together, equal to the last bit, from one
+  /// walk up the hierarchy instead of three.
+  void GetWorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }

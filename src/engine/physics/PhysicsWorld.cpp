@@ -505,7 +505,11 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
   Collider& collider = *proxy.collider;
   const Transform& transform = collider.transform();
   bool trigger = !proxy.character && collider.isTrigger;
-  if (trigger != proxy.trigger || collider.ScaledShape(transform.lossyScale()) != proxy.shape) {
+  // Every collider every step: one walk up its hierarchy for the whole pose.
+  glm::vec3 position, scale;
+  glm::quat rotation;
+  transform.GetWorldPose(position, rotation, scale);
+  if (trigger != proxy.trigger || collider.ScaledShape(scale) != proxy.shape) {
     Place(proxy);
     return;
   }
@@ -514,14 +518,12 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
     const Transform& bodyTransform = proxy.owner->rigidbody->transform();
     if (&transform == &bodyTransform) return;
     glm::quat toLocal = glm::inverse(bodyTransform.rotation());
-    glm::vec3 position = toLocal * (transform.position() - bodyTransform.position());
-    glm::quat rotation = glm::normalize(toLocal * transform.rotation());
-    if (glm::length(position - proxy.position) > 1e-4f || std::abs(glm::dot(rotation, proxy.rotation)) < 1 - 1e-6f)
+    glm::vec3 onBody = toLocal * (position - bodyTransform.position());
+    glm::quat turnOnBody = glm::normalize(toLocal * rotation);
+    if (glm::length(onBody - proxy.position) > 1e-4f || std::abs(glm::dot(turnOnBody, proxy.rotation)) < 1 - 1e-6f)
       RebuildBody(*proxy.owner);
     return;
   }
-  glm::vec3 position = transform.position();
-  glm::quat rotation = transform.rotation();
   if (SamePose(position, rotation, proxy.position, proxy.rotation)) return;
   WakeBodiesNear(*proxy.object);
   proxy.position = position;

@@ -131,7 +131,8 @@ void AutoplayBot::Pump(engine::InputSink& sink) {
   if (dt <= 0) dt = static_cast<float>(runtime->time().unscaledDeltaTime);
   sincePress_ += dt;
 
-  BotView view = reader_.Read();
+  reader_.Read(view_);
+  const BotView& view = view_;
   if (!view.playing) {
     ReleaseAll(sink);
     return;
@@ -261,20 +262,18 @@ void AutoplayBot::PlanPath(const BotView& view) {
     stalls_ = 0;
   }
   // Straight there when the level has no grid or the grid knows no way.
-  std::vector<glm::vec3> corners;
   bool onGrid = grid != nullptr && grid->baked();
-  if (onGrid && goal_.kind == BotGoalKind::Flee && PlanFlight(view, *grid, corners)) {
-    glm::vec3 clear = corners.back();
-    goal_.destination = clear;
+  if (onGrid && goal_.kind == BotGoalKind::Flee && PlanFlight(view, *grid)) {
+    goal_.destination = flight_.back();
     fleeing_ = true;
-    path_.SetPath(std::move(corners), clear);
+    path_.SetPath(flight_, goal_.destination);
     return;
   }
-  if (onGrid && !grid->FindPath(view.feet, goal_.destination, corners)) corners.clear();
-  path_.SetPath(std::move(corners), goal_.destination);
+  if (!onGrid || !grid->FindPath(view.feet, goal_.destination, corners_)) corners_.clear();
+  path_.SetPath(corners_, goal_.destination);
 }
 
-bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& grid, std::vector<glm::vec3>& corners) {
+bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& grid) {
   // The way straight out may end against a wall inside the blast: of eight ways round the
   // bomb, the shortest walk that ends clear of it.
   const BotBomb* bomb = nullptr;
@@ -282,21 +281,20 @@ bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& gri
     if (FlatDistance(candidate.position, view.feet) < candidate.radius + kBlastMargin) bomb = &candidate;
   if (bomb == nullptr) return false;
   float best = 1e30f;
-  std::vector<glm::vec3> path;
   for (int i = 0; i < 8; ++i) {
     float angle = glm::radians(45.0f * static_cast<float>(i));
     glm::vec3 out = bomb->position + glm::vec3(std::sin(angle), 0, std::cos(angle)) * (bomb->radius + 2 * kBlastMargin);
     glm::vec3 ground = grid.NearestWalkable(out);
-    if (FlatDistance(ground, bomb->position) < bomb->radius + kBlastMargin || !grid.FindPath(view.feet, ground, path)) continue;
+    if (FlatDistance(ground, bomb->position) < bomb->radius + kBlastMargin || !grid.FindPath(view.feet, ground, corners_)) continue;
     float length = 0;
     glm::vec3 from = view.feet;
-    for (const glm::vec3& corner : path) {
+    for (const glm::vec3& corner : corners_) {
       length += FlatDistance(from, corner);
       from = corner;
     }
     if (length < best) {
       best = length;
-      corners = path;
+      flight_.assign(corners_.begin(), corners_.end());
     }
   }
   return best < 1e30f;
@@ -436,7 +434,7 @@ void AutoplayBot::SetKey(engine::InputSink& sink, KeyCode key, bool down) {
 }
 
 void AutoplayBot::ReleaseAll(engine::InputSink& sink) {
-  for (KeyCode key : std::vector<KeyCode>(held_)) SetKey(sink, key, false);
+  while (!held_.empty()) SetKey(sink, held_.back(), false);
   if (fireHeld_) sink.MouseButton(0, false);
   if (zoomHeld_) sink.MouseButton(1, false);
   fireHeld_ = zoomHeld_ = false;

@@ -92,13 +92,15 @@ class AutoplayBot final : public engine::InputSource {
   void SetKey(engine::InputSink& sink, engine::KeyCode key, bool down);
   void ReleaseAll(engine::InputSink& sink);
   void PlanPath(const BotView& view);
-  bool PlanFlight(const BotView& view, const kit::NavigationGrid& grid, std::vector<glm::vec3>& corners);
+  /// The shortest way out of a bomb's blast into flight_; false when there is none.
+  bool PlanFlight(const BotView& view, const kit::NavigationGrid& grid);
   TutorialManager* Tutorial();
   void Report(const BotView& view, double levelSeconds, float dt);
 
   std::unique_ptr<engine::InputSource> screen_;
   std::mt19937 random_;
   LevelReader reader_;
+  BotView view_;  // this frame's, kept so its lists keep their room
 
   // What is held now.
   std::vector<engine::KeyCode> held_;
@@ -110,6 +112,9 @@ class AutoplayBot final : public engine::InputSource {
   // Plan.
   BotGoal goal_;
   PathFollower path_;
+  // Room for the grid's answers, kept between plans.
+  std::vector<glm::vec3> corners_;
+  std::vector<glm::vec3> flight_;
   float sincePlan_ = 0;
   bool fleeing_ = false;  // the path is a planned way out of a blast
   engine::Ref<engine::GameObject> target_;

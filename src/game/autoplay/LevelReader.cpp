@@ -51,25 +51,15 @@ bool InSight(const glm::vec3& origin, const glm::vec3& point, const kit::Enemy& 
   return object != nullptr && object->GetComponentInParent<kit::Enemy>() == &enemy;
 }
 
-void ReadEnemy(kit::Enemy& enemy, BotView& view) {
+void ReadEnemy(kit::Enemy& enemy, const engine::Collider* head, const engine::Collider* body, BotView& view) {
   engine::GameObject& object = enemy.gameObject();
   BotEnemy seen;
   seen.object = object;
   seen.feet = object.transform().position();
   seen.distance = glm::length(seen.feet - view.feet);
-  seen.body = seen.feet + glm::vec3(0, 1.1f, 0);
-  seen.head = seen.feet + glm::vec3(0, 1.6f, 0);
-  bool bodyFound = false;
-  for (kit::BodyPart* part : object.GetComponentsInChildren<kit::BodyPart>()) {
-    auto* collider = part->gameObject().GetComponent<engine::Collider>();
-    glm::vec3 centre = collider != nullptr ? ColliderCentre(*collider) : part->transform().position();
-    if (part->isHead()) {
-      seen.head = centre;
-    } else if (!bodyFound) {
-      seen.body = centre;
-      bodyFound = true;
-    }
-  }
+  // An enemy without parts is shot where a person's would be.
+  seen.body = body != nullptr ? ColliderCentre(*body) : seen.feet + glm::vec3(0, 1.1f, 0);
+  seen.head = head != nullptr ? ColliderCentre(*head) : seen.feet + glm::vec3(0, 1.6f, 0);
   if (auto* mind = object.GetComponent<kit::EnemyAI>()) {
     kit::EnemyState state = mind->state();
     seen.hunting = state == kit::EnemyState::Chase || state == kit::EnemyState::Attack || state == kit::EnemyState::Alert;
@@ -81,20 +71,40 @@ void ReadEnemy(kit::Enemy& enemy, BotView& view) {
   view.enemies.push_back(std::move(seen));
 }
 
+}  // namespace
+
+const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
+  for (const EnemyBody& known : bodies_)
+    if (known.enemy.get() == &enemy) return known;
+  // The head is the part with a head-shot sound; the body the first other part.
+  EnemyBody found{enemy, nullptr, nullptr};
+  for (kit::BodyPart* part : enemy.gameObject().GetComponentsInChildren<kit::BodyPart>(true)) {
+    auto* collider = part->gameObject().GetComponent<engine::Collider>();
+    if (collider == nullptr) continue;
+    if (part->isHead() && !found.head) found.head = collider;
+    else if (!part->isHead() && !found.body) found.body = collider;
+  }
+  bodies_.push_back(std::move(found));
+  return bodies_.back();
+}
+
 // The living enemies: the mission's list, and any other enemy whose mind is awake (a
 // follow-on group switched on later).
-void ReadEnemies(const GameManager& mission, BotView& view) {
-  std::vector<const kit::Enemy*> seen;
+void LevelReader::ReadEnemies(const GameManager& mission, BotView& view) {
+  seen_.clear();
   auto consider = [&](engine::GameObject* object) {
     if (object == nullptr || !object->activeInHierarchy()) return;
     auto* enemy = object->GetComponent<kit::Enemy>();
-    if (enemy == nullptr || enemy->dead() || std::find(seen.begin(), seen.end(), enemy) != seen.end()) return;
-    seen.push_back(enemy);
-    ReadEnemy(*enemy, view);
+    if (enemy == nullptr || enemy->dead() || std::find(seen_.begin(), seen_.end(), enemy) != seen_.end()) return;
+    seen_.push_back(enemy);
+    const EnemyBody& body = BodyOf(*enemy);
+    ReadEnemy(*enemy, body.head.get(), body.body.get(), view);
   };
   for (const engine::Ref<engine::GameObject>& npc : mission.NPCs) consider(npc.get());
   for (kit::EnemyAI* mind : kit::Battlefield::Of().enemies()) consider(&mind->gameObject());
 }
+
+namespace {
 
 // The zone to stand in: the nearest live one (active, with its trigger volume on).
 void ReadZone(const std::vector<engine::Ref<FlagManager>>& zones, BotView& view) {
@@ -173,17 +183,30 @@ void ReadWeapon(const kit::Player& player, BotView& view) {
 }  // namespace
 
 void LevelReader::Gather() {
+  bodies_.clear();
   zones_ = Everything<FlagManager>();
   bombs_ = Everything<BombManager>();
   ammo_ = Everything<kit::AmmoPickup>();
   weapons_ = Everything<kit::WeaponPickup>();
 }
 
-BotView LevelReader::Read() {
-  BotView view;
+void LevelReader::Read(BotView& view) {
+  // Afresh, but into the same lists: a frame of play allocates nothing once they have grown.
+  std::vector<BotEnemy> enemies = std::move(view.enemies);
+  std::vector<BotBomb> bombs = std::move(view.bombs);
+  std::vector<glm::vec3> ammo = std::move(view.ammoPickups), weapons = std::move(view.weaponPickups);
+  view = BotView{};
+  view.enemies = std::move(enemies);
+  view.bombs = std::move(bombs);
+  view.ammoPickups = std::move(ammo);
+  view.weaponPickups = std::move(weapons);
+  view.enemies.clear();
+  view.bombs.clear();
+  view.ammoPickups.clear();
+  view.weaponPickups.clear();
   GameManager* mission = GameManager::Instance.get();
   kit::Player* player = kit::Battlefield::Of().player();
-  if (mission == nullptr || player == nullptr || !mission->setUp() || engine::Time::timeScale() <= 0) return view;
+  if (mission == nullptr || player == nullptr || !mission->setUp() || engine::Time::timeScale() <= 0) return;
   view.playing = true;
   view.feet = player->transform().position();
   view.hitPoints = player->hitPoints;
@@ -220,7 +243,6 @@ BotView LevelReader::Read() {
   ReadBombs(bombs_, view);
   ReadPickups(ammo_, view.ammoPickups);
   ReadPickups(weapons_, view.weaponPickups);
-  return view;
 }
 
 }  // namespace game

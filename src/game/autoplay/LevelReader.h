@@ -10,10 +10,12 @@
 #include "game/autoplay/BotView.h"
 
 namespace engine {
+class Collider;
 class GameObject;
-}
+}  // namespace engine
 namespace kit {
 class AmmoPickup;
+class Enemy;
 class WeaponPickup;
 }  // namespace kit
 
@@ -21,22 +23,35 @@ namespace game {
 
 class BombManager;
 class FlagManager;
+class GameManager;
 
 /// Reads the current runtime's level into views. The level's zones, bombs and pickups are
 /// gathered once per scene (the search walks every object); the rest is read every time.
 class LevelReader {
  public:
-  /// The level now; playing is false outside a level or while game time stands still.
-  BotView Read();
+  /// The level now, into view; playing is false outside a level or while game time
+  /// stands still.
+  void Read(BotView& view);
 
  private:
+  /// The colliders a shot at an enemy's head or body aims for (either may be missing).
+  struct EnemyBody {
+    engine::Ref<kit::Enemy> enemy;
+    engine::Ref<engine::Collider> head;
+    engine::Ref<engine::Collider> body;
+  };
+
   void Gather();
+  void ReadEnemies(const GameManager& mission, BotView& view);
+  const EnemyBody& BodyOf(kit::Enemy& enemy);
 
   engine::Ref<engine::GameObject> scene_;  // the first root of the scene gathered from
   std::vector<engine::Ref<FlagManager>> zones_;
   std::vector<engine::Ref<BombManager>> bombs_;
   std::vector<engine::Ref<kit::AmmoPickup>> ammo_;
   std::vector<engine::Ref<kit::WeaponPickup>> weapons_;
+  std::vector<EnemyBody> bodies_;  // found as each enemy is first seen
+  std::vector<const kit::Enemy*> seen_;
 };
 
 }  // namespace game

@@ -11,8 +11,8 @@ float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x 
 
 }  // namespace
 
-void PathFollower::SetPath(std::vector<glm::vec3> corners, glm::vec3 destination) {
-  corners_ = std::move(corners);
+void PathFollower::SetPath(const std::vector<glm::vec3>& corners, glm::vec3 destination) {
+  corners_.assign(corners.begin(), corners.end());  // into the room the last path left
   if (corners_.empty() || FlatDistance(corners_.back(), destination) > 1e-3f) corners_.push_back(destination);
   next_ = 0;
   destination_ = destination;

@@ -19,7 +19,7 @@ class PathFollower {
 
   /// Follows these corners towards destination (the last corner); an empty list heads
   /// straight there.
-  void SetPath(std::vector<glm::vec3> corners, glm::vec3 destination);
+  void SetPath(const std::vector<glm::vec3>& corners, glm::vec3 destination);
   void Clear();
   bool hasPath() const { return hasPath_; }
   const glm::vec3& destination() const { return destination_; }

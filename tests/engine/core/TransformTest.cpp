@@ -70,6 +70,26 @@ TEST(TransformTest, HierarchyComposesAndReparentingKeepsWorldPose) {
   ExpectNear(child.transform().localPosition(), {12, 0, 0}, "local pose kept instead");
 }
 
+// The physics reads every collider's pose each step through the one-walk form; it must
+// equal the accessors exactly, or a still collider would look moved.
+TEST(TransformTest, WorldPoseInOneWalkEqualsTheAccessorsBitForBit) {
+  testing::Harness harness;
+  Transform* at = nullptr;
+  for (int depth = 0; depth < 6; ++depth) {
+    Transform& node = harness.CreateObject("Node" + std::to_string(depth), at).transform();
+    node.SetLocalPosition({0.3f * depth - 1, 1.7f, -0.25f * depth});
+    node.SetLocalEulerAngles({13.0f * depth, 37.0f + depth, -21.0f * depth});
+    node.SetLocalScale({1 + 0.1f * depth, 0.9f, 1.3f});
+    glm::vec3 position, scale;
+    glm::quat rotation;
+    node.GetWorldPose(position, rotation, scale);
+    EXPECT_EQ(position, node.position()) << depth;
+    EXPECT_EQ(rotation, node.rotation()) << depth;
+    EXPECT_EQ(scale, node.lossyScale()) << depth;
+    at = &node;
+  }
+}
+
 TEST(TransformTest, FindByPathSiblingsAndCycles) {
   testing::Harness harness;
   GameObject& canvas = harness.CreateObject("Canvas");
