@@ -351,13 +351,13 @@ ENEMY_KINDS = {
     # A soldier with a rifle: keeps its distance and fires short, inaccurate bursts.
     "Rifleman": {"size": 1.0, "bulk": 1.0, "hitPoints": 100, "gun": True, "glow": 1.2,
                  "uniform": [0.55, 0.16, 0.12, 1], "trim": [1, 0.45, 0.1, 1],
-                 "ai": {"accuracy": 0.5, "accuracyLossPerMetre": 0.015, "shotDamage": 4, "burstShots": 3,
+                 "ai": {"accuracy": 0.6, "accuracyLossPerMetre": 0.012, "shotDamage": 5, "burstShots": 3,
                         "burstPause": 2.0, "reactionSeconds": 0.9, "attackRange": 24, "keepDistance": 10,
                         "coverChance": 0.35, "minimumAccuracy": 0.04}},
     # Armoured and slow, with a machine gun: long bursts, hard to bring down.
     "Heavy": {"size": 1.1, "bulk": 1.25, "hitPoints": 220, "gun": True, "glow": 1.4,
               "uniform": [0.25, 0.28, 0.16, 1], "trim": [1, 0.85, 0.1, 1],
-              "ai": {"accuracy": 0.42, "accuracyLossPerMetre": 0.014, "shotDamage": 4, "burstShots": 5,
+              "ai": {"accuracy": 0.5, "accuracyLossPerMetre": 0.012, "shotDamage": 5, "burstShots": 5,
                      "burstShotInterval": 0.14, "burstPause": 2.4, "reactionSeconds": 1.1, "attackRange": 22,
                      "keepDistance": 12, "patrolSpeed": 1.2, "chaseSpeed": 2.6, "coverChance": 0.1,
                      "minimumAccuracy": 0.04}},
@@ -1117,9 +1117,9 @@ def pickups(ammo_spots, weapon_spots):
     return obj("pickups", "Pickups", children=children)
 
 
-# A metre a cell: every lane, door and ramp of the maps is at least 2.4 m wide, and the
-# bake (when the level's first frame starts) stays well under the 50 ms a level may take.
-CELL_SIZE = 1.0
+# Half a metre a cell, as fine as the walkers' own radius: the bake, when the level's
+# first frame starts, takes about 10 ms of the 50 ms a level may take to load.
+CELL_SIZE = 0.5
 
 
 def navigation(world, top=12):
