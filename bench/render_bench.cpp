@@ -26,7 +26,6 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/DirectoryAssetFolder.h"
-#include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
@@ -34,7 +33,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/autoplay/AutoplayBot.h"
-#include "game/menu/MainMenuManager.h"
+#include "game/menu/MissionLaunch.h"
 #include "game/mission/GameHooks.h"
 #include "game/mission/GameManager.h"
 #include "kit/Enemy.h"
@@ -302,45 +301,6 @@ BENCHMARK(BM_RenderLevelFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Starts a mission as the menu does: the menu scene selects it, then its level loads.
-bool StartMission(engine::testing::Harness& harness, int mission, std::string& error) {
-  auto& scenes = harness.runtime().GetSystem<engine::SceneLoadSystem>();
-  auto load = [&](const std::string& name) {
-    const engine::BuildEntry* entry = scenes.buildList() ? scenes.buildList()->Find(name) : nullptr;
-    if (entry == nullptr) {
-      error = "no scene " + name + " in the build list";
-      return false;
-    }
-    std::string readError;
-    std::optional<std::string> text = scenes.assetFolder().Read(entry->path(), readError);
-    if (!text) {
-      error = readError;
-      return false;
-    }
-    try {
-      scenes.LoadNow(*text, entry->name, entry->name, entry->index);
-    } catch (const engine::SceneLoadError& fault) {
-      error = fault.what();
-      return false;
-    }
-    return true;
-  };
-  if (!load("MainMenu")) return false;
-  harness.Step();
-  game::MainMenuManager* menu = game::MainMenuManager::Instance.get();
-  if (menu == nullptr) {
-    error = "no menu";
-    return false;
-  }
-  menu->MissionSelection(mission - 1);
-  const engine::BuildEntry* level = scenes.buildList()->Find(menu->SceneToLoad);
-  if (level == nullptr) {
-    error = "the build list has no scene " + std::to_string(menu->SceneToLoad) + " for mission " + std::to_string(mission);
-    return false;
-  }
-  return load(level->name);
-}
-
 int EnemiesOf(const game::GameManager& manager, int levelIndex) {
   if (levelIndex >= static_cast<int>(manager.LevelsEnemy.size()) || !manager.LevelsEnemy[static_cast<size_t>(levelIndex)]) return 0;
   return static_cast<int>(manager.LevelsEnemy[static_cast<size_t>(levelIndex)]->GetComponentsInChildren<kit::Enemy>(true).size());
@@ -360,7 +320,7 @@ void BM_RenderBusiestMissionFrame(benchmark::State& state) {
   auto harness = std::make_unique<engine::testing::Harness>();
   harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
   std::string error;
-  if (!StartMission(*harness, 10, error)) {
+  if (!game::LaunchMission(harness->runtime(), 10, harness->frameSeconds(), error)) {
     state.SkipWithError(("cannot start a Level2 mission: " + error).c_str());
     return;
   }
@@ -370,7 +330,7 @@ void BM_RenderBusiestMissionFrame(benchmark::State& state) {
   harness.reset();  // first: the newest runtime is the current one, and a runtime going away leaves none
   harness = std::make_unique<engine::testing::Harness>();
   harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
-  if (!StartMission(*harness, busiest, error)) {
+  if (!game::LaunchMission(harness->runtime(), busiest, harness->frameSeconds(), error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -78,38 +78,30 @@ GameSession::~GameSession() = default;
 bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error) {
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   const engine::BuildList* list = scenes.buildList();
-  const engine::BuildEntry* entry = nullptr;
   int index = 0;
   auto [end, parsed] = std::from_chars(nameIndexOrFile.data(), nameIndexOrFile.data() + nameIndexOrFile.size(), index);
   bool isIndex = parsed == std::errc() && end == nameIndexOrFile.data() + nameIndexOrFile.size();
-  if (list != nullptr) entry = isIndex ? list->Find(index) : list->Find(nameIndexOrFile);
-  try {
-    if (entry != nullptr) {
-      std::string readError;
-      std::optional<std::string> text = scenes.assetFolder().Read(entry->path(), readError);
-      if (!text) {
-        error = "cannot read scene " + entry->name + ": " + readError;
-        return false;
-      }
-      scenes.LoadNow(*text, scenes.assetFolder().Describe(entry->path()), entry->name, entry->index);
-      return true;
+  engine::SceneLoadSystem::SceneId scene = isIndex ? engine::SceneLoadSystem::SceneId(index)
+                                                   : engine::SceneLoadSystem::SceneId(std::string(nameIndexOrFile));
+  if (list != nullptr && (isIndex ? list->Find(index) : list->Find(nameIndexOrFile)) != nullptr)
+    return scenes.LoadNow(scene, error);
+  std::error_code fileError;
+  fs::path path(nameIndexOrFile);
+  if (!isIndex && fs::is_regular_file(path, fileError)) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+      error = "cannot read the scene file " + path.string();
+      return false;
     }
-    std::error_code fileError;
-    fs::path path(nameIndexOrFile);
-    if (!isIndex && fs::is_regular_file(path, fileError)) {
-      std::ifstream file(path, std::ios::binary);
-      std::stringstream text;
-      text << file.rdbuf();
-      if (!file) {
-        error = "cannot read the scene file " + path.string();
-        return false;
-      }
+    try {
       scenes.LoadNow(text.str(), path.string(), path.stem().string());
-      return true;
+    } catch (const engine::SceneLoadError& fault) {
+      error = std::string("cannot load scene ") + fault.what();
+      return false;
     }
-  } catch (const engine::SceneLoadError& fault) {
-    error = std::string("cannot load scene ") + fault.what();
-    return false;
+    return true;
   }
   std::string listed = list != nullptr ? list->Describe() : "no build list (" + scenes.buildListError() + ")";
   error = "no scene \"" + std::string(nameIndexOrFile) + "\": the build list has " + listed + ", and there is no such scene file";

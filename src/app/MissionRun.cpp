@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <exception>
 
 #include "app/GameSession.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/menu/MainMenuManager.h"
+#include "game/menu/MissionLaunch.h"
 #include "game/mission/ClockText.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelTimer.h"
@@ -31,26 +30,7 @@ bool PanelShown(const game::GameManager& mission, int index) {
 }  // namespace
 
 bool MissionRun::Start(double frameSeconds, std::string& error) {
-  engine::Runtime& runtime = session_.runtime();
-  if (!session_.LoadScene("MainMenu", error)) return false;
-  runtime.Step(frameSeconds);  // the menu's first frame: its start-up selects the newest mission
-  game::MainMenuManager* menu = game::MainMenuManager::Instance.get();
-  if (menu == nullptr) {
-    error = "the scene MainMenu has no MainMenuManager to choose mission " + std::to_string(mission_) + " with";
-    return false;
-  }
-  try {
-    menu->MissionSelection(mission_ - 1);
-  } catch (const std::exception& fault) {
-    error = "the menu cannot select mission " + std::to_string(mission_) + ": " + fault.what();
-    return false;
-  }
-  if (game::MainMenuManager::CurrentMission != mission_) {
-    error = "the menu lists no mission " + std::to_string(mission_);
-    return false;
-  }
-  if (!session_.LoadScene(std::to_string(menu->SceneToLoad), error)) return false;
-  return true;
+  return game::LaunchMission(session_.runtime(), mission_, frameSeconds, error);
 }
 
 MissionRun::Outcome MissionRun::Observe() {

@@ -1,8 +1,5 @@
-// --mission N: one mission started as the menu starts it, and watched until its result.
-// The menu scene is loaded and its controller selects the mission, so the cross-scene
-// choice (mission, award) and the scene to load are the menu's own; then that level
-// scene replaces the menu at once, without the loading screen. After every frame the run
-// reads the level's result panels.
+// --mission N: one mission started as the menu starts it (game::LaunchMission), and
+// watched until its result: after every frame the run reads the level's result panels.
 #pragma once
 
 #include <optional>

@@ -28,7 +28,7 @@
 #include "engine/ui/Text.h"
 #include "game/hud/AmmoManager.h"
 #include "game/hud/KillsScript.h"
-#include "game/menu/MainMenuManager.h"
+#include "game/menu/MissionLaunch.h"
 #include "game/mission/GameHooks.h"
 #include "game/mission/LevelTimer.h"
 #include "engine/testing/Harness.h"
@@ -326,28 +326,13 @@ TEST_F(ScreenshotTest, TheMiniMapCentresOnThePlayerAndTurnsWithThem) {
   EXPECT_LT(At(583, 87 - 22).r, 100);
 }
 
-// Starts a mission of the real game as the menu does: the menu scene selects it, then the
-// scene it names loads in its place.
+// Starts a mission of the real game from the project's assets, as the menu starts it.
 void StartMission(engine::testing::Harness& harness, int mission) {
   game::GameHooks::Install();
   auto& scenes = harness.runtime().GetSystem<engine::SceneLoadSystem>();
   scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
-  auto load = [&](const std::string& name) {
-    const engine::BuildEntry* entry = scenes.buildList() != nullptr ? scenes.buildList()->Find(name) : nullptr;
-    ASSERT_NE(entry, nullptr) << "no scene " << name << " in the build list";
-    std::string error;
-    std::optional<std::string> text = scenes.assetFolder().Read(entry->path(), error);
-    ASSERT_TRUE(text) << error;
-    scenes.LoadNow(*text, entry->name, entry->name, entry->index);
-  };
-  load("MainMenu");
-  harness.Step();
-  game::MainMenuManager* menu = game::MainMenuManager::Instance.get();
-  ASSERT_NE(menu, nullptr);
-  menu->MissionSelection(mission - 1);
-  const engine::BuildEntry* level = scenes.buildList()->Find(menu->SceneToLoad);
-  ASSERT_NE(level, nullptr) << "mission " << mission << " names scene " << menu->SceneToLoad;
-  load(level->name);
+  std::string error;
+  ASSERT_TRUE(game::LaunchMission(harness.runtime(), mission, harness.frameSeconds(), error)) << error;
 }
 
 float Luminance(Pixel p) { return 0.2126f * static_cast<float>(p.r) + 0.7152f * static_cast<float>(p.g) + 0.0722f * static_cast<float>(p.b); }

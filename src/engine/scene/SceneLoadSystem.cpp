@@ -168,6 +168,29 @@ void SceneLoadSystem::LoadNow(std::string_view text, std::string label, std::str
   }
 }
 
+bool SceneLoadSystem::LoadNow(const SceneId& scene, std::string& error) {
+  const BuildList* list = buildList();
+  const BuildEntry* entry = list ? std::visit([&](const auto& id) { return list->Find(id); }, scene) : nullptr;
+  if (entry == nullptr) {
+    error = list ? "the build list has no scene " + Describe(scene) + "; it holds " + list->Describe()
+                 : "the build list cannot be read: " + buildListError_;
+    return false;
+  }
+  std::string readError;
+  std::optional<std::string> text = folder_->Read(entry->path(), readError);
+  if (!text) {
+    error = "cannot read scene " + entry->name + ": " + folder_->Describe(entry->path()) + ": " + readError;
+    return false;
+  }
+  try {
+    LoadNow(*text, folder_->Describe(entry->path()), entry->name, entry->index);
+  } catch (const SceneLoadError& fault) {
+    error = std::string("cannot load scene ") + fault.what();
+    return false;
+  }
+  return true;
+}
+
 void SceneLoadSystem::Finish(SceneBuilder& builder, const std::string& sceneName, int buildIndex) {
   std::unordered_map<std::string, Ref<GameObject>> ids;
   for (const auto& [key, object] : builder.objectsById()) ids.emplace(key, object);

@@ -53,6 +53,9 @@ class SceneLoadSystem final : public System {
   /// Loads scene JSON at once in place of the active scene (tests and tools; between
   /// frames). Throws SceneLoadError, leaving the scene as it was.
   void LoadNow(std::string_view text, std::string label, std::string sceneName, int buildIndex = -1);
+  /// Loads a scene of the build list at once in place of the active scene (between
+  /// frames). False with the reason in error, the scene left as it was.
+  bool LoadNow(const SceneId& scene, std::string& error);
   /// Objects built per frame by an asynchronous load, and components whose fields are read.
   void SetAsyncSliceSize(size_t objectsPerFrame) { sliceSize_ = objectsPerFrame > 0 ? objectsPerFrame : 1; }
   bool loading() const { return pending_ != nullptr; }

@@ -152,6 +152,28 @@ TEST_F(SceneManagerTest, RefusesWhatTheBuildListLacksOrCannotLoadAndKeepsTheScen
   EXPECT_EQ(harness.runtime().objectCount(), objects);
 }
 
+// Tools load a build-list scene between frames and get the reason when they cannot.
+TEST_F(SceneManagerTest, ALoadAtOnceTakesTheBuildListsSceneOrSaysWhyNot) {
+  std::string error;
+  ASSERT_TRUE(loader().LoadNow(SceneLoadSystem::SceneId(std::string("Menu")), error)) << error;
+  EXPECT_EQ(sceneName(), "Menu");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
+  EXPECT_EQ(StepLog(), (std::vector<std::string>{"menu.Awake", "menu.OnEnable"}));  // awake before any frame
+
+  struct Refusal {
+    SceneLoadSystem::SceneId scene;
+    const char* error;
+  };
+  for (const Refusal& refusal : {Refusal{9, "the build list has no scene with build index 9; it holds 0 Menu, 1 Level, 2 Broken, 3 Missing"},
+                                 Refusal{3, "cannot read scene Missing: scenes/Missing.json: no such file"},
+                                 Refusal{std::string("Broken"), "cannot load scene scenes/Broken.json: /objects/1/id: expected an id "
+                                                                "unique in the file; 1 is also the id of /objects/0"}}) {
+    EXPECT_FALSE(loader().LoadNow(refusal.scene, error));
+    EXPECT_EQ(error, refusal.error);
+    EXPECT_EQ(sceneName(), "Menu");
+  }
+}
+
 TEST_F(SceneManagerTest, AnAsynchronousLoadReportsRisingProgressOverFrames) {
   harness.LoadSceneFromString(R"({"objects": [{"id": 1, "name": "Loading", "components": [
       {"type": "SceneLoadingScreen", "fields": {"sceneToLoad": 1}}]}]})", "Menu");
