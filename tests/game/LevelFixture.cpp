@@ -305,6 +305,38 @@ void LevelWorld::SetActiveInFile(std::string_view id, bool active) {
   (*object)["active"] = active;
 }
 
+void LevelWorld::AddTutorial(bool enemyInGroup) {
+  nlohmann::json elements = nlohmann::json::array(), hands = nlohmann::json::array();
+  nlohmann::json* canvas = FindObjectInFile(scene_["objects"], "canvas");
+  for (int i = 0; i < 10; ++i) {
+    std::string element = "element" + std::to_string(i), hand = "hand" + std::to_string(i);
+    (*canvas)["children"].push_back({{"id", element}, {"name", "Element" + std::to_string(i)}});
+    (*canvas)["children"].push_back({{"id", hand}, {"name", "Hand" + std::to_string(i)}});
+    elements.push_back({{"ref", element}});
+    hands.push_back({{"ref", hand}});
+  }
+  (*canvas)["children"].push_back(nlohmann::json::parse(R"({"id": "tutPanel", "name": "TutorialPanel", "active": false,
+    "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [600, -400], "sizeDelta": [400, 200]}}],
+    "children": [
+      {"id": "tutText", "name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"raycastTarget": false}}]},
+      {"id": "tutContinue", "name": "Continue", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [100, 60]}}, {"type": "Image"},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "tutor"}, "component": "TutorialManager", "method": "EnableCount"}]}}]}]})"));
+  nlohmann::json& objects = scene_["objects"];
+  if (enemyInGroup)
+    (*FindObjectInFile(objects, "level1"))["children"] = nlohmann::json::parse(R"([{"id": "tutEnemy", "prefab": "Level/Enemy",
+      "name": "TutorialEnemy", "active": false, "transform": {"position": [0, 0, 12]}}])");
+  else
+    objects.push_back({{"id", "tutEnemy"}, {"name", "TutorialEnemy"}, {"active", false}});
+  objects.push_back({{"id", "tutor"}, {"name", "Tutorial"}, {"components", {{{"type", "TutorialManager"}, {"fields", {
+      {"GamePlayElement", elements}, {"InstructionsHand", hands},
+      {"MessagePanel", {{"ref", "tutPanel"}}}, {"MessageText", {{"ref", "tutText"}, {"component", "Text"}}},
+      {"Player", {{"ref", "player"}, {"component", "Player"}}},
+      {"MainCamera", {{"ref", "player"}, {"path", "Head/CameraRig"}, {"component", "Transform"}}},
+      {"EnemyToActivate", {{"ref", "tutEnemy"}}}}}}}}});
+  Level(1)["TutorialLevel"] = true;
+}
+
 adnet::ScriptedAds& LevelWorld::InstallAds() {
   adnet::ScriptedAds& ads = adnet::ScriptedAds::Install(harness_->runtime());
   harness_->CreateObject("AdsManager").AddComponent<AdsManagerKAVO>();

@@ -52,6 +52,12 @@ class LevelWorld {
   nlohmann::json& sceneFile() { return scene_; }
   /// Sets an object's active flag in the scene file.
   void SetActiveInFile(std::string_view id, bool active);
+  /// Makes level index 1 the tutorial: its coach ("tutor") with ten controls and hints on
+  /// the canvas ("element0".."element9", "hand0".."hand9"), its message panel
+  /// "TutorialPanel" with a Continue button, and the tutorial enemy "tutEnemy", inactive.
+  /// With enemyInGroup the enemy is a real one and level 1's only enemy; otherwise it is a
+  /// bare object outside the groups.
+  void AddTutorial(bool enemyInGroup);
   /// An ad manager with the scripted advertising package, kept across the level's loads.
   adnet::ScriptedAds& InstallAds();
 

@@ -91,41 +91,11 @@ TEST(AutoplayBotTest, TheSameSeedPlaysTheSameGame) {
   EXPECT_EQ(first.feet, second.feet);
 }
 
-// The fixture's level made the tutorial: the coach with its ten controls and hints, its
-// message panel with a continue button, a single tutorial enemy (inactive until the coach
-// wakes it) as the level's group, and a gun lying about.
+// The fixture's level made the tutorial, its enemy the level's group, and a gun lying about.
 void MakeTutorial(LevelWorld& world) {
-  nlohmann::json elements = nlohmann::json::array(), hands = nlohmann::json::array();
-  nlohmann::json* canvas = nullptr;
-  for (auto& object : world.sceneFile()["objects"])
-    if (object.value("id", "") == "canvas") canvas = &object;
-  for (int i = 0; i < 10; ++i) {
-    std::string element = "element" + std::to_string(i), hand = "hand" + std::to_string(i);
-    (*canvas)["children"].push_back({{"id", element}, {"name", element}});
-    (*canvas)["children"].push_back({{"id", hand}, {"name", hand}});
-    elements.push_back({{"ref", element}});
-    hands.push_back({{"ref", hand}});
-  }
-  (*canvas)["children"].push_back(nlohmann::json::parse(R"({"id": "tutPanel", "name": "TutorialPanel", "active": false,
-    "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [600, -400], "sizeDelta": [400, 200]}}],
-    "children": [
-      {"id": "tutText", "name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"raycastTarget": false}}]},
-      {"id": "tutContinue", "name": "Continue", "components": [
-        {"type": "RectTransform", "fields": {"sizeDelta": [100, 60]}}, {"type": "Image"},
-        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "tutor"}, "component": "TutorialManager", "method": "EnableCount"}]}}]}]})"));
-  nlohmann::json& objects = world.sceneFile()["objects"];
-  for (auto& object : objects)
-    if (object.value("id", "") == "level1")
-      object["children"] = nlohmann::json::parse(R"([{"id": "tutEnemy", "prefab": "Level/Enemy", "name": "TutorialEnemy",
-        "active": false, "transform": {"position": [0, 0, 12]}}])");
-  objects.push_back(nlohmann::json::parse(R"({"id": "gun", "prefab": "kit/WeaponPickup", "transform": {"position": [-8, 0, -4]}})"));
-  objects.push_back({{"id", "tutor"}, {"name", "Tutorial"}, {"components", {{{"type", "TutorialManager"}, {"fields", {
-      {"GamePlayElement", elements}, {"InstructionsHand", hands},
-      {"MessagePanel", {{"ref", "tutPanel"}}}, {"MessageText", {{"ref", "tutText"}, {"component", "Text"}}},
-      {"Player", {{"ref", "player"}, {"component", "Player"}}},
-      {"MainCamera", {{"ref", "player"}, {"path", "Head/CameraRig"}, {"component", "Transform"}}},
-      {"EnemyToActivate", {{"ref", "tutEnemy"}}}}}}}}});
-  world.Level(1)["TutorialLevel"] = true;
+  world.AddTutorial(true);
+  world.sceneFile()["objects"].push_back(
+      nlohmann::json::parse(R"({"id": "gun", "prefab": "kit/WeaponPickup", "transform": {"position": [-8, 0, -4]}})"));
 }
 
 TEST(AutoplayBotTest, FollowsTheTutorialThroughItsTenSteps) {

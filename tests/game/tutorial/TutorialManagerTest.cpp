@@ -24,39 +24,7 @@ constexpr float kCheck = 10;  // the default seconds between checks
 // The level with the tutorial added to its scene file; a table's case may make its own.
 class TutorialWorld : public leveltest::LevelWorld {
  public:
-  TutorialWorld() {
-    nlohmann::json elements = nlohmann::json::array(), hands = nlohmann::json::array();
-    nlohmann::json& canvas = *FindCanvas();
-    for (int i = 0; i < 10; ++i) {
-      std::string element = "element" + std::to_string(i), hand = "hand" + std::to_string(i);
-      canvas["children"].push_back({{"id", element}, {"name", "Element" + std::to_string(i)}});
-      canvas["children"].push_back({{"id", hand}, {"name", "Hand" + std::to_string(i)}});
-      elements.push_back({{"ref", element}});
-      hands.push_back({{"ref", hand}});
-    }
-    canvas["children"].push_back(nlohmann::json::parse(R"({"id": "tutPanel", "name": "TutorialPanel", "active": false,
-      "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [600, -400], "sizeDelta": [400, 200]}}],
-      "children": [
-        {"id": "tutText", "name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"raycastTarget": false}}]},
-        {"id": "tutContinue", "name": "Continue", "components": [
-          {"type": "RectTransform", "fields": {"sizeDelta": [100, 60]}}, {"type": "Image"},
-          {"type": "Button", "fields": {"onClick": [{"target": {"ref": "tutor"}, "component": "TutorialManager", "method": "EnableCount"}]}}]}]})"));
-    nlohmann::json& objects = sceneFile()["objects"];
-    objects.push_back({{"id", "tutEnemy"}, {"name", "TutorialEnemy"}, {"active", false}});
-    objects.push_back({{"id", "tutor"}, {"name", "Tutorial"}, {"components", {{{"type", "TutorialManager"}, {"fields", {
-        {"GamePlayElement", elements}, {"InstructionsHand", hands},
-        {"MessagePanel", {{"ref", "tutPanel"}}}, {"MessageText", {{"ref", "tutText"}, {"component", "Text"}}},
-        {"Player", {{"ref", "player"}, {"component", "Player"}}},
-        {"MainCamera", {{"ref", "player"}, {"path", "Head/CameraRig"}, {"component", "Transform"}}},
-        {"EnemyToActivate", {{"ref", "tutEnemy"}}}}}}}}});
-    Level(1)["TutorialLevel"] = true;
-  }
-
-  nlohmann::json* FindCanvas() {
-    for (auto& object : sceneFile()["objects"])
-      if (object.value("id", "") == "canvas") return &object;
-    throw std::runtime_error("no canvas in the level scene");
-  }
+  TutorialWorld() { AddTutorial(false); }
 
   TutorialManager& tutor() { return *Object("tutor").GetComponent<TutorialManager>(); }
   const std::string& message() { return TextOf("tutText"); }
