@@ -40,8 +40,8 @@ namespace fs = std::filesystem;
 constexpr long kReplayFrames = 600;  // 10 s of play at 60 frames a second
 constexpr unsigned kBotSeed = 1;
 
-// The project's assets, found from this source file (CMake compiles it by its full path).
-fs::path AssetsFolder() { return fs::path(__FILE__).parent_path().parent_path() / "assets"; }
+// The project's assets, wherever the bench is run from.
+fs::path AssetsFolder() { return fs::path(SP_SOURCE_DIR) / "assets"; }
 
 std::string ReadScene(const std::string& name) {
   std::ifstream file(AssetsFolder() / "scenes" / (name + ".json"));
