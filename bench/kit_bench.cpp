@@ -33,8 +33,8 @@ using namespace engine;
 
 constexpr int kEnemies = 60;
 
-// The project's assets, found from this source file (CMake compiles it by its full path).
-std::string AssetsFolder() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string(); }
+// The project's assets, wherever the bench is run from.
+std::string AssetsFolder() { return SP_SOURCE_DIR "/assets"; }
 
 struct Fight {
   testing::Harness harness;

@@ -121,8 +121,8 @@ void BM_NavigationPath(benchmark::State& state) {
 }
 BENCHMARK(BM_NavigationPath)->Arg(30)->Arg(80)->Arg(190)->Unit(benchmark::kMicrosecond);
 
-// The project's assets, found from this source file (CMake compiles it by its full path).
-std::string AssetsFolder() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string(); }
+// The project's assets, wherever the bench is run from.
+std::string AssetsFolder() { return SP_SOURCE_DIR "/assets"; }
 
 struct Chase {
   testing::Harness harness;
