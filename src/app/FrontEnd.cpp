@@ -60,6 +60,12 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// The mouse locked to the window for looking around (hidden), or free for the menus.
+void TakeMouse(engine::InputSystem& input, bool take) {
+  input.SetCursorLockState(take ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
+  input.SetCursorVisible(!take);
+}
+
 // A level is in play: a level scene with game time running (not paused, no result panel).
 bool PlayingALevel(engine::Runtime& runtime) {
   return runtime.activeScene().buildIndex() > 0 && runtime.time().timeScale > 0;
@@ -195,8 +201,7 @@ int FrontEnd::Run() {
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !options_.autoplay &&
               inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
             // Escape gives the mouse back (the next click on the view takes it again).
-            inputSystem.SetCursorLockState(engine::CursorLockMode::None);
-            inputSystem.SetCursorVisible(true);
+            TakeMouse(inputSystem, false);
             continue;
           }
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F3) debug = !debug;
@@ -223,8 +228,7 @@ int FrontEnd::Run() {
           if (!finger && !options_.autoplay && PlayingALevel(runtime) && inputSystem.cursorLockState() != engine::CursorLockMode::Locked) {
             auto* widgets = runtime.FindSystem<engine::EventSystem>();
             if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
-              inputSystem.SetCursorLockState(engine::CursorLockMode::Locked);
-              inputSystem.SetCursorVisible(false);
+              TakeMouse(inputSystem, true);
               continue;
             }
           }
@@ -264,8 +268,7 @@ int FrontEnd::Run() {
     runtime.Step(frameSeconds);
     // A pause or result panel wants the pointer: a person's locked mouse is let go.
     if (!options_.autoplay && !PlayingALevel(runtime) && inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
-      inputSystem.SetCursorLockState(engine::CursorLockMode::None);
-      inputSystem.SetCursorVisible(true);
+      TakeMouse(inputSystem, false);
     }
     if (mission && options_.autoplay && mission->Observe() != MissionRun::Outcome::Playing) {
       // The attract mode moves on to the next mission a while after each result.

@@ -352,39 +352,35 @@ void QaRunner::Autoplay(const QaLine& line) {
   if (game::GameManager::Instance.get() == nullptr)
     Fail("the scene " + runtime.activeScene().name() + " has no mission to play (no GameManager)");
 
+  // However the play ends, the script's own controls come back, and the cursor as the
+  // script had it: the bot locks it to look around.
+  struct Restore {
+    UiDriver& ui;
+    engine::InputSystem& input;
+    engine::CursorLockMode lock;
+    bool cursorVisible;
+    ~Restore() {
+      ui.input();
+      input.SetCursorLockState(lock);
+      input.SetCursorVisible(cursorVisible);
+    }
+  };
   auto& input = runtime.GetSystem<engine::InputSystem>();
-  engine::CursorLockMode lock = input.cursorLockState();
-  bool cursorVisible = input.cursorVisible();
+  Restore restore{ui_, input, input.cursorLockState(), input.cursorVisible()};
   input.SetSource(std::make_unique<game::AutoplayBot>(seed));
   MissionRun run(session_, game::MainMenuManager::CurrentMission);
   // The allowance is known once the level's first frame has set its clock up.
   std::optional<double> allowed;
   double start = runtime.time().time;
-  std::string failure;
-  try {
-    while (run.Observe() == MissionRun::Outcome::Playing) {
-      if (allowed && runtime.time().time - start > *allowed) {
-        failure = "no result after " + FormatNumber(*allowed) + " s of play (" + run.Summary() + ")";
-        break;
-      }
-      StepFrames(1);
-      if (!allowed && game::GameManager::Instance.get() != nullptr && game::GameManager::Instance->setUp())
-        allowed = run.SecondsAllowed();
-      if (game::GameManager::Instance.get() == nullptr) {
-        failure = "the level was left before its result (" + runtime.activeScene().name() + " is loaded)";
-        break;
-      }
-    }
-  } catch (...) {
-    ui_.input();
-    throw;
+  while (run.Observe() == MissionRun::Outcome::Playing) {
+    if (allowed && runtime.time().time - start > *allowed)
+      Fail("no result after " + FormatNumber(*allowed) + " s of play (" + run.Summary() + ")");
+    StepFrames(1);
+    if (!allowed && game::GameManager::Instance.get() != nullptr && game::GameManager::Instance->setUp())
+      allowed = run.SecondsAllowed();
+    if (game::GameManager::Instance.get() == nullptr)
+      Fail("the level was left before its result (" + runtime.activeScene().name() + " is loaded)");
   }
-  // The script's own controls again, and the cursor as the script had it: the bot
-  // locks it to look around.
-  ui_.input();
-  input.SetCursorLockState(lock);
-  input.SetCursorVisible(cursorVisible);
-  if (!failure.empty()) Fail(failure);
   print_(run.Summary());
 }
 

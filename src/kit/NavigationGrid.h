@@ -66,11 +66,12 @@ class NavigationGrid final : public engine::Component {
   float agentHeight = 1.8f;
   float maxStepHeight = 0.45f;
   float maxSlopeDegrees = 45;
-  /// Layers whose static colliders stand in the way: all but "Ignore Raycast", "Player",
-  /// "Characters" and "NPCs".
-  int obstacleMask = ~((1 << 2) | (1 << 8) | (1 << 11) | (1 << 13));
+  /// "Ignore Raycast", "Player", "Characters" and "NPCs": people and what they carry.
+  static constexpr int kPeopleLayers = (1 << 2) | (1 << 8) | (1 << 11) | (1 << 13);
+  /// Layers whose static colliders stand in the way: all but the people's.
+  int obstacleMask = ~kPeopleLayers;
   /// Layers whose static colliders can be stood on; the same by default.
-  int groundMask = ~((1 << 2) | (1 << 8) | (1 << 11) | (1 << 13));
+  int groundMask = ~kPeopleLayers;
   /// Path searches allowed per frame among every walker that claims them.
   int searchesPerFrame = 4;
 

@@ -148,25 +148,23 @@ void AutoplayBot::Pump(engine::InputSink& sink) {
 }
 
 TutorialManager* AutoplayBot::Tutorial() {
-  // Looked for once per scene: the search walks every object.
-  engine::Runtime& runtime = engine::Runtime::Current();
-  engine::GameObject* firstRoot = runtime.activeScene().rootObjects().empty() ? nullptr : runtime.activeScene().rootObjects().front();
-  if (tutorialScene_.get() != firstRoot || firstRoot == nullptr) {
-    tutorialScene_ = firstRoot;
-    tutorial_ = runtime.FindObjectOfType<TutorialManager>();
+  // A new level starts the coach's steps afresh.
+  if (reader_.scenesGathered() != coachScene_) {
+    coachScene_ = reader_.scenesGathered();
     coachStep_ = -1;
     weaponSwitches_ = 0;
   }
-  return tutorial_.get();
+  return reader_.tutorial();
 }
 
 // --- Playing the mission ------------------------------------------------------------------------------
 
 void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
-  bool wantWeapon = tutorial_ && tutorial_->Current >= TutorialManager::kLastStep;
+  TutorialManager* tutorial = reader_.tutorial();
+  bool wantWeapon = tutorial && tutorial->Current >= TutorialManager::kLastStep;
   goal_ = ChooseGoal(view, wantWeapon);
   // The tutorial's flag comes last: after the kill the coach still has its gun step.
-  if (tutorial_ && tutorial_->Current < TutorialManager::kLastStep && goal_.kind == BotGoalKind::Capture)
+  if (tutorial && tutorial->Current < TutorialManager::kLastStep && goal_.kind == BotGoalKind::Capture)
     goal_ = {BotGoalKind::Wait, view.feet, 1, false};
   // A flight planned round the bomb keeps its way out until it is clear.
   if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
@@ -178,7 +176,7 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
 
   // A head-shot mission short of head shots wants every kill on the head: auto fire, which
   // fires at any part in the reticle, goes off.
-  if (view.headsOnly() && view.autoFire && !tutorial_ && sincePress_ > kPressInterval)
+  if (view.headsOnly() && view.autoFire && !tutorial && sincePress_ > kPressInterval)
     if (GameManager* mission = GameManager::Instance.get())
       if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
         intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();

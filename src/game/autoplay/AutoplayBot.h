@@ -94,6 +94,7 @@ class AutoplayBot final : public engine::InputSource {
   void PlanPath(const BotView& view);
   /// The shortest way out of a bomb's blast into flight_; false when there is none.
   bool PlanFlight(const BotView& view, const kit::NavigationGrid& grid);
+  /// The level's coach, its steps begun afresh in each new level; null outside the tutorial.
   TutorialManager* Tutorial();
   void Report(const BotView& view, double levelSeconds, float dt);
 
@@ -130,8 +131,7 @@ class AutoplayBot final : public engine::InputSource {
   float sinceSwitch_ = 0;
 
   // The tutorial.
-  engine::Ref<TutorialManager> tutorial_;
-  engine::Ref<engine::GameObject> tutorialScene_;  // the first root of the scene it was found in
+  int coachScene_ = 0;  // the reader's scene count when the coach's steps began
   int coachStep_ = -1;
   float coachTime_ = 0;
   float sincePress_ = 10;

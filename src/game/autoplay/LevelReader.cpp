@@ -13,6 +13,7 @@
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/objectives/BombManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "kit/AmmoPickup.h"
 #include "kit/Battlefield.h"
 #include "kit/BodyPart.h"
@@ -188,6 +189,8 @@ void LevelReader::Gather() {
   bombs_ = Everything<BombManager>();
   ammo_ = Everything<kit::AmmoPickup>();
   weapons_ = Everything<kit::WeaponPickup>();
+  tutorial_ = engine::Runtime::Current().FindObjectOfType<TutorialManager>();
+  ++scenesGathered_;
 }
 
 void LevelReader::Read(BotView& view) {
@@ -214,8 +217,7 @@ void LevelReader::Read(BotView& view) {
   if (glm::length(facing) > 1e-4f) view.bodyForward = glm::normalize(facing);
   view.aimOrigin = view.feet + glm::vec3(0, 1.6f, 0);
   view.aimForward = view.bodyForward;
-  if (auto* input = player->gameObject().GetComponent<kit::PlayerInput>())
-  {
+  if (auto* input = player->gameObject().GetComponent<kit::PlayerInput>()) {
     // The kit's mouse axes give a tenth of a unit per pixel.
     view.degreesPerPixel = 0.1f * input->mouseSensitivity;
     view.invertLook = input->invertLook;

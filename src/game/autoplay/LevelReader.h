@@ -24,6 +24,7 @@ namespace game {
 class BombManager;
 class FlagManager;
 class GameManager;
+class TutorialManager;
 
 /// Reads the current runtime's level into views. The level's zones, bombs and pickups are
 /// gathered once per scene (the search walks every object); the rest is read every time.
@@ -32,6 +33,10 @@ class LevelReader {
   /// The level now, into view; playing is false outside a level or while game time
   /// stands still.
   void Read(BotView& view);
+  /// The level's tutorial coach, or null; found with the zones.
+  TutorialManager* tutorial() const { return tutorial_.get(); }
+  /// How many scenes have been gathered from: it changes when a new level is read.
+  int scenesGathered() const { return scenesGathered_; }
 
  private:
   /// The colliders a shot at an enemy's head or body aims for (either may be missing).
@@ -46,6 +51,8 @@ class LevelReader {
   const EnemyBody& BodyOf(kit::Enemy& enemy);
 
   engine::Ref<engine::GameObject> scene_;  // the first root of the scene gathered from
+  int scenesGathered_ = 0;
+  engine::Ref<TutorialManager> tutorial_;
   std::vector<engine::Ref<FlagManager>> zones_;
   std::vector<engine::Ref<BombManager>> bombs_;
   std::vector<engine::Ref<kit::AmmoPickup>> ammo_;

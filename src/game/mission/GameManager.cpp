@@ -297,13 +297,10 @@ void GameManager::BombExploded(const engine::GameObject& bomb) {
   if (level == nullptr || !level->DisposeBomb || FlagCaptured) return;
   const engine::GameObject* disposable = level->Bomb.get();
   if (disposable == nullptr) return;
-  // The bomb may be the level's Bomb object itself or a part of it (a zone holding its bomb).
-  bool ours = false;
-  for (const engine::Transform* at = &bomb.transform(); at != nullptr && !ours; at = at->parent())
-    ours = &at->gameObject() == disposable;
   // Once the bomb is gone nothing can be disposed of: without this the level would wait
-  // for ever unless the blast happened to reach the player.
-  if (ours) GameOverDelayed();
+  // for ever unless the blast happened to reach the player. The bomb may be the level's
+  // Bomb object itself or a part of it (a zone holding its bomb).
+  if (bomb.transform().IsChildOf(disposable->transform())) GameOverDelayed();
 }
 
 void GameManager::FadeToBlack() {
