@@ -8,15 +8,8 @@
 // navigation; the goal is under 50 ms a scene. Heap allocations per frame are counted too.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
@@ -32,53 +25,12 @@
 #include "kit/Hooks.h"
 
 #include "AllocationCounter.h"
+#include "LevelScenes.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr long kReplayFrames = 600;  // 10 s of play at 60 frames a second
 constexpr unsigned kBotSeed = 1;
-
-// The project's assets, wherever the bench is run from.
-fs::path AssetsFolder() { return fs::path(SP_SOURCE_DIR) / "assets"; }
-
-std::string ReadScene(const std::string& name) {
-  std::ifstream file(AssetsFolder() / "scenes" / (name + ".json"));
-  if (!file) return {};
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The level index whose enemy group has the most enemies (its direct children), read
-// from the scene file as the controller reads LevelsEnemy; -1 when there is none.
-int BusiestLevelIndex(const std::string& sceneText, int& enemies) {
-  nlohmann::json scene = nlohmann::json::parse(sceneText, nullptr, false);
-  if (scene.is_discarded()) return -1;
-  std::map<std::string, int> childrenById;
-  nlohmann::json groups;
-  std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& object) {
-    const nlohmann::json none = nlohmann::json::array();
-    const nlohmann::json& children = object.contains("children") ? object["children"] : none;
-    if (object.contains("id")) childrenById[object["id"].dump()] = static_cast<int>(children.size());
-    if (object.contains("components"))
-      for (const auto& component : object["components"])
-        if (component.value("type", "") == "GameManager") groups = component["fields"].value("LevelsEnemy", nlohmann::json::array());
-    for (const auto& child : children) visit(child);
-  };
-  for (const auto& object : scene["objects"]) visit(object);
-  int busiest = -1;
-  enemies = 0;
-  for (size_t i = 0; i < groups.size(); ++i) {
-    int count = childrenById[groups[i].value("ref", nlohmann::json()).dump()];
-    if (count > enemies) {
-      enemies = count;
-      busiest = static_cast<int>(i);
-    }
-  }
-  return busiest;
-}
 
 // A headless runtime with the game's hooks and the project's asset folder, as the game runs.
 struct Game {
@@ -88,7 +40,7 @@ struct Game {
     harness.runtime().logger().SetEchoToStderr(false);
     kit::Hooks::Get() = kit::Hooks{};
     game::GameHooks::Install();
-    loader().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(AssetsFolder().string()));
+    loader().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(bench::AssetsFolder().string()));
   }
   ~Game() { kit::Hooks::Get() = kit::Hooks{}; }
 
@@ -110,9 +62,9 @@ int ActiveEnemies(engine::Runtime& runtime) {
 }
 
 void BM_BusiestMissionFrame(benchmark::State& state) {
-  const std::string text = ReadScene("Level2");
+  const std::string text = bench::ReadScene("Level2");
   int enemies = 0;
-  int levelIndex = text.empty() ? -1 : BusiestLevelIndex(text, enemies);
+  int levelIndex = text.empty() ? -1 : bench::BusiestLevelIndex(text, enemies);
   if (levelIndex < 0) {
     state.SkipWithError("assets/scenes/Level2.json is missing or lists no enemy group");
     return;
@@ -162,7 +114,7 @@ struct LevelScene {
 constexpr LevelScene kLevels[] = {{"Level1", 1, 2}, {"Level2", 2, 10}, {"Tutorial", 3, 1}};
 
 void LevelLoad(benchmark::State& state, const LevelScene& level, bool withFirstFrame) {
-  const std::string text = ReadScene(level.name);
+  const std::string text = bench::ReadScene(level.name);
   if (text.empty()) {
     state.SkipWithError("the scene file is missing");
     return;

@@ -35,10 +35,10 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/menu/MissionLaunch.h"
 #include "game/mission/GameHooks.h"
-#include "game/mission/GameManager.h"
-#include "kit/Enemy.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
+
+#include "LevelScenes.h"
 
 extern char** environ;
 
@@ -299,15 +299,6 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-int EnemiesOf(const game::GameManager& manager, int levelIndex) {
-  if (levelIndex >= static_cast<int>(manager.LevelsEnemy.size()) || !manager.LevelsEnemy[static_cast<size_t>(levelIndex)]) return 0;
-  return static_cast<int>(manager.LevelsEnemy[static_cast<size_t>(levelIndex)]->GetComponentsInChildren<kit::Enemy>(true).size());
-}
-
-}  // namespace
-
 // The harbour's busiest mission (the one with the most enemies, all of them active) in a
 // 1280x720 window, the bot playing: what a player's machine must keep up with.
 void BM_RenderBusiestMissionFrame(benchmark::State& state) {
@@ -317,20 +308,17 @@ void BM_RenderBusiestMissionFrame(benchmark::State& state) {
     return;
   }
   game::GameHooks::Install();
+  int enemies = 0;
+  std::string scene = bench::ReadScene("Level2");
+  int levelIndex = scene.empty() ? -1 : bench::BusiestLevelIndex(scene, enemies);
+  if (levelIndex < 0) {
+    state.SkipWithError("Level2 holds no enemy group");
+    return;
+  }
   auto harness = std::make_unique<engine::testing::Harness>();
   harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
   std::string error;
-  if (!game::LaunchMission(harness->runtime(), 10, harness->frameSeconds(), error)) {
-    state.SkipWithError(("cannot start a Level2 mission: " + error).c_str());
-    return;
-  }
-  int busiest = 10, most = -1;
-  for (int mission = 10; mission <= 29; ++mission)
-    if (int enemies = EnemiesOf(*game::GameManager::Instance, mission - 1); enemies > most) most = enemies, busiest = mission;
-  harness.reset();  // first: the newest runtime is the current one, and a runtime going away leaves none
-  harness = std::make_unique<engine::testing::Harness>();
-  harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
-  if (!game::LaunchMission(harness->runtime(), busiest, harness->frameSeconds(), error)) {
+  if (!game::LaunchMission(harness->runtime(), levelIndex + 1, harness->frameSeconds(), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -356,8 +344,8 @@ void BM_RenderBusiestMissionFrame(benchmark::State& state) {
   }
   const render::SceneStats& stats = run.renderer->sceneStats();
   double median = Percentile(frames, 0.5);
-  state.counters["mission"] = busiest;
-  state.counters["enemies"] = most;
+  state.counters["mission"] = levelIndex + 1;
+  state.counters["enemies"] = enemies;
   state.counters["median_ms"] = median;
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["fps"] = median > 0 ? 1000 / median : 0;
