@@ -2,13 +2,14 @@
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
 # make fuzz  - build the fuzz targets with clang and run them for FUZZ_SECONDS (60)
+# make assets - regenerate the generated scenes and prefabs from their generators
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test bench fuzz clean
+.PHONY: deps configure build play test bench fuzz assets clean
 
 deps:
 	@scripts/install-deps.sh
@@ -34,6 +35,9 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target scene_loader_fuzz
 	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+assets: deps
+	@PYTHONDONTWRITEBYTECODE=1 python3 assets/make_assets.py
 
 clean:
 	rm -rf build
