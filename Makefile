@@ -1,14 +1,15 @@
 # make play  - install what is missing, build, start the game
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
-# make fuzz  - build the fuzz targets with clang and run them for FUZZ_SECONDS (60)
+# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60)
+# make test-long - every test with the long trials (200 crash trials instead of 20)
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test bench fuzz clean
+.PHONY: deps configure build play test test-long bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +25,9 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+test-long: build
+	SP_LONG_TESTS=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

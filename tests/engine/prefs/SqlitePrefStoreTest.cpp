@@ -166,7 +166,9 @@ TEST_P(DamagedStore, GivesUpEveryRowThatStillReadsIntoAFreshStoreAndIsKeptAside)
     EXPECT_THAT(log_.lines[0].text, HasSubstr(moved[0]));
     if (wasFile) {
       EXPECT_EQ(fs::file_size(dir_ / moved[0]), fileSize);
-      if (!damage.needsPermissions) EXPECT_TRUE(ReadFile(dir_ / moved[0]) == original) << "the damaged file is kept as it was";
+      if (!damage.needsPermissions) {
+        EXPECT_TRUE(ReadFile(dir_ / moved[0]) == original) << "the damaged file is kept as it was";
+      }
     } else {
       EXPECT_TRUE(fs::exists(dir_ / (moved[0] + "/inside"))) << "the directory is moved whole";
     }
@@ -275,7 +277,9 @@ TEST_F(SqlitePrefStoreTest, RandomDamageNeverLosesAKeyWithoutAWord) {
     std::unique_ptr<PrefStore> store = Open();
     int present = 0;
     for (int k = 1; k <= 3000; ++k) present += store->HasKey("key" + std::to_string(k)) ? 1 : 0;
-    if (present < 3000) EXPECT_THAT(log_.All(), HasSubstr("damaged")) << 3000 - present << " keys went missing without a word";
+    if (present < 3000) {
+      EXPECT_THAT(log_.All(), HasSubstr("damaged")) << 3000 - present << " keys went missing without a word";
+    }
     store.reset();
     for (const std::string& name : Entries(dir_.path(), "prefs.db")) fs::remove_all(dir_ / name);
   }
