@@ -9,6 +9,7 @@
 #include "adnet/HouseAds.h"
 #include "adnet/HouseAdsSettings.h"
 #include "adnet/ScriptedAds.h"
+#include "app/SaveNotice.h"
 #include "app/ShadowPrefStore.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrefStore.h"
@@ -52,6 +53,7 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
   // What the bot earns stays out of the saved progress.
   if (options.autoplay) prefs = std::make_unique<ShadowPrefStore>(std::move(prefs));
   runtime_->SetPrefs(std::move(prefs));
+  SaveNotice::Install(*runtime_);
 
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(assetsDir_));

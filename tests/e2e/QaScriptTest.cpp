@@ -4,7 +4,10 @@
 // and the command line's own refusals.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -188,6 +191,35 @@ TEST_F(QaScriptTest, WhatAScriptSavesIsThereForTheNextRun) {
   testsupport::ProgramResult second = Play("expect pref TotalCash 250\nexpect pref Music 0.25\n");
   EXPECT_EQ(second.exitCode, 0) << second.out;
   EXPECT_TRUE(fs::exists(folder_ / "data" / "prefs.db"));
+}
+
+// A disk that takes no more bytes (a file size limit of 0 stands in for it, which binds
+// root too): what was saved shows, the player is told once, and nothing saved is lost.
+TEST_F(QaScriptTest, AStoreThatCannotBeWrittenShowsItsProgressAndSaysSoOnScreen) {
+  ASSERT_EQ(Play("prefs set TotalCash 250\n").exitCode, 0);
+  testsupport::ProgramResult run;
+  {
+    // Ignored signals stay ignored in the child: a write past the limit fails instead of killing it.
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{}, full{};
+    getrlimit(RLIMIT_FSIZE, &full);
+    limit = full;
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    run = Play(R"(expect pref TotalCash 250
+prefs set TotalCash 300
+frames 1
+expect text SaveNotice/Canvas/Strip/Text "Progress cannot be saved right now; the game keeps trying."
+wait 9
+expect active SaveNotice/Canvas/Strip false
+)");
+    setrlimit(RLIMIT_FSIZE, &full);
+    std::signal(SIGXFSZ, previous);
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("error: prefs: progress cannot be saved"), std::string::npos) << run.out;
+  testsupport::ProgramResult after = Play("expect pref TotalCash 250\n");
+  EXPECT_EQ(after.exitCode, 0) << after.out;
 }
 
 TEST_F(QaScriptTest, AHeadlessRunStepsItsFramesPrintsItsEventsAndWritesTheLog) {

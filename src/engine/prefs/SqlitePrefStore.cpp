@@ -22,9 +22,10 @@ constexpr std::chrono::seconds kReconnectInterval{2};
 // Names in a log line: at most this many, then a count.
 constexpr size_t kKeysNamed = 12;
 
-bool PathExists(const std::string& path) {
+/// A file at path that holds at least one byte.
+bool HasContent(const std::string& path) {
   std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
+  return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
 }
 
 /// A key as a log line may show it: quoted, with bytes outside printable ASCII escaped
@@ -142,15 +143,17 @@ bool SqlitePrefStore::Connect(bool force) {
   // cannot make the -shm it needs beside the store. Read-only connections may still read.
   for (SqlitePrefFile::Mode mode : {SqlitePrefFile::Mode::Read, SqlitePrefFile::Mode::ReadImmutable}) {
     // Taken as it stands, the main file would miss what a -wal beside it holds.
-    if (mode == SqlitePrefFile::Mode::ReadImmutable && PathExists(path_ + "-wal")) break;
+    if (mode == SqlitePrefFile::Mode::ReadImmutable && HasContent(path_ + "-wal")) break;
     SqlitePrefFile::Problem readProblem;
     if (auto reader = SqlitePrefFile::Open(path_, mode, readProblem)) {
       return TakeInRows(*reader) && Unsaved("cannot write " + path_ + ": " + problem.reason);
     }
     if (readProblem.damaged) return Recover(readProblem.reason);
   }
-  // It cannot even be read (a folder, a file we may not read): no store is to be had there.
-  return Recover(problem.reason);
+  // A folder, or a file we may not read, at the path: no store is to be had there. Any
+  // other failure (an I/O error, a full disk) may pass; the file is left alone.
+  if (problem.code == SQLITE_CANTOPEN && !HasContent(path_ + "-wal")) return Recover(problem.reason);
+  return Unsaved("cannot read " + path_ + ": " + problem.reason);
 }
 
 bool SqlitePrefStore::TakeInRows(const SqlitePrefFile& file) {
