@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "adnet/HouseAds.h"
@@ -11,6 +9,7 @@
 #include "adnet/ScriptedAds.h"
 #include "app/SaveNotice.h"
 #include "app/ShadowPrefStore.h"
+#include "engine/core/FileRead.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/AssetFolder.h"
@@ -87,18 +86,16 @@ bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error
                                                    : engine::SceneLoadSystem::SceneId(std::string(nameIndexOrFile));
   if (list != nullptr && (isIndex ? list->Find(index) : list->Find(nameIndexOrFile)) != nullptr)
     return scenes.LoadNow(scene, error);
-  std::error_code fileError;
   fs::path path(nameIndexOrFile);
-  if (!isIndex && fs::is_regular_file(path, fileError)) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-      error = "cannot read the scene file " + path.string();
-      return false;
-    }
+  engine::FileRead file = isIndex ? engine::FileRead{engine::FileRead::Result::Missing, "", ""}
+                                  : engine::ReadFileAtMost(path.string(), engine::kMaxAssetFileBytes);
+  if (file.result == engine::FileRead::Result::Refused) {
+    error = "cannot read the scene file " + path.string() + ": it " + file.error;
+    return false;
+  }
+  if (file.ok()) {
     try {
-      scenes.LoadNow(text.str(), path.string(), path.stem().string());
+      scenes.LoadNow(file.text, path.string(), path.stem().string());
     } catch (const engine::SceneLoadError& fault) {
       error = std::string("cannot load scene ") + fault.what();
       return false;

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/FileRead.h"
+
 namespace render {
 
 namespace {
@@ -73,6 +75,11 @@ MeshData ObjMesh::Parse(std::string_view text, const std::string& fileName) {
     ++lineNumber;
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::string where = fileName + ":" + std::to_string(lineNumber);
+    for (char c : line) {
+      // A NUL, an escape or any other control byte: a binary file, never a mesh; refused
+      // before a message could quote it.
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') throw MeshError(where + ": a byte that is not text");
+    }
     LineReader reader(line, where);
     auto keyword = reader.Word();
     if (!keyword) continue;
@@ -83,6 +90,7 @@ MeshData ObjMesh::Parse(std::string_view text, const std::string& fileName) {
         if (positions.size() >= kMaxVertices) throw MeshError(where + ": more than " + std::to_string(kMaxVertices) + " vertices");
         positions.push_back(value);
       } else {
+        if (normals.size() >= kMaxVertices) throw MeshError(where + ": more than " + std::to_string(kMaxVertices) + " normals");
         float length = glm::length(value);
         normals.push_back(length > 0 ? value / length : glm::vec3(0, 1, 0));
       }
@@ -125,6 +133,12 @@ MeshData ObjMesh::Parse(std::string_view text, const std::string& fileName) {
   }
   if (mesh.indices.empty()) throw MeshError(fileName + ": no faces");
   return mesh;
+}
+
+MeshData ObjMesh::Load(const std::string& path) {
+  engine::FileRead file = engine::ReadFileAtMost(path, kMaxBytes);
+  if (!file.ok()) throw MeshError(path + " " + file.error);
+  return Parse(file.text, path);
 }
 
 }  // namespace render
