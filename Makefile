@@ -1,7 +1,8 @@
 # make play  - install what is missing, build, start the game
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
-# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60)
+# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60);
+#              FUZZ_TARGETS="settings sprite" runs only those
 # make test-long - every test with the long trials (200 crash trials instead of 20)
 PRESET ?= debug
 JOBS ?= $(shell nproc)
@@ -36,8 +37,8 @@ bench:
 fuzz: deps
 	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
-	@cmake --build build/fuzz -j $(JOBS) --target scene_loader_fuzz
-	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build
