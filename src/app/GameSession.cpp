@@ -107,27 +107,18 @@ bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error
   return false;
 }
 
-bool GameSession::LoadOpeningScene(const std::string& sceneArgument) {
-  std::string error;
-  if (!sceneArgument.empty()) {
-    if (LoadScene(sceneArgument, error)) return true;
+bool GameSession::LoadOpeningScene(const std::string& sceneArgument, std::string& error) {
+  auto fail = [&](std::string why) {
+    error = std::move(why);
     runtime_->logger().Write(engine::LogLevel::Error, error);
     return false;
-  }
+  };
+  if (!sceneArgument.empty()) return LoadScene(sceneArgument, error) || fail(error);
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   const engine::BuildList* list = scenes.buildList();
-  if (list == nullptr) {
-    runtime_->logger().Write(engine::LogLevel::Error, scenes.buildListError());
-    return false;
-  }
-  if (list->entries().empty()) {
-    runtime_->logger().Write(engine::LogLevel::Warning, "the build list names no scenes yet");
-    return false;
-  }
-  const engine::BuildEntry& first = list->entries().front();
-  if (LoadScene(std::to_string(first.index), error)) return true;
-  runtime_->logger().Write(engine::LogLevel::Error, error);
-  return false;
+  if (list == nullptr) return fail(scenes.buildListError());
+  if (list->entries().empty()) return fail("the build list names no scenes");
+  return LoadScene(std::to_string(list->entries().front().index), error) || fail(error);
 }
 
 }  // namespace app
