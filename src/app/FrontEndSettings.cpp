@@ -97,8 +97,7 @@ FrontEndSettings FrontEndSettings::Parse(std::string_view text, const std::strin
     for (const Setting& candidate : Settings())
       if (key == candidate.key) setting = &candidate;
     if (setting == nullptr) {
-      problems.push_back(fileName + ": " + engine::DescribeJsonValue(json(key)) + ": unknown setting (settings: " + KnownKeys() +
-                         ")");
+      problems.push_back(fileName + ": unknown setting " + engine::DescribeJsonValue(json(key)) + " (settings: " + KnownKeys() + ")");
     } else if (std::optional<std::string> expected = setting->read(value, settings)) {
       problems.push_back(fileName + ": /" + key + ": expected " + *expected + ", found " + engine::DescribeJsonValue(value) +
                          "; keeping the default");

@@ -61,7 +61,7 @@ int QaRunner::Run(const QaScript& script) {
       Execute(line);
       CheckSceneLoads();
     } catch (const qa::Failure& failure) {
-      print_("FAIL " + script.fileName() + ":" + std::to_string(line.number) + ": " + line.text + ": " + failure.what());
+      print_("FAIL " + script.fileName() + ":" + std::to_string(line.number) + ": " + line.Shown() + ": " + failure.what());
       return 1;
     } catch (const qa::QuitRequested&) {
       size_t rest = lines.size() - i - 1;

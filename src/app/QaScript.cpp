@@ -89,7 +89,7 @@ QaScript QaScript::Parse(std::string_view text, std::string fileName, std::strin
           }
         }
         if (!closed) {
-          error = script.fileName_ + ":" + std::to_string(number) + ": a quote is not closed: " + line.text;
+          error = script.fileName_ + ":" + std::to_string(number) + ": a quote is not closed: " + line.Shown();
           break;
         }
       } else {

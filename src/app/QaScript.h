@@ -15,8 +15,11 @@ struct QaLine {
   /// 1-based, as an editor shows it.
   int number = 0;
   std::vector<std::string> words;
-  /// The line as written, for messages.
+  /// The line as written.
   std::string text;
+
+  /// The line for a message: as written, or its start when it is long.
+  std::string Shown() const { return text.size() > 200 ? text.substr(0, 200) + "..." : text; }
 };
 
 class QaScript {

@@ -53,8 +53,8 @@ TEST(FrontEndSettingsTest, ABadValueIsReportedAndKeepsItsDefaultWhileTheRestAppl
       {R"({"width": [[[[[[[[[[1]]]]]]]]]], "height": 900})", "settings.json: /width: expected a whole number from 64 to 16384, found a list of 1"},
       {R"({"fullscreen": 1, "height": 900})", "settings.json: /fullscreen: expected true or false, found 1"},
       {R"({"lookSensitivity": 0, "height": 900})", "settings.json: /lookSensitivity: expected a number from 0.01 to 100, found 0"},
-      {R"({"widht": 800, "height": 900})", R"(settings.json: "widht": unknown setting (settings: width, height, fullscreen, vsync, fpsCap)"},
-      {"{\"a\\u0000b\": 1, \"height\": 900}", R"(settings.json: "a\u0000b": unknown setting)"},
+      {R"({"widht": 800, "height": 900})", R"(settings.json: unknown setting "widht" (settings: width, height, fullscreen, vsync, fpsCap)"},
+      {"{\"a\\u0000b\": 1, \"height\": 900}", R"(settings.json: unknown setting "a\u0000b")"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;
