@@ -4,13 +4,15 @@
 # make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60);
 #              FUZZ_TARGETS="settings sprite" runs only those
 # make test-long - every test with the long trials (200 crash trials instead of 20)
+# make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 20
 
-.PHONY: deps configure build play test test-long bench fuzz clean
+.PHONY: deps configure build play test test-long bench fuzz soak clean
 
 deps:
 	@scripts/install-deps.sh
@@ -33,6 +35,11 @@ test-long: build
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@scripts/run-benchmarks.sh build/release/bench
+
+soak: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target sp_soak
+	build/release/tests/sp_soak --minutes $(SOAK_MINUTES)
 
 fuzz: deps
 	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
