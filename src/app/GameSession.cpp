@@ -1,12 +1,14 @@
 #include "app/GameSession.h"
 
-#include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "adnet/HouseAds.h"
 #include "adnet/HouseAdsSettings.h"
 #include "adnet/ScriptedAds.h"
+#include "app/NumberText.h"
 #include "app/SaveNotice.h"
 #include "app/ShadowPrefStore.h"
 #include "engine/core/FileRead.h"
@@ -79,9 +81,9 @@ GameSession::~GameSession() = default;
 bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error) {
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   const engine::BuildList* list = scenes.buildList();
-  int index = 0;
-  auto [end, parsed] = std::from_chars(nameIndexOrFile.data(), nameIndexOrFile.data() + nameIndexOrFile.size(), index);
-  bool isIndex = parsed == std::errc() && end == nameIndexOrFile.data() + nameIndexOrFile.size();
+  const std::optional<std::int64_t> parsed = ParseWhole(nameIndexOrFile, 0, INT32_MAX);
+  const bool isIndex = parsed.has_value();
+  const int index = isIndex ? static_cast<int>(*parsed) : 0;
   engine::SceneLoadSystem::SceneId scene = isIndex ? engine::SceneLoadSystem::SceneId(index)
                                                    : engine::SceneLoadSystem::SceneId(std::string(nameIndexOrFile));
   if (list != nullptr && (isIndex ? list->Find(index) : list->Find(nameIndexOrFile)) != nullptr)

@@ -18,6 +18,14 @@ namespace {
 constexpr size_t kMaxVertices = 1 << 20;
 constexpr size_t kMaxCorners = 64;
 
+/// A word of the file for a message: quoted, short, and plain ASCII.
+std::string Quoted(std::string_view word) {
+  constexpr size_t kShown = 40;
+  std::string shown = "\"";
+  for (char c : word.substr(0, kShown)) shown += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+  return shown + (word.size() > kShown ? "...\"" : "\"");
+}
+
 class LineReader {
  public:
   LineReader(std::string_view line, const std::string& where) : rest_(line), where_(where) {}
@@ -37,7 +45,7 @@ class LineReader {
     float value = 0;
     auto [end, error] = std::from_chars(word->data(), word->data() + word->size(), value);
     if (error != std::errc() || end != word->data() + word->size() || !std::isfinite(value))
-      throw MeshError(where_ + ": expected " + what + ", found \"" + std::string(*word) + "\"");
+      throw MeshError(where_ + ": expected " + what + ", found " + Quoted(*word));
     return value;
   }
 
@@ -51,7 +59,7 @@ size_t ResolveIndex(std::string_view text, size_t count, const std::string& wher
   long long value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value == 0)
-    throw MeshError(where + ": expected a " + std::string(list) + " index, found \"" + std::string(text) + "\"");
+    throw MeshError(where + ": expected a " + std::string(list) + " index, found " + Quoted(text));
   long long resolved = value > 0 ? value - 1 : static_cast<long long>(count) + value;
   if (resolved < 0 || resolved >= static_cast<long long>(count))
     throw MeshError(where + ": " + std::string(list) + " index " + std::to_string(value) + " is outside the " +
