@@ -24,10 +24,14 @@ struct Outcome {
   bool sound = true;        // false: the write was lost without a word
 };
 
-/// A folder of this process's own, emptied for each input.
+/// A folder of this process's own, emptied for each input; in memory where the system has
+/// a memory file system, since every write of the store waits for the disk.
 inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-fuzz-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "prefs-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return std::filesystem::path(pattern);
   }();

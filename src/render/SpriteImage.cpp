@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <cctype>
 #include <climits>
 
 #include "engine/core/FileRead.h"
@@ -13,10 +14,13 @@ namespace {
 /// stb's reason, which may quote bytes of the file (a chunk's name), kept to plain text.
 std::string DecoderReason() {
   const char* reason = stbi_failure_reason();
-  std::string text = reason != nullptr ? reason : "unknown fault";
-  for (char& c : text)
+  std::string text = reason != nullptr ? reason : "";
+  bool words = false;
+  for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-  return text;
+    words = words || std::isalpha(static_cast<unsigned char>(c));
+  }
+  return words ? text : "the decoder gives no reason";
 }
 
 }  // namespace
