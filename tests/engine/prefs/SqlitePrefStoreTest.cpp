@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -157,10 +157,11 @@ TEST_P(DamagedStore, GivesUpEveryRowThatStillReadsIntoAFreshStoreAndIsKeptAside)
     const int saved = LargeStoreKeysIn(*store);
     EXPECT_GE(saved, damage.leastSaved);
     EXPECT_LE(saved, damage.mostSaved);
-    std::smatch count;
-    ASSERT_TRUE(std::regex_search(log_.lines[0].text, count, std::regex("saved ([0-9]+) keys?"))) << log_.lines[0].text;
-    EXPECT_GE(std::stoi(count[1]), saved);
-    EXPECT_LE(std::stoi(count[1]), saved + damage.otherKeys);
+    const size_t at = log_.lines[0].text.find("saved ");
+    ASSERT_NE(at, std::string::npos) << log_.lines[0].text;
+    const int rows = std::atoi(log_.lines[0].text.c_str() + at + 6);
+    EXPECT_GE(rows, saved);
+    EXPECT_LE(rows, saved + damage.otherKeys);
     const std::vector<std::string> moved = Entries(dir_.path(), "prefs.db.corrupt-");
     ASSERT_FALSE(moved.empty());
     EXPECT_THAT(log_.lines[0].text, HasSubstr(moved[0]));
