@@ -89,10 +89,12 @@ class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
   }
 };
 
-// Walks the broadphase along a ray and tests each collider it meets exactly, with its
-// own geometry (Bullet's general convex casts are slower and a little off on round
-// shapes). Keeps the nearest hit, or every hit, that passes the layer and trigger tests.
-class PhysicsWorld::RayCollector final : public btBroadphaseRayCallback {
+// Walks the broadphase trees along a ray, nearer branches first, and tests each collider
+// it meets exactly, with its own geometry (Bullet's general convex casts are slower and a
+// little off on round shapes). Keeps the nearest hit, or every hit, that passes the layer
+// and trigger tests. For the nearest, branches that begin beyond the nearest hit so far
+// are skipped: a sight line across a level stops at the first wall.
+class PhysicsWorld::RayCollector final {
  public:
   RayCollector(const PhysicsWorld& world, const glm::vec3& from, const glm::vec3& to, std::uint32_t layerMask,
                QueryTriggerInteraction triggers, bool all, const Collider* ignore = nullptr)
@@ -101,30 +103,62 @@ class PhysicsWorld::RayCollector final : public btBroadphaseRayCallback {
     length_ = glm::length(ray);
     glm::vec3 direction = ray / length_;
     for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+      inverse_[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+      signs_[axis] = inverse_[axis] < 0;
     }
-    m_lambda_max = length_;
+    reach_ = length_;
   }
 
-  void Run(const btBroadphaseInterface& broadphase) {
-    const_cast<btBroadphaseInterface&>(broadphase).rayTest(ToBullet(from_), ToBullet(to_), *this);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kColliderTag) {
-      Test(*static_cast<const ColliderProxy*>(object->getUserPointer()));
-    } else if (object->getUserIndex() == kBodyTag) {
-      for (const ColliderProxy* member : static_cast<const BodyProxy*>(object->getUserPointer())->members) Test(*member);
-    }
-    return true;
+  void Run(const btDbvtBroadphase& broadphase) {
+    for (const btDbvt& tree : broadphase.m_sets) Walk(tree.m_root);
   }
 
   RaycastHit nearest;
   std::vector<RaycastHit> hits;
 
  private:
+  // Bounds are padded and the slab test rounds: a branch is skipped only when it begins
+  // clearly beyond the nearest hit, so an exact tie still gets tested.
+  static constexpr float kSlack = 1e-3f;
+
+  // Where the ray enters a box, within [0, reach_]; false when it misses it.
+  bool Enters(const btDbvtVolume& volume, btScalar& entry) const {
+    const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+    return btRayAabb2(ToBullet(from_), inverse_, signs_, bounds, entry, 0, reach_ + kSlack);
+  }
+
+  void Walk(const btDbvtNode* root) {
+    btScalar entry;
+    if (root == nullptr || !Enters(root->volume, entry)) return;
+    std::vector<std::pair<const btDbvtNode*, btScalar>>& stack = world_.rayStack_;
+    stack.clear();
+    stack.emplace_back(root, entry);
+    while (!stack.empty()) {
+      auto [node, begins] = stack.back();
+      stack.pop_back();
+      if (begins > reach_ + kSlack) continue;  // a nearer hit was found since it was pushed
+      if (node->isleaf()) {
+        Process(*static_cast<const btBroadphaseProxy*>(node->data));
+        continue;
+      }
+      btScalar entries[2];
+      bool enters[2] = {Enters(node->childs[0]->volume, entries[0]), Enters(node->childs[1]->volume, entries[1])};
+      int nearer = enters[0] && enters[1] && entries[1] < entries[0] ? 1 : 0;
+      // The farther one first, so the nearer one is walked next.
+      for (int child : {1 - nearer, nearer})
+        if (enters[child]) stack.emplace_back(node->childs[child], entries[child]);
+    }
+  }
+
+  void Process(const btBroadphaseProxy& proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (object->getUserIndex() == kColliderTag) {
+      Test(*static_cast<const ColliderProxy*>(object->getUserPointer()));
+    } else if (object->getUserIndex() == kBodyTag) {
+      for (const ColliderProxy* member : static_cast<const BodyProxy*>(object->getUserPointer())->members) Test(*member);
+    }
+  }
+
   void Test(const ColliderProxy& proxy) {
     if (proxy.collider == ignore_ || !world_.Accepts(proxy, layerMask_, triggers_)) return;
     btTransform pose = world_.ShapeTransform(proxy);
@@ -147,12 +181,16 @@ class PhysicsWorld::RayCollector final : public btBroadphaseRayCallback {
       hits.push_back(hit);
     } else {
       nearest = hit;
+      reach_ = distance;
     }
   }
 
   const PhysicsWorld& world_;
   glm::vec3 from_, to_;
   float length_ = 0;
+  btScalar reach_ = 0;  // how far along the ray a hit may still be
+  btVector3 inverse_;   // of the ray's direction, per axis
+  unsigned signs_[3];
   std::uint32_t layerMask_;
   QueryTriggerInteraction triggers_;
   bool all_;

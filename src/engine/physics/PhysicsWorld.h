@@ -173,6 +173,8 @@ class PhysicsWorld final : public System {
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   TriggerTracker triggers_;
   std::vector<std::pair<Collider*, Collider*>> overlaps_;  // kept between steps: no allocation per step
+  // A ray's branches still to walk, kept between queries: no allocation per ray.
+  mutable std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack_;
 };
 
 }  // namespace engine
