@@ -20,6 +20,7 @@
 #include "kit/Enemy.h"
 #include "kit/EnemyAI.h"
 #include "kit/Player.h"
+#include "kit/Sight.h"
 #include "kit/PlayerInput.h"
 #include "kit/Walker.h"
 #include "kit/Weapon.h"
@@ -32,24 +33,14 @@ namespace {
 
 // Enemies farther than this are not looked for: no weapon of the kit hits beyond it.
 constexpr float kSightRange = 120;
+// A sight ray goes on this far past the point aimed at, into the part.
+constexpr float kBeyondTarget = 0.5f;
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
 // The middle of a collider's shape in the world.
 glm::vec3 ColliderCentre(const engine::Collider& collider) {
   return collider.transform().TransformPoint(collider.center);
-}
-
-// Whether the ray from origin to point meets the enemy (one of its parts) before anything else.
-bool InSight(const glm::vec3& origin, const glm::vec3& point, const kit::Enemy& enemy) {
-  glm::vec3 toPoint = point - origin;
-  float distance = glm::length(toPoint);
-  if (distance < 1e-3f) return true;
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(origin, toPoint / distance, distance + 0.5f, engine::Physics::kDefaultRaycastLayers, &hit))
-    return false;
-  engine::GameObject* object = hit.gameObject();
-  return object != nullptr && object->GetComponentInParent<kit::Enemy>() == &enemy;
 }
 
 void ReadEnemy(kit::Enemy& enemy, const engine::Collider* head, const engine::Collider* body, BotView& view) {
@@ -65,14 +56,20 @@ void ReadEnemy(kit::Enemy& enemy, const engine::Collider* head, const engine::Co
     kit::EnemyState state = mind->state();
     seen.hunting = state == kit::EnemyState::Chase || state == kit::EnemyState::Attack || state == kit::EnemyState::Alert;
   }
-  if (seen.distance <= kSightRange) {
-    seen.bodyVisible = InSight(view.aimOrigin, seen.body, enemy);
-    seen.headVisible = InSight(view.aimOrigin, seen.head, enemy);
-  }
+  // Beyond the range nothing is in sight; within it the rays wait until the bot asks.
+  if (kit::Sight{kSightRange}.MaySee(view.feet, glm::vec3(0), seen.feet))
+    seen.unlooked = BotEnemy::kBodyUnlooked | BotEnemy::kHeadUnlooked;
   view.enemies.push_back(std::move(seen));
 }
 
 }  // namespace
+
+bool LevelReader::Sees(const BotEnemy& seen, const glm::vec3& point) const {
+  engine::GameObject* object = seen.object.get();
+  kit::Enemy* enemy = object != nullptr ? object->GetComponent<kit::Enemy>() : nullptr;
+  return enemy != nullptr &&
+         kit::Sight::InLine(aimOrigin_, point, engine::Physics::kDefaultRaycastLayers, *enemy, kBeyondTarget);
+}
 
 const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
   for (const EnemyBody& known : bodies_)
@@ -240,6 +237,8 @@ void LevelReader::Read(BotView& view) {
     scene_ = roots.front();
     Gather();
   }
+  aimOrigin_ = view.aimOrigin;
+  view.sight = this;
   ReadEnemies(*mission, view);
   ReadZone(zones_, view);
   ReadBombs(bombs_, view);
