@@ -64,6 +64,16 @@ btTransform StandalonePose(const ColliderProxy& proxy, const glm::vec3& position
   return ToBullet(middle, proxy.character ? glm::quat(1, 0, 0, 0) : rotation);
 }
 
+// A query-only collider's bounds in the query tree.
+btDbvtVolume QueryBounds(const btCollisionObject& object) {
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  return btDbvtVolume::FromMM(low, high);
+}
+// How far a query-only collider may move before its leaf is placed again, as Bullet pads
+// its own.
+constexpr float kQueryMargin = 0.05f;
+
 // The owner key: colliders with the same key never pair.
 const void* OwnerKey(const btCollisionObject* object) {
   if (object->getUserIndex() == kBodyTag) return object->getUserPointer();
@@ -110,7 +120,9 @@ class PhysicsWorld::RayCollector final {
   }
 
   void Run(const btDbvtBroadphase& broadphase) {
-    for (const btDbvt& tree : broadphase.m_sets) Walk(tree.m_root);
+    for (const btDbvt& tree : broadphase.m_sets)
+      Walk(tree.m_root, [this](const void* data) { Process(*static_cast<const btBroadphaseProxy*>(data)); });
+    Walk(world_.queryTree_.m_root, [this](const void* data) { Test(*static_cast<const ColliderProxy*>(data)); });
   }
 
   RaycastHit nearest;
@@ -127,7 +139,8 @@ class PhysicsWorld::RayCollector final {
     return btRayAabb2(ToBullet(from_), inverse_, signs_, bounds, entry, 0, reach_ + kSlack);
   }
 
-  void Walk(const btDbvtNode* root) {
+  template <class Leaf>
+  void Walk(const btDbvtNode* root, Leaf leaf) {
     btScalar entry;
     if (root == nullptr || !Enters(root->volume, entry)) return;
     std::vector<std::pair<const btDbvtNode*, btScalar>>& stack = world_.rayStack_;
@@ -138,7 +151,7 @@ class PhysicsWorld::RayCollector final {
       stack.pop_back();
       if (begins > reach_ + kSlack) continue;  // a nearer hit was found since it was pushed
       if (node->isleaf()) {
-        Process(*static_cast<const btBroadphaseProxy*>(node->data));
+        leaf(node->data);
         continue;
       }
       btScalar entries[2];
@@ -237,7 +250,12 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return Meets(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  /// Whether the sweep may meet this object at all.
+  bool Meets(const btCollisionObject& candidate) const {
+    const btCollisionObject* object = &candidate;
     if (object == self_ || !object->hasContactResponse()) return false;
     // The broadphase keeps padded bounds; the exact ones spare a costly cast, such as
     // against the floor a walking capsule skims.
@@ -255,11 +273,11 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
   }
 
   Collider* collider = nullptr;
+  btVector3 sweptLow_, sweptHigh_;  // the bounds of the whole sweep
 
  private:
   const PhysicsWorld& world_;
   const btCollisionObject* self_;
-  btVector3 sweptLow_, sweptHigh_;
 };
 
 // --- Lifetime ---------------------------------------------------------------------------------------
@@ -273,6 +291,7 @@ PhysicsWorld::PhysicsWorld(Runtime&)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get())) {
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
   world_->setGravity(ToBullet(gravity_));
   // Sleeping and static objects keep their bounds; the world updates what it moves.
   world_->setForceUpdateAllAabbs(false);
@@ -368,9 +387,12 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
   Collider& collider = *proxy.collider;
   const Transform& transform = collider.transform();
   proxy.trigger = !proxy.character && collider.isTrigger;
-  proxy.shape = collider.ScaledShape(transform.lossyScale());
+  proxy.version = transform.worldVersion();
+  proxy.scale = transform.lossyScale();
+  proxy.shape = collider.ScaledShape(proxy.scale);
   proxy.bulletShape = MakeShape(proxy.shape);
   proxy.owner = FindOwner(collider);
+  proxy.queryOnly = false;
   if (proxy.owner != nullptr && !proxy.trigger && !proxy.character) {
     proxy.member = true;
     proxy.owner->members.push_back(&proxy);
@@ -382,6 +404,17 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
   object->setCollisionShape(proxy.bulletShape.get());
   object->setUserPointer(&proxy);
   object->setUserIndex(kColliderTag);
+  proxy.position = transform.position();
+  proxy.rotation = transform.rotation();
+  proxy.posedAt = contactPasses_;
+  object->setWorldTransform(StandalonePose(proxy, proxy.position, proxy.rotation));
+  proxy.queryOnly = WantsQueryOnly(proxy, proxy.trigger);
+  if (proxy.queryOnly) {
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    proxy.object = std::move(object);
+    proxy.queryLeaf = queryTree_.insert(QueryBounds(*proxy.object), &proxy);
+    return;
+  }
   int group = kStaticGroup;
   int mask = kDynamicGroup | kTriggerGroup;
   if (proxy.trigger) {
@@ -394,9 +427,6 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
   } else {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   }
-  proxy.position = transform.position();
-  proxy.rotation = transform.rotation();
-  object->setWorldTransform(StandalonePose(proxy, proxy.position, proxy.rotation));
   world_->addCollisionObject(object.get(), group, mask);
   // Static things and characters rest, as Bullet's own static bodies do: the world never
   // recomputes their bounds (this class updates them when it moves them). Triggers stay
@@ -406,6 +436,11 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
 }
 
 void PhysicsWorld::Unplace(ColliderProxy& proxy) {
+  if (proxy.queryLeaf != nullptr) {
+    queryTree_.remove(proxy.queryLeaf);
+    proxy.queryLeaf = nullptr;
+    proxy.object.reset();
+  }
   if (proxy.object) {
     WakeBodiesNear(*proxy.object);
     world_->removeCollisionObject(proxy.object.get());
@@ -514,6 +549,30 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
   proxy.compound = std::move(compound);
   proxy.position = position;
   proxy.rotation = rotation;
+  proxy.version = transform.worldVersion();
+}
+
+bool PhysicsWorld::WantsQueryOnly(const ColliderProxy& proxy, bool trigger) const {
+  return proxy.collider->queryOnly && !trigger && !proxy.character && proxy.owner == nullptr;
+}
+
+template <class Visit>
+void PhysicsWorld::ForEachQueryOnly(const btVector3& low, const btVector3& high, Visit visit) const {
+  if (queryTree_.m_root == nullptr) return;
+  const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+  std::vector<const btDbvtNode*>& stack = boxStack_;
+  stack.assign(1, queryTree_.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Intersect(node->volume, box)) continue;
+    if (node->isleaf()) {
+      visit(*static_cast<ColliderProxy*>(node->data));
+    } else {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    }
+  }
 }
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
@@ -543,14 +602,23 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
   Collider& collider = *proxy.collider;
   const Transform& transform = collider.transform();
   bool trigger = !proxy.character && collider.isTrigger;
-  // Every collider every step: one walk up its hierarchy for the whole pose.
+  bool settingsChanged = trigger != proxy.trigger || WantsQueryOnly(proxy, trigger) != proxy.queryOnly;
+  std::uint64_t version = transform.worldVersion();
+  if (version == proxy.version) {
+    // Nothing above it moved (most of a level never does): only its settings may have.
+    if (settingsChanged || collider.ScaledShape(proxy.scale) != proxy.shape) Place(proxy);
+    return;
+  }
+  // One walk up its hierarchy for the whole pose.
   glm::vec3 position, scale;
   glm::quat rotation;
   transform.GetWorldPose(position, rotation, scale);
-  if (trigger != proxy.trigger || collider.ScaledShape(scale) != proxy.shape) {
+  if (settingsChanged || collider.ScaledShape(scale) != proxy.shape) {
     Place(proxy);
     return;
   }
+  proxy.version = version;
+  proxy.scale = scale;
   if (proxy.member) {
     // A collider on a child object follows the body; rebuild when the child moved on it.
     const Transform& bodyTransform = proxy.owner->rigidbody->transform();
@@ -563,9 +631,16 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
     return;
   }
   if (SamePose(position, rotation, proxy.position, proxy.rotation)) return;
-  WakeBodiesNear(*proxy.object);
   proxy.position = position;
   proxy.rotation = rotation;
+  if (proxy.queryOnly) {  // touches nothing: no bodies to wake, no pairs to find
+    proxy.object->setWorldTransform(StandalonePose(proxy, position, rotation));
+    btDbvtVolume bounds = QueryBounds(*proxy.object);
+    queryTree_.update(proxy.queryLeaf, bounds, kQueryMargin);
+    return;
+  }
+  WakeBodiesNear(*proxy.object);
+  proxy.posedAt = contactPasses_;
   proxy.object->setWorldTransform(StandalonePose(proxy, position, rotation));
   world_->updateSingleAabb(proxy.object.get());
   WakeBodiesNear(*proxy.object);
@@ -579,8 +654,11 @@ void PhysicsWorld::SyncBody(BodyProxy& proxy) {
     return;
   }
   const Transform& transform = rigidbody.transform();
+  std::uint64_t version = transform.worldVersion();
+  if (!proxy.kinematic && version == proxy.version) return;
   glm::vec3 position = transform.position();
   glm::quat rotation = transform.rotation();
+  proxy.version = version;
   btRigidBody& body = *proxy.body;
   if (proxy.kinematic) {
     // Every step, moved or not: Bullet works out a kinematic body's velocity from the
@@ -634,6 +712,7 @@ void PhysicsWorld::WriteBack(BodyProxy& proxy) {
   // Read back: under a parent the stored local pose rounds a little.
   proxy.position = transform.position();
   proxy.rotation = transform.rotation();
+  proxy.version = transform.worldVersion();
   // Bullet refreshes bounds before it moves bodies; queries until the next step need the new ones.
   world_->updateSingleAabb(&body);
 }
@@ -642,8 +721,24 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   SyncTransforms();
   for (size_t i = 0; i < bodies_.size(); ++i) ApplyQueuedForces(*bodies_[i], fixedDeltaTime);
   world_->stepSimulation(fixedDeltaTime, 0);
+  ++contactPasses_;
   for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(*bodies_[i]);
   triggers_.Update(TriggerOverlaps());
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  // The same poses give the same contacts: two colliders that both rest since an earlier
+  // pass keep what it found (most such pairs are a trigger on the ground). Every pair of
+  // colliders has a trigger, which never sleeps, so each pass met it.
+  const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (pair.m_algorithm != nullptr && first->getUserIndex() == kColliderTag && second->getUserIndex() == kColliderTag) {
+    const auto* a = static_cast<const ColliderProxy*>(first->getUserPointer());
+    const auto* b = static_cast<const ColliderProxy*>(second->getUserPointer());
+    std::uint64_t now = a->collider->world_->contactPasses_;
+    if (a->posedAt < now && b->posedAt < now) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 const std::vector<std::pair<Collider*, Collider*>>& PhysicsWorld::TriggerOverlaps() {
@@ -708,6 +803,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
   OverlapCollector collector(*this, query, layerMask, triggers);
   world_->contactTest(&query, collector);
+  btVector3 low, high;
+  sphere.getAabb(query.getWorldTransform(), low, high);
+  ForEachQueryOnly(low, high, [&](ColliderProxy& proxy) { world_->contactPairTest(&query, proxy.object.get(), collector); });
   std::vector<Collider*>& found = collector.found;
   std::sort(found.begin(), found.end(),
             [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
@@ -725,6 +823,12 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, const glm
   btTransform endPose(btQuaternion::getIdentity(), ToBullet(to));
   SweepCollector collector(*this, shape, startPose, endPose, selfObject);
   world_->convexSweepTest(&shape, startPose, endPose, collector);
+  ForEachQueryOnly(collector.sweptLow_, collector.sweptHigh_, [&](ColliderProxy& proxy) {
+    btCollisionObject& object = *proxy.object;
+    if (collector.Meets(object))
+      btCollisionWorld::objectQuerySingle(&shape, startPose, endPose, &object, object.getCollisionShape(),
+                                          object.getWorldTransform(), collector, 0);
+  });
   if (!collector.hasHit()) return result;
   glm::vec3 motion = to - from;
   glm::vec3 normal = ToGlm(collector.m_hitNormalWorld);
