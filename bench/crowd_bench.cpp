@@ -112,6 +112,7 @@ struct Crowd {
       auto prefab = loader().prefabs().Get(kinds[static_cast<size_t>(extra) % kinds.size()]);
       engine::Instantiate(*prefab, at, engine::Transform::Euler({0, angle * 57.3f, 0}), &group.transform());
     }
+    harness.Step();  // the newcomers start (their map icons, their minds)
     int alive = 0;
     for (kit::Enemy* enemy : runtime.FindObjectsOfType<kit::Enemy>()) alive += enemy->dead() ? 0 : 1;
     return alive;

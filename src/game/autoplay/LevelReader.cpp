@@ -72,8 +72,9 @@ bool LevelReader::Sees(const BotEnemy& seen, const glm::vec3& point) const {
 }
 
 const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
-  for (const EnemyBody& known : bodies_)
-    if (known.enemy.get() == &enemy) return known;
+  // A live entry is this enemy's; one left by an enemy gone from the same address is not.
+  EnemyBody& known = bodies_[&enemy];
+  if (known.enemy.get() == &enemy) return known;
   // The head is the part with a head-shot sound; the body the first other part.
   EnemyBody found{enemy, nullptr, nullptr};
   for (kit::BodyPart* part : enemy.gameObject().GetComponentsInChildren<kit::BodyPart>(true)) {
@@ -82,8 +83,8 @@ const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
     if (part->isHead() && !found.head) found.head = collider;
     else if (!part->isHead() && !found.body) found.body = collider;
   }
-  bodies_.push_back(std::move(found));
-  return bodies_.back();
+  known = std::move(found);
+  return known;
 }
 
 // The living enemies: the mission's list, and any other enemy whose mind is awake (a

@@ -4,6 +4,7 @@
 // from the weapons to their bodies and heads (cast when the bot first asks).
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -59,7 +60,7 @@ class LevelReader final : public BotSight {
   std::vector<engine::Ref<BombManager>> bombs_;
   std::vector<engine::Ref<kit::AmmoPickup>> ammo_;
   std::vector<engine::Ref<kit::WeaponPickup>> weapons_;
-  std::vector<EnemyBody> bodies_;  // found as each enemy is first seen
+  std::unordered_map<const kit::Enemy*, EnemyBody> bodies_;  // found as each enemy is first seen
   std::vector<const kit::Enemy*> seen_;
   glm::vec3 aimOrigin_{0};  // of the last view read
 };
