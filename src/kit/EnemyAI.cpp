@@ -470,9 +470,9 @@ bool EnemyAI::FindCover(const glm::vec3& threat) {
   glm::vec3 position = transform().position();
   bool found = false;
   float best = coverSearchRadius;
-  for (engine::Collider* collider : engine::Physics::OverlapSphere(position, coverSearchRadius,
-                                                                   static_cast<std::uint32_t>(coverMask),
-                                                                   engine::QueryTriggerInteraction::Ignore)) {
+  engine::Physics::OverlapSphere(position, coverSearchRadius, coverCandidates_, static_cast<std::uint32_t>(coverMask),
+                                 engine::QueryTriggerInteraction::Ignore);
+  for (engine::Collider* collider : coverCandidates_) {
     engine::GameObject& object = collider->gameObject();
     if (object.GetComponentInParent<Enemy>() != nullptr || object.GetComponentInParent<Player>() != nullptr) continue;
     glm::vec3 half(0.5f);

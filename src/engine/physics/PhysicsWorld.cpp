@@ -213,8 +213,8 @@ class PhysicsWorld::RayCollector final {
 class PhysicsWorld::OverlapCollector final : public btCollisionWorld::ContactResultCallback {
  public:
   OverlapCollector(const PhysicsWorld& world, const btCollisionObject& query, std::uint32_t layerMask,
-                   QueryTriggerInteraction triggers)
-      : world_(world), query_(query), layerMask_(layerMask), triggers_(triggers) {}
+                   QueryTriggerInteraction triggers, std::vector<Collider*>& found)
+      : found(found), world_(world), query_(query), layerMask_(layerMask), triggers_(triggers) {}
 
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
 
@@ -228,7 +228,7 @@ class PhysicsWorld::OverlapCollector final : public btCollisionWorld::ContactRes
     return 0;
   }
 
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found;
 
  private:
   const PhysicsWorld& world_;
@@ -793,24 +793,23 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   return std::move(collector.hits);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
-                                                   QueryTriggerInteraction triggers) {
-  if (!(radius >= 0)) return {};
+void PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& found) {
+  found.clear();
+  if (!(radius >= 0)) return;
   if (autoSyncTransforms_) SyncTransforms();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject query;
   query.setCollisionShape(&sphere);
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-  OverlapCollector collector(*this, query, layerMask, triggers);
+  OverlapCollector collector(*this, query, layerMask, triggers, found);
   world_->contactTest(&query, collector);
   btVector3 low, high;
   sphere.getAabb(query.getWorldTransform(), low, high);
   ForEachQueryOnly(low, high, [&](ColliderProxy& proxy) { world_->contactPairTest(&query, proxy.object.get(), collector); });
-  std::vector<Collider*>& found = collector.found;
   std::sort(found.begin(), found.end(),
             [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
-  return std::move(found);
 }
 
 PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,

@@ -107,8 +107,9 @@ class PhysicsWorld final : public System {
                QueryTriggerInteraction triggers, RaycastHit* hit);
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      std::uint32_t layerMask, QueryTriggerInteraction triggers);
-  std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
-                                       QueryTriggerInteraction triggers);
+  /// Into found, emptied first.
+  void OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                     std::vector<Collider*>& found);
 
   /// The first solid thing a convex shape meets moving from one point to another
   /// (translation only), ignoring triggers and the collider `self`.
