@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-PhysicsWorld& World() { return Runtime::Current().GetSystem<PhysicsWorld>(); }
+PhysicsWorld& World() { return PhysicsWorld::Of(Runtime::Current()); }
 }  // namespace
 
 GameObject* RaycastHit::gameObject() const { return collider != nullptr ? &collider->gameObject() : nullptr; }

@@ -282,8 +282,9 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
 
 // --- Lifetime ---------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime&)
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -298,9 +299,15 @@ PhysicsWorld::PhysicsWorld(Runtime&)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (lastFound_ == this) lastFound_ = nullptr;
   // Objects normally left before the systems; anything still here is let go quietly.
   while (!colliders_.empty()) RemoveCollider(*colliders_.back()->collider, false);
   while (!bodies_.empty()) RemoveRigidbody(*bodies_.back()->rigidbody);
+}
+
+PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
+  if (lastFound_ == nullptr || &lastFound_->runtime_ != &runtime) lastFound_ = &runtime.GetSystem<PhysicsWorld>();
+  return *lastFound_;
 }
 
 // --- Membership -------------------------------------------------------------------------------------

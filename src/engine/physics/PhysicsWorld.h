@@ -88,6 +88,9 @@ class PhysicsWorld final : public System {
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  /// The runtime's world (made on first use), as GetSystem finds it but without the
+  /// search by type on every call: a frame's many queries each ask.
+  static PhysicsWorld& Of(Runtime& runtime);
 
   // --- Stepping -------------------------------------------------------------------------------
   void FixedStep(float fixedDeltaTime) override;
@@ -175,6 +178,8 @@ class PhysicsWorld final : public System {
   btTransform ShapeTransform(const ColliderProxy& proxy) const;
   bool Accepts(const ColliderProxy& proxy, std::uint32_t layerMask, QueryTriggerInteraction triggers) const;
 
+  Runtime& runtime_;
+  static inline PhysicsWorld* lastFound_ = nullptr;  // the world Of found last, while it lives
   glm::vec3 gravity_{0, -9.81f, 0};
   bool autoSyncTransforms_ = false;
 

@@ -71,7 +71,7 @@ bool LevelReader::Sees(const BotEnemy& seen, const glm::vec3& point) const {
          kit::Sight::InLine(aimOrigin_, point, engine::Physics::kDefaultRaycastLayers, *enemy, kBeyondTarget);
 }
 
-const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
+LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
   // A live entry is this enemy's; one left by an enemy gone from the same address is not.
   EnemyBody& known = bodies_[&enemy];
   if (known.enemy.get() == &enemy) return known;
@@ -90,13 +90,14 @@ const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
 // The living enemies: the mission's list, and any other enemy whose mind is awake (a
 // follow-on group switched on later).
 void LevelReader::ReadEnemies(const GameManager& mission, BotView& view) {
-  seen_.clear();
+  ++enemyReads_;
   auto consider = [&](engine::GameObject* object) {
     if (object == nullptr || !object->activeInHierarchy()) return;
     auto* enemy = object->GetComponent<kit::Enemy>();
-    if (enemy == nullptr || enemy->dead() || std::find(seen_.begin(), seen_.end(), enemy) != seen_.end()) return;
-    seen_.push_back(enemy);
-    const EnemyBody& body = BodyOf(*enemy);
+    if (enemy == nullptr || enemy->dead()) return;
+    EnemyBody& body = BodyOf(*enemy);
+    if (body.readAt == enemyReads_) return;  // listed twice
+    body.readAt = enemyReads_;
     ReadEnemy(*enemy, body.head.get(), body.body.get(), view);
   };
   for (const engine::Ref<engine::GameObject>& npc : mission.NPCs) consider(npc.get());

@@ -47,11 +47,12 @@ class LevelReader final : public BotSight {
     engine::Ref<kit::Enemy> enemy;
     engine::Ref<engine::Collider> head;
     engine::Ref<engine::Collider> body;
+    unsigned readAt = 0;  // the enemy read it was last listed in
   };
 
   void Gather();
   void ReadEnemies(const GameManager& mission, BotView& view);
-  const EnemyBody& BodyOf(kit::Enemy& enemy);
+  EnemyBody& BodyOf(kit::Enemy& enemy);
 
   engine::Ref<engine::GameObject> scene_;  // the first root of the scene gathered from
   int scenesGathered_ = 0;
@@ -61,7 +62,7 @@ class LevelReader final : public BotSight {
   std::vector<engine::Ref<kit::AmmoPickup>> ammo_;
   std::vector<engine::Ref<kit::WeaponPickup>> weapons_;
   std::unordered_map<const kit::Enemy*, EnemyBody> bodies_;  // found as each enemy is first seen
-  std::vector<const kit::Enemy*> seen_;
+  unsigned enemyReads_ = 0;
   glm::vec3 aimOrigin_{0};  // of the last view read
 };
 
