@@ -243,10 +243,10 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
                  const btTransform& to, const btCollisionObject* self)
       : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), world_(world), self_(self) {
     btVector3 low, high;
-    shape.getAabb(from, sweptLow_, sweptHigh_);
+    shape.getAabb(from, sweptLow, sweptHigh);
     shape.getAabb(to, low, high);
-    sweptLow_.setMin(low);
-    sweptHigh_.setMax(high);
+    sweptLow.setMin(low);
+    sweptHigh.setMax(high);
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -254,14 +254,13 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
   }
 
   /// Whether the sweep may meet this object at all.
-  bool Meets(const btCollisionObject& candidate) const {
-    const btCollisionObject* object = &candidate;
-    if (object == self_ || !object->hasContactResponse()) return false;
+  bool Meets(const btCollisionObject& object) const {
+    if (&object == self_ || !object.hasContactResponse()) return false;
     // The broadphase keeps padded bounds; the exact ones spare a costly cast, such as
     // against the floor a walking capsule skims.
     btVector3 low, high;
-    object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
-    return TestAabbAgainstAabb2(sweptLow_, sweptHigh_, low, high);
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    return TestAabbAgainstAabb2(sweptLow, sweptHigh, low, high);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -273,7 +272,7 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
   }
 
   Collider* collider = nullptr;
-  btVector3 sweptLow_, sweptHigh_;  // the bounds of the whole sweep
+  btVector3 sweptLow, sweptHigh;  // the bounds of the whole sweep
 
  private:
   const PhysicsWorld& world_;
@@ -829,7 +828,7 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, const glm
   btTransform endPose(btQuaternion::getIdentity(), ToBullet(to));
   SweepCollector collector(*this, shape, startPose, endPose, selfObject);
   world_->convexSweepTest(&shape, startPose, endPose, collector);
-  ForEachQueryOnly(collector.sweptLow_, collector.sweptHigh_, [&](ColliderProxy& proxy) {
+  ForEachQueryOnly(collector.sweptLow, collector.sweptHigh, [&](ColliderProxy& proxy) {
     btCollisionObject& object = *proxy.object;
     if (collector.Meets(object))
       btCollisionWorld::objectQuerySingle(&shape, startPose, endPose, &object, object.getCollisionShape(),
