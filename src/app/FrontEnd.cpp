@@ -181,9 +181,10 @@ bool FrontEnd::OpenFirstScene() {
     }
     return true;
   }
-  if (session_->LoadOpeningScene(options_.scene)) return true;
+  std::string openError;
+  if (session_->LoadOpeningScene(options_.scene, openError)) return true;
   if (!options_.scene.empty()) {
-    std::fprintf(stderr, "strikepoint: cannot open the scene %s (see the log)\n", options_.scene.c_str());
+    std::fprintf(stderr, "strikepoint: cannot open the scene %s: %s\n", options_.scene.c_str(), openError.c_str());
     return false;
   }
   try {
