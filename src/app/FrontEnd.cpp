@@ -32,10 +32,12 @@ namespace {
 // Real seconds the attract mode shows a mission's result before it plays the next.
 constexpr double kAttractPause = 4;
 
+#ifndef __EMSCRIPTEN__
 bool HasEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
 }
+#endif
 
 // The mouse locked to the window for looking around (hidden), or free for the menus.
 void TakeMouse(engine::InputSystem& input, bool take) {
@@ -63,8 +65,12 @@ class FrontEnd::SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-FrontEnd::FrontEnd(const Options& options)
-    : options_(options), start_(Clock::now()), screenshot_(!options.screenshot.empty()), debug_(options.debugOverlay) {
+FrontEnd::FrontEnd(const Options& options, FrontEndPlatform platform)
+    : options_(options),
+      platform_(std::move(platform)),
+      start_(Clock::now()),
+      screenshot_(!options.screenshot.empty()),
+      debug_(options.debugOverlay) {
   frameLimit_ = options.frames;
   if (screenshot_ && !frameLimit_) frameLimit_ = 1;
 }
@@ -74,6 +80,8 @@ FrontEnd::FrontEnd(const Options& options)
 FrontEnd::~FrontEnd() = default;
 
 engine::Runtime& FrontEnd::runtime() { return session_->runtime(); }
+
+bool FrontEnd::contextLost() const { return window_ != nullptr && window_->contextLost(); }
 
 int FrontEnd::Run() {
   if (!Open()) return exitCode_;
@@ -95,6 +103,7 @@ double FrontEnd::SecondsSinceStart() const { return std::chrono::duration<double
 
 bool FrontEnd::Open() {
   exitCode_ = 1;
+#ifndef __EMSCRIPTEN__  // a page is always there to draw on
   bool haveDisplay = HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY");
   if (!haveDisplay && !HasEnvironment("SDL_VIDEODRIVER")) {
     if (!screenshot_) {
@@ -108,16 +117,15 @@ bool FrontEnd::Open() {
     // A screenshot needs no screen: SDL renders through EGL into an offscreen surface.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+#endif
   try {
     sdl_ = std::make_unique<SdlLibrary>();
   } catch (const render::RenderError& error) {
     std::fprintf(stderr, "strikepoint: %s\n", error.what());
     return false;
   }
-  session_ = std::make_unique<GameSession>(options_, GameSession::Ads::House);
+  session_ = std::make_unique<GameSession>(options_, GameSession::Ads::House, engine::Logger::Listener{}, platform_.storage);
   if (!OpenWindow()) return false;
-  // Screenshots are pictures: no sound, and no waiting for a sound device.
-  if (!screenshot_) audio_ = std::make_unique<render::AudioOutput>();
   ConnectControls();
   if (!OpenFirstScene()) return false;
   exitCode_ = 0;
@@ -160,6 +168,7 @@ void FrontEnd::ConnectControls() {
   auto ownedInput = std::make_unique<render::SdlInputSource>(window_->size(), window_->drawableSize());
   input_ = ownedInput.get();
   input_->SetLook({settings_.lookSensitivity, settings_.invertY});
+  if (platform_.touchScreen) input_->PreferTouch();
   inputSystem_ = &runtime().GetSystem<engine::InputSystem>();
   // The attract mode's bot takes the controls; of the window's own it passes on the size.
   if (options_.autoplay) inputSystem_->SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
@@ -201,10 +210,18 @@ bool FrontEnd::OpenFirstScene() {
 bool FrontEnd::Frame() {
   if (!RouteEvents() || runtime().application().quitRequested) return false;
 
-  std::optional<double> step = timer_.Tick(SecondsSinceStart(), window_->minimized() && !screenshot_);
+  // Nothing can be drawn while the GL context is lost: the game holds still.
+  bool hold = (window_->minimized() && !screenshot_) || window_->contextLost();
+  std::optional<double> step = timer_.Tick(SecondsSinceStart(), hold);
   paused_ = !step.has_value();
   if (audio_) audio_->SetPaused(paused_);
   if (paused_) return true;
+  if (window_->TakeContextRestored()) {
+    // A context given back holds none of the renderer's buffers, textures or shaders.
+    renderer_.reset();
+    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir());
+    runtime().logger().Write(engine::LogLevel::Info, "the GL context was restored; the renderer is made anew");
+  }
   double frameSeconds = screenshot_ ? options_.frameSeconds : *step;
   frameStart_ = Clock::now();
 
@@ -213,7 +230,11 @@ bool FrontEnd::Frame() {
   FollowCursor();
   if (!StepAttractMode(frameSeconds)) return false;
   if (audio_) audio_->Update(runtime());
-  return DrawAndPresent(frameSeconds) && !runtime().application().quitRequested;
+  if (!DrawAndPresent(frameSeconds)) return false;
+  // Sound starts once the first picture is up: making the sounds takes a moment that
+  // picture need not wait for. Screenshots are pictures only, with no sound device.
+  if (!audio_ && !screenshot_) audio_ = std::make_unique<render::AudioOutput>();
+  return !runtime().application().quitRequested;
 }
 
 double FrontEnd::SecondsToNextFrame() const {
@@ -312,9 +333,10 @@ void FrontEnd::ArrangeTouchControls() {
 }
 
 void FrontEnd::FollowCursor() {
-  // A pause or result panel wants the pointer: a person's locked mouse is let go.
+  // A pause or result panel wants the pointer: a person's locked mouse is let go. So does
+  // a browser's Escape, which ends the capture without telling the page.
   bool locked = inputSystem_->cursorLockState() == engine::CursorLockMode::Locked;
-  if (!options_.autoplay && !PlayingALevel(runtime()) && locked) {
+  if (!options_.autoplay && locked && (!PlayingALevel(runtime()) || window_->MouseCaptureLost())) {
     TakeMouse(*inputSystem_, false);
     locked = false;
   }

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FrontEndSettings.h"
+#include "app/GameSession.h"
 #include "render/FrameTimer.h"
 #include "render/TouchControls.h"
 
@@ -32,12 +33,18 @@ class Window;
 
 namespace app {
 
-class GameSession;
 class MissionRun;
+
+/// What the platform under the window changes (a browser's page).
+struct FrontEndPlatform {
+  SessionStorage storage;
+  /// A touch screen: levels show the on-screen controls before the first touch is seen.
+  bool touchScreen = false;
+};
 
 class FrontEnd {
  public:
-  explicit FrontEnd(const Options& options);
+  explicit FrontEnd(const Options& options, FrontEndPlatform platform = {});
   ~FrontEnd();
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -52,13 +59,20 @@ class FrontEnd {
   /// One frame: the events, a step of the game, drawing and presenting. False once the
   /// run is over (the window closed, the game quit, the frame limit, a screenshot taken).
   bool Frame();
-  /// True when the last frame held the game still (the window minimised).
+  /// True when the last frame held the game still (the window minimised, the page hidden,
+  /// its GL context lost).
   bool paused() const { return paused_; }
   /// Seconds a loop of its own waits after the frame that just ended (the frame-rate cap).
   double SecondsToNextFrame() const;
   int exitCode() const { return exitCode_; }
 
+  // --- What a page shows or its tests read -----------------------------------------------------
   engine::Runtime& runtime();
+  /// The on-screen controls, while they are shown.
+  const render::TouchControls* touchControls() const { return touchShown_ ? &touch_ : nullptr; }
+  long framesDrawn() const { return framesDone_; }
+  /// The window's GL context is lost (a browser took it away) and not yet given back.
+  bool contextLost() const;
 
  private:
   class SdlLibrary;
@@ -94,6 +108,7 @@ class FrontEnd {
   double SecondsSinceStart() const;
 
   const Options& options_;
+  FrontEndPlatform platform_;
   Clock::time_point start_;
   bool screenshot_ = false;
 

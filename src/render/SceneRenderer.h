@@ -12,8 +12,6 @@
 // Z, which is the only place the conversion happens.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "render/FrameLights.h"
+#include "render/Gl.h"
 #include "render/GlProgram.h"
 #include "render/MeshLibrary.h"
 
