@@ -6,14 +6,25 @@
 # make test-long - every test with the long trials (200 crash trials instead of 20)
 # make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
 # make assets - regenerate the generated scenes and prefabs from their generators
+# make web   - build the game for browsers (build/web/page) with Debian's emscripten
+# make play-web - build it and serve it on this computer; HOST=0.0.0.0 lets a phone on
+#              the same network open it (PORT=8080)
+# make web-test - build it and play it in headless Chromium, run the headless runner's
+#              loop scripts and the engine's core tests under node
+# make bench-web - the busiest mission's headless frame under node and natively
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 20
+# The browser build's libraries, built once from Debian's source packages; CI may keep
+# them elsewhere between runs.
+WEB_LIBS ?= build/web-libs
+HOST ?= 127.0.0.1
+PORT ?= 8080
 
-.PHONY: deps configure build play test test-long bench fuzz soak assets clean
+.PHONY: deps configure build play test test-long bench fuzz soak assets web-configure web play-web web-test bench-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -50,6 +61,34 @@ fuzz: deps
 
 assets: deps
 	@PYTHONDONTWRITEBYTECODE=1 python3 assets/make_assets.py
+
+web-configure:
+	@scripts/install-deps.sh --web
+	@JOBS=$(JOBS) scripts/web-libs.sh $(WEB_LIBS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSP_TESTS=OFF \
+	  -DSP_BENCH=OFF -DSP_WEB_LIBS=$(abspath $(WEB_LIBS))/prefix >/dev/null
+
+web: web-configure
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint page
+
+play-web: web
+	node web/serve.mjs build/web/page --host $(HOST) --port $(PORT)
+
+# The loop scripts run by this build's end-to-end test, with the game for node in its place.
+web-test: web configure
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node
+	@cmake --build $(BUILD) -j $(JOBS) --target sp_e2e_tests
+	@cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; }
+	build/web/node/sp_engine_core_tests
+	SP_GAME=$(CURDIR)/build/web/node/strikepoint $(BUILD)/tests/sp_e2e_tests --gtest_filter='PlayerLoop*'
+	node web/tests/run.mjs build/web/page
+
+bench-web: web-configure
+	@JOBS=$(JOBS) scripts/web-libs.sh $(WEB_LIBS) benchmark
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target content_bench_node
+	@$(MAKE) --no-print-directory build PRESET=release
+	@echo "native:" && build/release/bench/content_bench --benchmark_filter=BusiestMissionFrame
+	@echo "WebAssembly under node:" && build/web/node/content_bench --benchmark_filter=BusiestMissionFrame
 
 clean:
 	rm -rf build
