@@ -68,8 +68,10 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // --- The game as a page shows it --------------------------------------------------------------------
 class Game {
-  constructor(page) {
+  // touch: presses are taps of a finger, else clicks of the mouse.
+  constructor(page, { touch = true } = {}) {
     this.page = page;
+    this.touch = touch;
     this.errors = [];
     page.on('pageerror', (error) => this.errors.push(error.message));
     page.on('console', (message) => {
@@ -102,6 +104,31 @@ class Game {
     });
     const [x, y, w, h] = widget.rect;
     return this.at(x + w / 2, y + h / 2);
+  }
+
+  // Opens the page (or reloads it) and waits for the first frame; its time since navigation in ms.
+  async open(address) {
+    if (address) await this.page.goto(address);
+    else await this.page.reload();
+    return until('the first frame', () => this.page.evaluate(() => window.strikepointFirstFrameAt));
+  }
+
+  // Presses the widgets at these paths one after another, as a player would.
+  async press(...paths) {
+    for (const path of paths) {
+      const at = await this.widgetCentre(path);
+      if (this.touch) await this.page.touchscreen.tap(at.x, at.y);
+      else await this.page.mouse.click(at.x, at.y);
+    }
+  }
+
+  // From the mission list to the first mission's level, through the gun panel.
+  async playFirstMission() {
+    await this.press('Canvas/Missions/PlayBtn', 'Canvas/Guns/PlayBtn');
+    return until('a level', async () => {
+      const now = await this.state();
+      return now.buildIndex > 0 && now.player ? now : null;
+    }, { timeout: 60000 });
   }
 
   async frames(count) {
@@ -173,12 +200,9 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
   const page = await context.newPage();
   const game = new Game(page);
   const fingers = new Fingers(await context.newCDPSession(page));
-  let before;
   await scenario('phone', [
     ['the menu draws', async () => {
-      await page.goto(`${origin}/?scale=0.5`);
-      const firstFrame = await until('the first frame', () => page.evaluate(() => window.strikepointFirstFrameAt));
-      figures.firstMenuFrameMs = Math.round(firstFrame);
+      figures.firstMenuFrameMs = Math.round(await game.open(`${origin}/?scale=0.5`));
       console.log(`  navigation to the first menu frame: ${figures.firstMenuFrameMs} ms`);
       await game.frames(10);
       expect((await game.state()).scene === 'MainMenu', 'the first scene is not the menu');
@@ -191,22 +215,14 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
       expect(state.screen[0] === size[0] && state.screen[1] === size[1], `the game's screen is ${state.screen}, the canvas ${size}`);
     }],
     ['a tap on PLAY opens the missions', async () => {
-      const play = await game.widgetCentre('Canvas/Home/Play');
-      await page.touchscreen.tap(play.x, play.y);
+      await game.press('Canvas/Home/Play');
       await until('the mission list', async () => (await game.widget('Canvas/Missions'))?.active);
       await game.expectDrawn('phone-missions.png', 'the missions');
     }],
     ['the first mission loads with the touch controls shown', async () => {
-      for (const path of ['Canvas/Missions/PlayBtn', 'Canvas/Guns/PlayBtn']) {
-        const button = await game.widgetCentre(path);
-        await page.touchscreen.tap(button.x, button.y);
-      }
-      const state = await until('a level with its controls', async () => {
-        const now = await game.state();
-        return now.buildIndex > 0 && now.player && now.touchControls ? now : null;
-      }, { timeout: 60000 });
-      before = state;
+      await game.playFirstMission();
       await game.frames(20);
+      expect((await game.state()).touchControls, 'no touch controls in the level');
       await game.expectDrawn('phone-mission.png', 'the mission');
     }],
     ['the stick moves the player', async () => {
@@ -296,20 +312,15 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
   let cash = 0;
   await scenario('saved progress', [
     ['claiming the daily reward saves coins', async () => {
-      await page.goto(`${origin}/?scale=0.5`);
-      await until('the first frame', () => page.evaluate(() => window.strikepointFirstFrameAt));
-      for (const path of ['Canvas/Home/DailyReward', 'Canvas/DailyRewardPanel/Window/ClaimButton']) {
-        const button = await game.widgetCentre(path);
-        await page.touchscreen.tap(button.x, button.y);
-      }
+      await game.open(`${origin}/?scale=0.5`);
+      await game.press('Canvas/Home/DailyReward', 'Canvas/DailyRewardPanel/Window/ClaimButton');
       cash = (await until('coins', async () => {
         const saved = await game.pref('TotalCash');
         return saved.int > 0 ? saved : null;
       })).int;
     }],
     ['the coins are there after a reload', async () => {
-      await page.reload();
-      await until('the first frame', () => page.evaluate(() => window.strikepointFirstFrameAt));
+      await game.open();
       const saved = await game.pref('TotalCash');
       expect(saved.int === cash, `TotalCash ${saved.int} after the reload, ${cash} before`);
     }],
@@ -319,8 +330,7 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
       await page.close();
       const again = await context.newPage();
       const second = new Game(again);
-      await again.goto(`${origin}/?scale=0.5`);
-      await until('the first frame', () => again.evaluate(() => window.strikepointFirstFrameAt));
+      await second.open(`${origin}/?scale=0.5`);
       const saved = await second.pref('TotalCash');
       expect(saved.int === cash, `TotalCash ${saved.int} in a new tab, ${cash} before`);
     }],
@@ -343,8 +353,7 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
   const game = new Game(page);
   await scenario('journal', [
     ['writes a closed tab left in the journal are replayed', async () => {
-      await page.goto(`${origin}/?scale=0.5`);
-      await until('the first frame', () => page.evaluate(() => window.strikepointFirstFrameAt));
+      await game.open(`${origin}/?scale=0.5`);
       const int = await game.pref('JournalProbe');
       const float = await game.pref('JournalFloat');
       expect(int.has && int.int === 777, `JournalProbe ${JSON.stringify(int)}`);
@@ -352,8 +361,7 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
       await until('the journal to empty', () => page.evaluate(() => Object.keys(localStorage).every((k) => !k.startsWith('strikepoint.journal.'))));
     }],
     ['and kept in IndexedDB', async () => {
-      await page.reload();
-      await until('the first frame', () => page.evaluate(() => window.strikepointFirstFrameAt));
+      await game.open();
       expect((await game.pref('JournalProbe')).int === 777, 'JournalProbe lost after the reload');
     }],
   ]);
@@ -372,8 +380,7 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
   const game = new Game(page);
   await scenario('storage refused', [
     ['the game plays and says once that progress is not kept', async () => {
-      await page.goto(`${origin}/?scale=0.5`);
-      await until('the first frame', () => page.evaluate(() => window.strikepointFirstFrameAt));
+      await game.open(`${origin}/?scale=0.5`);
       await game.frames(10);
       const notice = await page.locator('#notice').textContent();
       expect(/not be kept/.test(notice) && (await page.locator('#notice').isVisible()), `notice: "${notice}"`);
@@ -385,24 +392,15 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
 {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   const page = await context.newPage();
-  const game = new Game(page);
+  const game = new Game(page, { touch: false });
   await scenario('desktop', [
     ['a mouse click on PLAY opens the missions', async () => {
-      await page.goto(origin + '/');
-      await until('the first frame', () => page.evaluate(() => window.strikepointFirstFrameAt));
-      const play = await game.widgetCentre('Canvas/Home/Play');
-      await page.mouse.click(play.x, play.y);
+      await game.open(origin + '/');
+      await game.press('Canvas/Home/Play');
       await until('the mission list', async () => (await game.widget('Canvas/Missions'))?.active);
     }],
     ['the mission starts without touch controls and the keys move the player', async () => {
-      for (const path of ['Canvas/Missions/PlayBtn', 'Canvas/Guns/PlayBtn']) {
-        const button = await game.widgetCentre(path);
-        await page.mouse.click(button.x, button.y);
-      }
-      const state = await until('a level', async () => {
-        const now = await game.state();
-        return now.buildIndex > 0 && now.player ? now : null;
-      }, { timeout: 60000 });
+      await game.playFirstMission();
       await game.frames(10);
       expect(!(await game.state()).touchControls, 'touch controls shown on a desktop');
       const start = (await game.state()).player.position;
@@ -413,7 +411,6 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
       const moved = Math.hypot(end[0] - start[0], end[2] - start[2]);
       expect(moved > 0.3, `W moved the player ${moved.toFixed(2)} m`);
       await game.expectDrawn('desktop-mission.png', 'the mission');
-      expect(state.scene, 'no scene');
     }],
     ['no errors on the page', async () => expect(game.errors.length === 0, game.errors.join('; '))],
   ]);
@@ -424,14 +421,14 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
   // Offline after the first visit: the service worker's copy serves the page.
   const context = await browser.newContext(phone);
   const page = await context.newPage();
+  const game = new Game(page);
   await scenario('offline', [
     ['the game starts with no network after a visit', async () => {
-      await page.goto(`${origin}/?scale=0.5`);
+      await game.open(`${origin}/?scale=0.5`);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await until('the offline copy', () => page.evaluate(async () => (await (await caches.open('strikepoint')).keys()).length >= 9));
       await context.setOffline(true);
-      await page.reload();
-      await until('the first frame offline', () => page.evaluate(() => window.strikepointFirstFrameAt));
+      await game.open();
     }],
   ]);
   await context.close();
