@@ -45,7 +45,7 @@ test-long: build
 	SP_LONG_TESTS=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 bench:
-	@$(MAKE) --no-print-directory build PRESET=release
+	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target content_bench
 	@scripts/run-benchmarks.sh build/release/bench
 
 soak: deps
@@ -89,7 +89,7 @@ web-test: web configure
 bench-web: web-configure
 	@JOBS=$(JOBS) scripts/web-libs.sh $(WEB_LIBS) benchmark
 	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target content_bench_node
-	@$(MAKE) --no-print-directory build PRESET=release
+	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target content_bench
 	@echo "native:" && build/release/bench/content_bench --benchmark_filter=BusiestMissionFrame
 	@echo "WebAssembly under node:" && build/web/node/content_bench --benchmark_filter=BusiestMissionFrame
 
