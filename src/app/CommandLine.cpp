@@ -58,6 +58,8 @@ const char* UsageText() {
          "  --invert-y               invert vertical look\n"
          "  --touch-controls         show the on-screen controls without waiting for a touch\n"
          "  --debug-overlay          start with the debug overlay (F3) on\n"
+         "  --quality low|medium|high  how much the renderer spends on a frame (default: low on a\n"
+         "                           software renderer, else high)\n"
          "\n"
          "in the window: F3 debug overlay, F11 fullscreen; in a level a click on the view takes the\n"
          "mouse for looking around and Escape gives it back\n";
@@ -155,6 +157,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       options.touchControls = true;
     } else if (arg == "--debug-overlay") {
       options.debugOverlay = true;
+    } else if (arg == "--quality") {
+      std::string_view text = value(arg);
+      if (!result.error.empty()) break;
+      if (text != "low" && text != "medium" && text != "high") fail("--quality needs low, medium or high, found \"" + std::string(text) + "\"");
+      options.quality = text;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {

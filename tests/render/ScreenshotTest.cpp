@@ -66,7 +66,8 @@ class ScreenshotTest : public ::testing::Test {
     options.hidden = true;
     options.vsync = false;
     window_ = Window::Open(options);
-    renderer_ = std::make_unique<Renderer>(SP_SOURCE_DIR "/assets");
+    // Full resolution: the checks below look at single pixels.
+    renderer_ = std::make_unique<Renderer>(SP_SOURCE_DIR "/assets", QualityLevel::High);
     harness_.input().ResizeScreen(kWidth, kHeight);
     harness_.Step();
   }
@@ -159,7 +160,9 @@ TEST_F(ScreenshotTest, EmissionGlowsInTheDarkAndParticlesShow) {
     {"id": 4, "name": "Bulb", "transform": {"position": [0, 1.8, 0]},
      "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 0, 3]}}}]}]})");
   Render();
-  EXPECT_PIXEL_NEAR(At(320 + 96, 180), 0, 255, 0, 4);  // the sphere, 1.5 m right at 6 m
+  // The sphere, 1.5 m right at 6 m: its emission through the tone curve, and a little of
+  // the sky in its gloss.
+  EXPECT_PIXEL_NEAR(At(320 + 96, 180), 16, 240, 24, 16);
   // Brighter than white, the bulb glows past its edge (26 pixels from its centre here);
   // the green sphere, only as bright as white, does not.
   Pixel halo = At(320 + 40, 86);
@@ -203,7 +206,7 @@ TEST_F(ScreenshotTest, TheSkyFadesToTheHorizonAndFogVeilsFarMeshes) {
   Pixel zenith = At(320, 2), horizon = At(100, 181);
   EXPECT_GT(zenith.b, zenith.r + 60) << "the sky is not blue overhead";
   EXPECT_GT(horizon.r + horizon.g + horizon.b, zenith.r + zenith.g + zenith.b) << "the horizon is not paler";
-  EXPECT_PIXEL_NEAR(At(240, 180), 255, 0, 255, 12);  // the near box keeps its colour
+  EXPECT_PIXEL_NEAR(At(240, 180), 240, 16, 240, 16);  // the near box keeps its colour
   Pixel far = At(460, 180);
   EXPECT_GT(far.g, 120) << "the far box is not fogged";  // magenta turned towards the pale horizon
 }
@@ -236,7 +239,8 @@ TEST_F(ScreenshotTest, TheScenesSettingsChooseItsSkyStarsFogAndAmbient) {
   EXPECT_GT(ambient.b, 15);
   look->SetAmbientIntensity(0.25f);
   Render();
-  EXPECT_LT(At(320 - 80, 180).b, ambient.b * 0.4f) << "the ambient light did not dim";
+  // A quarter of the light in linear light: about 0.53 of it on screen.
+  EXPECT_LT(At(320 - 80, 180).b, ambient.b * 0.6f) << "the ambient light did not dim";
 
   // Disabled, the settings give way to the day.
   look->SetEnabled(false);

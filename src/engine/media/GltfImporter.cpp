@@ -396,7 +396,7 @@ class Importer {
       if (!tangents && uvs) needTangents = true;
       mesh.primitives.push_back(run);
     }
-    if (needTangents) ComputeTangents(mesh);
+    if (needTangents) ComputeTangents(mesh.vertices, mesh.indices);
     return mesh;
   }
 
@@ -439,40 +439,6 @@ class Importer {
     for (std::uint32_t i = run.firstIndex; i < run.firstIndex + run.indexCount; ++i) {
       std::uint32_t v = mesh.indices[i];
       if (glm::length(sums[v]) > 0) mesh.vertices[v].normal = glm::normalize(sums[v]);
-    }
-  }
-
-  // Tangents along increasing u, per triangle summed at each vertex (as MikkTSpace does
-  // for meshes without mirrored seams).
-  static void ComputeTangents(ModelMesh& mesh) {
-    std::vector<glm::vec3> tangents(mesh.vertices.size(), glm::vec3(0)), bitangents(mesh.vertices.size(), glm::vec3(0));
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-      const std::uint32_t index[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
-      const ModelVertex& a = mesh.vertices[index[0]];
-      const ModelVertex& b = mesh.vertices[index[1]];
-      const ModelVertex& c = mesh.vertices[index[2]];
-      glm::vec3 e1 = b.position - a.position, e2 = c.position - a.position;
-      glm::vec2 d1 = b.uv - a.uv, d2 = c.uv - a.uv;
-      float det = d1.x * d2.y - d2.x * d1.y;
-      if (std::abs(det) < 1e-12f) continue;
-      glm::vec3 t = (e1 * d2.y - e2 * d1.y) / det;
-      glm::vec3 bt = (e2 * d1.x - e1 * d2.x) / det;
-      for (std::uint32_t v : index) {
-        tangents[v] += t;
-        bitangents[v] += bt;
-      }
-    }
-    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
-      glm::vec3 n = mesh.vertices[v].normal;
-      glm::vec3 t = tangents[v] - n * glm::dot(n, tangents[v]);
-      if (glm::length(t) < 1e-8f) {
-        t = std::abs(n.x) < 0.9f ? glm::cross(n, glm::vec3(1, 0, 0)) : glm::cross(n, glm::vec3(0, 1, 0));
-        t = glm::cross(t, n);
-      }
-      t = glm::normalize(t);
-      // The shader rebuilds the bitangent as cross(n, t) * w in the engine's space.
-      float sign = glm::dot(glm::cross(n, t), bitangents[v]) < 0 ? -1.0f : 1.0f;
-      mesh.vertices[v].tangent = glm::vec4(t, sign);
     }
   }
 

@@ -1,9 +1,41 @@
 #include "engine/media/Model.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
+
+void ComputeTangents(std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+  std::vector<glm::vec3> tangents(vertices.size(), glm::vec3(0)), bitangents(vertices.size(), glm::vec3(0));
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const std::uint32_t index[3] = {indices[i], indices[i + 1], indices[i + 2]};
+    const ModelVertex& a = vertices[index[0]];
+    const ModelVertex& b = vertices[index[1]];
+    const ModelVertex& c = vertices[index[2]];
+    glm::vec3 e1 = b.position - a.position, e2 = c.position - a.position;
+    glm::vec2 d1 = b.uv - a.uv, d2 = c.uv - a.uv;
+    float det = d1.x * d2.y - d2.x * d1.y;
+    if (std::abs(det) < 1e-12f) continue;
+    glm::vec3 t = (e1 * d2.y - e2 * d1.y) / det;
+    glm::vec3 bt = (e2 * d1.x - e1 * d2.x) / det;
+    for (std::uint32_t v : index) {
+      tangents[v] += t;
+      bitangents[v] += bt;
+    }
+  }
+  for (size_t v = 0; v < vertices.size(); ++v) {
+    glm::vec3 n = vertices[v].normal;
+    glm::vec3 t = tangents[v] - n * glm::dot(n, tangents[v]);
+    if (glm::length(t) < 1e-8f) t = glm::cross(n, std::abs(n.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    t = glm::normalize(t);
+    // The shader rebuilds the bitangent as cross(normal, tangent) * w, pointing up the
+    // image as a normal map's green does; v counts image rows downwards.
+    float sign = glm::dot(glm::cross(n, t), -bitangents[v]) < 0 ? -1.0f : 1.0f;
+    vertices[v].tangent = glm::vec4(t, sign);
+  }
+}
 
 int Model::FindNode(std::string_view name) const {
   for (size_t i = 0; i < nodes.size(); ++i)

@@ -114,6 +114,10 @@ struct ModelClip {
   std::vector<ModelChannel> channels;
 };
 
+/// Tangents along increasing u, summed over each vertex's triangles, at right angles to
+/// its normal; the bitangent's sign in w. Vertices of degenerate uvs get any tangent.
+void ComputeTangents(std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);
+
 class Model {
  public:
   /// The file as messages name it.
