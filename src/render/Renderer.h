@@ -48,6 +48,7 @@ class Renderer {
   const SceneStats& sceneStats() const { return scene_.stats(); }
   const RenderQuality& quality() const { return scene_.quality(); }
   void SetQuality(QualityLevel level) { scene_.SetQuality(RenderQuality::For(level)); }
+  void SetQuality(const RenderQuality& quality) { scene_.SetQuality(quality); }
   const UiRenderer& ui() const { return ui_; }
   /// Marks the mini-map drew in the last frame (0 when it was not shown).
   int minimapMarks() const { return minimapMarks_; }

@@ -524,8 +524,10 @@ void SceneRenderer::DrawShadows(const View& view, const FrameLights& lights) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  // Both faces cast: open shapes (planes, leaves) too, and thin walls shadow both ways.
-  glDisable(GL_CULL_FACE);
+  // Closed shapes cast from their faces turned away from the sun (the light's view mirrors
+  // the winding, so the usual culling drops the sunward ones): half the work, and a lit
+  // face never shadows itself. Open shapes cast from both faces.
+  int culling = -1;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   for (int c = 0; c < shadows_.cascades(); ++c) {
@@ -541,6 +543,12 @@ void SceneRenderer::DrawShadows(const View& view, const FrameLights& lights) {
       float along = glm::dot(offset, sun);
       float across = glm::length(offset - sun * along);
       if (across > cascade.radius + item.radius || along > cascade.radius + item.radius) continue;
+      if (along < -(cascade.radius + ShadowMap::kCasterReach + item.radius)) continue;  // before the light's near plane
+      if (int cull = item.closed ? 1 : 0; cull != culling) {
+        if (cull != 0) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        culling = cull;
+      }
       int skinned = item.joints >= 0 ? 1 : 0;
       ShadowProgram& program = shadow_[skinned];
       if (bound != skinned) {
@@ -561,6 +569,7 @@ void SceneRenderer::DrawShadows(const View& view, const FrameLights& lights) {
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view, const FrameLights& lights, bool blend) {
@@ -625,7 +634,8 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
       float gap = glm::distance(lights.local[i].position, item.centre) - item.radius;
       if (gap < lights.local[i].range) reach[reaching++] = {static_cast<int>(i), glm::length(lights.local[i].color) * (1 - std::max(gap, 0.0f) / lights.local[i].range)};
     }
-    std::sort(reach, reach + reaching, [](const Reach& a, const Reach& b) { return a.score > b.score; });
+    for (int i = 1; i < reaching; ++i)  // a few at most: insertion, strongest first
+      for (int j = i; j > 0 && reach[j].score > reach[j - 1].score; --j) std::swap(reach[j], reach[j - 1]);
     for (int i = 0; i < std::min(reaching, shaders::kMaxPointLights); ++i) mask |= 1u << reach[i].light;
     if (mask != uploadedLights[skinned]) {
       uploadedLights[skinned] = mask;

@@ -10,9 +10,6 @@
 namespace render {
 
 namespace {
-// Metres behind a tile's sphere (towards the sun) whose casters still shadow it: a tall
-// building outside the view throws its shadow in.
-constexpr float kCasterReach = 60;
 // The near cascade's share of the reach.
 constexpr float kNearShare = 0.2f;
 }  // namespace

@@ -14,6 +14,9 @@ namespace render {
 class ShadowMap {
  public:
   static constexpr int kMaxCascades = 2;
+  /// Metres behind a tile's sphere (towards the sun) whose casters still shadow it: a tall
+  /// building outside the view throws its shadow in.
+  static constexpr float kCasterReach = 60;
 
   struct Cascade {
     /// World to the light's clip space, for drawing casters into the tile.
