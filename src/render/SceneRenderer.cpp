@@ -47,6 +47,8 @@ constexpr float kGlowSize = 4.0f;
 constexpr float kGlowAlpha = 0.75f;
 // How far the sun's shadow reaches from the camera, in metres: the play area.
 constexpr float kShadowReach = 70;
+// The least light (linear luminance) a character stands in: an enemy at 40 m reads at night.
+constexpr float kCharacterLightFloor = 0.8f;
 
 float FarPlane(const engine::Camera& camera) {
   return std::max(camera.farClipPlane, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
@@ -154,7 +156,8 @@ SceneRenderer::SurfaceProgram SceneRenderer::MakeSurfaceProgram(bool skinned) co
   p.metallic = g.Uniform("uMetallic");
   p.alphaCutoff = g.Uniform("uAlphaCutoff");
   p.normalScale = g.Uniform("uNormalScale");
-  p.rim = g.Uniform("uRim");
+  p.rimColor = g.Uniform("uRimColor");
+  p.fill = g.Uniform("uFill");
   p.cameraPosition = g.Uniform("uCameraPosition");
   p.sunDirection = g.Uniform("uSunDirection");
   p.sunColor = g.Uniform("uSunColor");
@@ -362,8 +365,8 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
     glm::vec3 tint = ToLinear(Rgb(renderer->material.color()));
     float alpha = renderer->material.color().a;
     glm::vec3 addedEmission = LinearEmission(renderer->material.emissionColor());
-    // Characters (skinned) are rimmed by the sky's light so they read against the dark.
-    float rim = model->skin ? 0.6f : 0.0f;
+    // Characters (skinned) are rimmed and lit up so they read against the dark.
+    float rim = model->skin ? 1.0f : 0.0f;
     int firstSurface = static_cast<int>(surfaces_.size());
     for (const Surface& source : gpu.surfaces) {
       Surface surface = source;
@@ -583,6 +586,12 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
                                      : glm::vec3(0);
   bool shadowed = shadows_.enabled() && lights.hasSun;
   if (shadowed) BindTexture(kShadowUnit, shadows_.texture());
+  // A character stays readable however dark the map: the light round it is topped up to
+  // a floor, from the camera's side, and its rim lit with at least a moonlit blue.
+  auto luminance = [](glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  float around = luminance(skyLight) + luminance(sunColor) * 0.5f;
+  glm::vec3 characterFill = glm::vec3(0.85f, 0.9f, 1.0f) * std::clamp(kCharacterLightFloor - around, 0.0f, kCharacterLightFloor);
+  glm::vec3 characterRim = glm::max(skyLight, glm::vec3(0.25f, 0.3f, 0.4f));
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -665,7 +674,8 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
       glUniformMatrix4fv(p.joints, static_cast<GLsizei>(std::min<size_t>(shaders::kMaxJoints, palette_.size() - static_cast<size_t>(item.joints))), GL_FALSE,
                          glm::value_ptr(palette_[static_cast<size_t>(item.joints)]));
     SetVec3(p.uvTransform, surface.uvTransform);
-    glUniform1f(p.rim, surface.rim);
+    SetVec3(p.rimColor, characterRim * surface.rim);
+    SetVec3(p.fill, surface.rim > 0 ? characterFill : glm::vec3(0));
     glUniform4fv(p.baseColor, 1, glm::value_ptr(surface.baseColor));
     SetVec3(p.emission, surface.emission);
     glUniform1f(p.roughness, surface.roughness);

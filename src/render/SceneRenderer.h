@@ -139,7 +139,7 @@ class SceneRenderer {
   struct SurfaceProgram {
     std::unique_ptr<GlProgram> program;
     GLint model, normalMatrix, viewProjection, uvTransform, joints, shadowMatrix0, shadowMatrix1;
-    GLint baseColor, emission, hasEmissiveMap, roughness, metallic, alphaCutoff, normalScale, rim;
+    GLint baseColor, emission, hasEmissiveMap, roughness, metallic, alphaCutoff, normalScale, rimColor, fill;
     GLint cameraPosition, sunDirection, sunColor, skyLight, groundLight, fogColor, fogDensity, shadowParams;
     GLint pointCount, pointPositionRange, pointColor, pointSpot;
   };

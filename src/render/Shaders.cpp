@@ -13,6 +13,11 @@ namespace render::shaders {
   "  return pow(curve, vec3(1.0 / 2.2));\n"                            \
   "}\n"
 
+// Half a level of noise per channel, different at every pixel: gradients of the sky and the
+// fog come out smooth instead of in bands of one colour.
+#define SP_DITHER \
+  "vec3 Dither(vec3 c) { float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))); return c + (n - 0.5) / 255.0; }\n"
+
 // Exponential-squared fog, as a share of the colour the fog takes.
 #define SP_FOG "float FogAmount(float distance, float density) { float d = distance * density; return 1.0 - exp(-d * d); }\n"
 
@@ -129,8 +134,10 @@ uniform float uRoughness;
 uniform float uMetallic;
 // Below this alpha the pixel is not drawn (-1: never).
 uniform float uAlphaCutoff;
-// How much the sky's light rims a silhouette (characters read at night by it).
-uniform float uRim;
+// Characters read against the dark: a rim of light round their silhouette, and a soft
+// light from the camera's side that tops up a dim scene (zero by day).
+uniform vec3 uRimColor;
+uniform vec3 uFill;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -154,7 +161,7 @@ in vec3 vShadow1;
 in vec3 vPointLight;
 #endif
 out vec4 fragColor;
-)" SP_DISPLAY SP_FOG R"(
+)" SP_DISPLAY SP_FOG SP_DITHER R"(
 #ifdef SHADOWS
 float Sun(float distance) {
   vec3 p = vShadow0;
@@ -207,13 +214,14 @@ void main() {
   float highlight = pow(max(dot(n, halfway), 0.0), shininess) * (shininess + 8.0) * 0.04;
   vec3 f0 = mix(vec3(0.04), albedo.rgb, uMetallic);
   vec3 reflected = mix(uGroundLight, uSkyLight, reflect(-v, n).y * 0.5 + 0.5) * (1.0 - 0.75 * uRoughness);
-  vec3 color = albedo.rgb * (1.0 - uMetallic) * (ambient + sun + lamps) + f0 * (sun * highlight + reflected);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
-  color += uSkyLight * rim;
+  float facing = max(dot(n, v), 0.0);
+  vec3 color = albedo.rgb * (1.0 - uMetallic) * (ambient + sun + lamps + uFill * facing) + f0 * (sun * highlight + reflected);
+  float rim = 1.0 - facing;
+  color += uRimColor * (rim * rim * rim);
   vec3 emission = uEmission;
   if (uHasEmissiveMap) emission *= texture(uEmissive, vUv).rgb;
   color += emission;
-  fragColor = vec4(mix(Display(color), uFogColor, FogAmount(distance, uFogDensity)), albedo.a);
+  fragColor = vec4(Dither(mix(Display(color), uFogColor, FogAmount(distance, uFogDensity))), albedo.a);
 }
 )";
 
@@ -278,6 +286,7 @@ uniform sampler2D uNoise;
 // 1 for a moon (a pale, cratered disc), 0 for the sun.
 uniform float uMoon;
 out vec4 fragColor;
+)" SP_DITHER R"(
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
@@ -313,7 +322,7 @@ void main() {
   }
   // The fog stands between the camera and the horizon, as it does in front of far meshes.
   color = mix(color, uFogColor, uHorizonFog * (1.0 - smoothstep(0.0, 0.25, abs(h))));
-  fragColor = vec4(color, 1.0);
+  fragColor = vec4(Dither(color), 1.0);
 }
 )";
 
