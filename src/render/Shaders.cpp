@@ -221,7 +221,10 @@ void main() {
   vec3 emission = uEmission;
   if (uHasEmissiveMap) emission *= texture(uEmissive, vUv).rgb;
   color += emission;
-  fragColor = vec4(Dither(mix(Display(color), uFogColor, FogAmount(distance, uFogDensity))), albedo.a);
+  // The fog's gradient is dithered as the sky's is; a surface's own colour is left as it is.
+  float fog = FogAmount(distance, uFogDensity);
+  vec3 shown = mix(Display(color), uFogColor, fog);
+  fragColor = vec4(mix(shown, Dither(shown), fog), albedo.a);
 }
 )";
 
