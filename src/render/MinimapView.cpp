@@ -7,6 +7,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/media/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "minimap/MapDisplay.h"
 #include "minimap/MapProjection.h"
 #include "minimap/Marker.h"
 #include "render/SpriteLibrary.h"
@@ -45,11 +47,23 @@ int MinimapView::Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary&
   const engine::Transform* viewer = nullptr;
   if (engine::GameObject* player = runtime.FindWithTag("Player")) viewer = &player->transform();
   else if (engine::Camera* camera = engine::Camera::main()) viewer = &camera->transform();
-  if (viewer == nullptr) return 0;
+  Layout layout = Arrange(screen);
+  float worldRadius = kWorldRadius;
+  // A scene's own map display says where the map goes and whom it follows.
+  std::vector<minimap::MapDisplay*> displays = runtime.FindObjectsOfType<minimap::MapDisplay>();
+  if (!displays.empty()) {
+    const minimap::MapDisplay& display = *displays.front();
+    if (const auto* rect = display.GetComponent<engine::RectTransform>()) {
+      engine::Rect area = rect->screenRect();
+      layout = {area.center(), std::min(area.width(), area.height()) / 2};
+    }
+    if (const engine::Transform* followed = display.viewer.get()) viewer = followed;
+    if (display.worldRadius > 0) worldRadius = display.worldRadius;
+  }
+  if (viewer == nullptr || layout.radius <= 0) return 0;
 
   glm::vec3 position = viewer->position();
-  minimap::MapProjection projection({position.x, position.z}, HeadingOf(*viewer), kWorldRadius, true);
-  Layout layout = Arrange(screen);
+  minimap::MapProjection projection({position.x, position.z}, HeadingOf(*viewer), worldRadius, true);
   float scale = layout.radius / 90;
   auto toIm = [&](glm::vec2 p) { return ImVec2(p.x, screen.y - p.y); };
   ImVec2 centre = toIm(layout.centre);

@@ -1,6 +1,7 @@
 // The mini-map: a round radar in the HUD's top-right corner, centred on the player (the
 // object tagged "Player", else the main camera) and turning with them, so what lies ahead
-// is up. Every visible minimap::Marker within its range shows as its icon (or a dot of
+// is up; a scene's minimap::MapDisplay moves it into its element and centres it on its
+// viewer. Every visible minimap::Marker within its range shows as its icon (or a dot of
 // its colour); one beyond the rim shows as an arrow on the rim pointing its way. Scenes
 // without markers (the menu) show no map. Positions are pixels from the bottom-left, y up.
 #pragma once
