@@ -20,7 +20,7 @@ def speed_controls(drones):
 
 def speed_slider(drones, start_speed):
     """For the pause window: every drone's speed control hears the slider."""
-    calls = [call(f"{id_}Speed", "Demo3SpeedControl", "ChangeSpeed") for id_, _ in drones]
+    calls = [dict(call(f"{id_}Speed", "Demo3SpeedControl", "ChangeSpeed"), passEventValue=True) for id_, _ in drones]
     fields = {"minValue": SPEEDS[0], "maxValue": SPEEDS[1], "value": start_speed,
               "handleRect": ref("droneSpeedHandle", "RectTransform"), "fillRect": ref("droneSpeedFill", "RectTransform"),
               "onValueChanged": calls}

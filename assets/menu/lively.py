@@ -23,8 +23,8 @@ def environment_buttons(y):
 
 def radio_line():
     """The typewriter: its sentence is its own, appended to the empty text."""
-    return [label("radioLabel", "RadioLabel", "RADIO", (-520, -250), (140, 44), 26, "MiddleRight", GOLD),
-            label("radioText", "RadioText", "", (-20, -250), (840, 44), 26, "MiddleLeft", DIM,
+    return [label("radioLabel", "RadioLabel", "RADIO", (-480, -470), (140, 44), 26, "MiddleRight", GOLD),
+            label("radioText", "RadioText", "", (20, -470), (840, 44), 26, "MiddleLeft", DIM,
                   extra=[{"type": "autotext"}])]
 
 

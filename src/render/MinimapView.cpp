@@ -24,6 +24,12 @@ float HeadingOf(const engine::Transform& transform) {
   return glm::degrees(std::atan2(forward.x, forward.z));
 }
 
+// The scene's own map display, which says where the map goes and whom it follows.
+const minimap::MapDisplay* DisplayOf(engine::Runtime& runtime) {
+  std::vector<minimap::MapDisplay*> displays = runtime.FindObjectsOfType<minimap::MapDisplay>();
+  return displays.empty() ? nullptr : displays.front();
+}
+
 // Degrees clockwise from up on the map, as a direction on screen (y up).
 glm::vec2 Direction(float bearingDegrees) {
   float radians = glm::radians(bearingDegrees);
@@ -40,6 +46,15 @@ MinimapView::Layout MinimapView::Arrange(glm::vec2 screen) {
   return {{screen.x - margin - radius, screen.y - margin - radius - 60 * scale}, radius};
 }
 
+MinimapView::Layout MinimapView::Locate(engine::Runtime& runtime, glm::vec2 screen) {
+  if (const minimap::MapDisplay* display = DisplayOf(runtime))
+    if (const auto* rect = display->GetComponent<engine::RectTransform>()) {
+      engine::Rect area = rect->screenRect();
+      return {area.center(), std::min(area.width(), area.height()) / 2};
+    }
+  return Arrange(screen);
+}
+
 int MinimapView::Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary& sprites, glm::vec2 screen) {
   std::vector<minimap::Marker*> markers = runtime.FindObjectsOfType<minimap::Marker>();
   std::erase_if(markers, [](const minimap::Marker* marker) { return !marker->visible(); });
@@ -47,18 +62,11 @@ int MinimapView::Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary&
   const engine::Transform* viewer = nullptr;
   if (engine::GameObject* player = runtime.FindWithTag("Player")) viewer = &player->transform();
   else if (engine::Camera* camera = engine::Camera::main()) viewer = &camera->transform();
-  Layout layout = Arrange(screen);
+  Layout layout = Locate(runtime, screen);
   float worldRadius = kWorldRadius;
-  // A scene's own map display says where the map goes and whom it follows.
-  std::vector<minimap::MapDisplay*> displays = runtime.FindObjectsOfType<minimap::MapDisplay>();
-  if (!displays.empty()) {
-    const minimap::MapDisplay& display = *displays.front();
-    if (const auto* rect = display.GetComponent<engine::RectTransform>()) {
-      engine::Rect area = rect->screenRect();
-      layout = {area.center(), std::min(area.width(), area.height()) / 2};
-    }
-    if (const engine::Transform* followed = display.viewer.get()) viewer = followed;
-    if (display.worldRadius > 0) worldRadius = display.worldRadius;
+  if (const minimap::MapDisplay* display = DisplayOf(runtime)) {
+    if (const engine::Transform* followed = display->viewer.get()) viewer = followed;
+    if (display->worldRadius > 0) worldRadius = display->worldRadius;
   }
   if (viewer == nullptr || layout.radius <= 0) return 0;
 

@@ -27,8 +27,10 @@ class MinimapView {
     glm::vec2 centre{0};
     float radius = 0;
   };
-  /// Where the map lies on a screen of this size.
+  /// Where the map lies on a screen of this size, in a scene without a map display.
   static Layout Arrange(glm::vec2 screen);
+  /// Where the map lies in this scene: in its map display's element, else as Arrange says.
+  static Layout Locate(engine::Runtime& runtime, glm::vec2 screen);
 
   /// Draws the map when the scene has a viewer and a visible marker; the number of marks drawn.
   static int Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary& sprites, glm::vec2 screen);

@@ -437,7 +437,7 @@ TEST_F(LevelScenesTest, TheMiniMapFollowsThePlayerAndItsSweepTurns) {
   engine::Transform& sweep = Object("mapSweep").transform();
   EXPECT_EQ(Object("miniMap").GetComponent<minimap::MapDisplay>()->viewer.get(), &camera);
   const float height = camera.position().y;
-  Teleport({-20, 0, -50});
+  Teleport({-24, 0, -54});
   player().transform().SetEulerAngles({0, 70, 0});
   float sweepBefore = sweep.localEulerAngles().z;
   harness_.Step(10);
@@ -465,7 +465,7 @@ TEST_F(LevelScenesTest, ABoobyTrapCountsDownAndThrowsItsCratesInADefence) {
   ASSERT_FALSE(crates.empty());
   EXPECT_EQ(crates[0]->GetComponent<engine::Rigidbody>(), nullptr);
 
-  harness_.Run(45);
+  harness_.Run(46);  // the blast at 45 s, the bomb gone a second later
   for (engine::GameObject* crate : crates) EXPECT_NE(crate->GetComponent<engine::Rigidbody>(), nullptr) << "thrown";
   EXPECT_EQ(harness_.FindObjectById("trap6"), nullptr) << "the bomb and its read-out are gone";
   EXPECT_FALSE(mission().MenuPanels[2]->activeSelf());
