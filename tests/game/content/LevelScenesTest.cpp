@@ -27,6 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Text.h"
+#include "game/effects/BezierRandomSpline.h"
 #include "game/hud/PlayerManager.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
@@ -448,6 +449,15 @@ TEST_F(LevelScenesTest, TheMiniMapFollowsThePlayerAndItsSweepTurns) {
   EXPECT_NEAR(camera.localEulerAngles().y, 70, 1e-2f);
   EXPECT_NEAR(engine::Mathf::DeltaAngle(sweepBefore, sweep.localEulerAngles().z), -20, 1e-2f) << "2 degrees a frame";
   EXPECT_NEAR(engine::Mathf::DeltaAngle(0, Object("mapRange").transform().eulerAngles().z), 0, 1e-2f);
+}
+
+// The pause panel's drone slider sets how fast every drone of the map flies.
+TEST_F(LevelScenesTest, ThePauseSliderSetsTheDronesSpeed) {
+  Play("Level1", 2);
+  ASSERT_TRUE(harness_.PressButton("Canvas/Play/Pause"));
+  ASSERT_TRUE(harness_.MoveSlider("Canvas/Paused/Window/DroneSpeed", 1.2f));
+  for (const char* drone : {"drone0", "drone1", "drone2"})
+    EXPECT_NEAR(Object(drone).GetComponent<BezierRandomSpline>()->speed, 1.2f, 0.05f) << drone;
 }
 
 // The booby trap by a defended flag counts down on the HUD from the start of the defence
