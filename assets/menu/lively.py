@@ -116,5 +116,5 @@ def gun_preview():
         obj("gunPreview", "GunPreview", [{"type": "MouseLookCustom", "fields": {
             "axes": "MouseX", "sensitivityX": 6, "clickToRotate": True}}],
             [visual(f"gunPreview{name}", name, "Box", at, size, color) for name, at, size, color in parts],
-            transform=place([3.1, 0.4, 4.5], [0, 60, 0], [1.3, 1.3, 1.3])),
+            transform=place([3.6, 0.75, 4.5], [0, 60, 0], [1.0, 1.0, 1.0])),
     ]
