@@ -155,7 +155,8 @@ bool FrontEnd::OpenWindow() {
     glm::ivec2 pixels = window_->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window_->description() +
                                           " on " + window_->videoDriver() + (window_->vsync() ? ", vsync" : ""));
-    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir());
+    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::Parse(options_.quality));
+    log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer_->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
@@ -218,8 +219,9 @@ bool FrontEnd::Frame() {
   if (paused_) return true;
   if (window_->TakeContextRestored()) {
     // A context given back holds none of the renderer's buffers, textures or shaders.
+    render::QualityLevel quality = renderer_->quality().level;
     renderer_.reset();
-    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir());
+    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), quality);
     runtime().logger().Write(engine::LogLevel::Info, "the GL context was restored; the renderer is made anew");
   }
   double frameSeconds = screenshot_ ? options_.frameSeconds : *step;
