@@ -76,7 +76,7 @@ compile() {
 # Header-only libraries, copied from Debian's packages so the build does not look into
 # /usr/include (whose system headers are not emscripten's).
 lib_headers() {
-  cp -r /usr/include/glm /usr/include/nlohmann "$prefix/include/"
+  cp -r /usr/include/glm /usr/include/nlohmann /usr/include/tiny_gltf.h "$prefix/include/"
   mkdir -p "$prefix/include/stb"
   cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
   # Debian's libstb ships compiled code; here the two headers the renderer uses are compiled.

@@ -31,6 +31,8 @@ function(sp_web_library target)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SP_WEB_LIBS}/include${ARG_INCLUDE}")
 endfunction()
 
+# tinygltf is a header the engine compiles itself (src/CMakeLists.txt looks for it).
+set(TINYGLTF_INCLUDE_DIR "${SP_WEB_LIBS}/include")
 sp_web_library(glm::glm)
 sp_web_library(nlohmann_json::nlohmann_json)
 sp_web_library(SQLite::SQLite3 LIBRARY libsqlite3.a)
