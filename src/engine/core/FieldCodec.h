@@ -1,26 +1,46 @@
 // How a component field's value reads from and writes to JSON. Scene loading sets fields
-// through these, and the component listing prints their types and defaults.
+// through these, and the component listing prints their types and defaults. Besides
+// numbers, strings, vectors, colours and lists:
+//
+//   Ref<GameObject>       null or {"ref": 12}, optionally {"ref": 12, "path": "Gun/Muzzle"}
+//   Ref<T>, T a component  as above, optionally with "component": "BoxCollider"; the object
+//                          must carry such a component
+//   PrefabRef              null or {"prefab": "Explosion"}
+//   an enum                its name as a string, once the enum's names are registered
+//                          next to it with SP_ENUM_NAMES
+//   EventBinding           a list of calls: {"target": {"ref": 3}, "component": "Menu",
+//                          "method": "Click", "argument": "Play"}; "argument" is a string,
+//                          number, bool or object reference, or absent for a method
+//                          without one; "passEventValue": true passes the event's value
+//
+// A reference names an object of the same file; it is resolved once every object of
+// the file exists, and one that names nothing stops the load.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <cmath>
-#include <limits>
-#include <string>
-#include <type_traits>
-#include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/FieldReadContext.h"
+#include "engine/core/PrefabRef.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
-/// Context for reading fields whose values need more than the JSON value itself
-/// (references resolved after every object exists). Scene loading provides it.
-class FieldReadContext;
+class EventBinding;
+class GameObject;
+class Object;
 
 /// A field value that does not fit its field: what was expected, for the loader's message.
 struct FieldError {
@@ -170,7 +190,103 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-}  // namespace engine
 
-// Codecs that need the loader: references, templates, enums and event bindings.
-#include "engine/scene/LoaderFieldCodecs.h"
+// --- Enum names ------------------------------------------------------------------------
+
+template <class E>
+struct EnumName {
+  E value;
+  const char* name;
+};
+
+/// Registers an enum's names for scene files, in the enum's own namespace (for an enum
+/// inside a class: in the class's namespace, after the class):
+///   SP_ENUM_NAMES(ForceMode, {ForceMode::Force, "Force"}, {ForceMode::Impulse, "Impulse"})
+#define SP_ENUM_NAMES(Enum, ...)                                                   \
+  [[maybe_unused]] inline std::span<const ::engine::EnumName<Enum>> SpEnumNames(Enum) { \
+    static constexpr ::engine::EnumName<Enum> names[] = {__VA_ARGS__};             \
+    return names;                                                                  \
+  }
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E value) { SpEnumNames(value); };
+
+namespace detail {
+/// What a reference field's Write shows: null, or the target's object name.
+nlohmann::json DescribeTarget(const Object* target);
+
+template <class T>
+ComponentQuery QueryFor() {
+  return {typeid(T), [](Component& candidate) -> void* { return dynamic_cast<T*>(&candidate); }};
+}
+}  // namespace detail
+
+// --- References --------------------------------------------------------------------------
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static std::string TypeName() { return "ref<" + ShortTypeName<T>() + ">"; }
+  static void Read(const nlohmann::json& value, Ref<T>& out, FieldReadContext& context) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      out = Ref<T>(context.ResolveObject(value));
+    } else {
+      out = Ref<T>(static_cast<T*>(context.ResolveComponent(value, detail::QueryFor<T>())));
+    }
+  }
+  static nlohmann::json Write(const Ref<T>& value) { return detail::DescribeTarget(value.get()); }
+};
+
+template <>
+struct FieldCodec<PrefabRef> {
+  static const char* TypeName() { return "prefab"; }
+  static void Read(const nlohmann::json& value, PrefabRef& out, FieldReadContext& context) {
+    out = PrefabRef(context.ResolvePrefab(value));
+  }
+  static nlohmann::json Write(const PrefabRef& value);
+};
+
+// --- Enums -------------------------------------------------------------------------------
+
+template <class E>
+  requires std::is_enum_v<E>
+struct FieldCodec<E, void> {
+  static_assert(NamedEnum<E>, "register the enum's names next to it with SP_ENUM_NAMES");
+
+  static std::string TypeName() {
+    std::string name = "enum " + ShortTypeName<E>() + " {";
+    bool first = true;
+    for (const auto& entry : SpEnumNames(E{})) {
+      name += (first ? "" : ", ") + std::string(entry.name);
+      first = false;
+    }
+    return name + "}";
+  }
+  static void Read(const nlohmann::json& value, E& out, FieldReadContext&) {
+    if (value.is_string()) {
+      const auto& text = value.get_ref<const std::string&>();
+      for (const auto& entry : SpEnumNames(E{})) {
+        if (text == entry.name) {
+          out = entry.value;
+          return;
+        }
+      }
+    }
+    throw FieldError{"one of the names of " + TypeName()};
+  }
+  static nlohmann::json Write(const E& value) {
+    for (const auto& entry : SpEnumNames(E{}))
+      if (entry.value == value) return entry.name;
+    return static_cast<long long>(value);  // a value without a name
+  }
+};
+
+// --- Event bindings ----------------------------------------------------------------------
+
+template <>
+struct FieldCodec<EventBinding> {
+  static const char* TypeName() { return "event"; }
+  static void Read(const nlohmann::json& value, EventBinding& out, FieldReadContext& context);
+  static nlohmann::json Write(const EventBinding& value);
+};
+
+}  // namespace engine

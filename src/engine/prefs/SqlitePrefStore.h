@@ -3,7 +3,7 @@
 // Every row is read into memory on opening and reads never touch the file; a row that
 // holds no value of ours reads as missing, with a log line.
 //
-// OpenSqlitePrefStore (declared in PrefStore.h) wraps Open with the recovery policy:
+// OpenSqlitePrefStore wraps Open with the recovery policy:
 // a damaged file is moved aside and a fresh store started, and when no store can be
 // had on disk the run goes on in memory.
 #pragma once
@@ -12,13 +12,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/MemoryPrefStore.h"
+#include "engine/core/PrefStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class Logger;
 
 class SqlitePrefStore final : public PrefStore {
  public:
@@ -68,5 +70,11 @@ class SqlitePrefStore final : public PrefStore {
   bool writesFailing_ = false;
   int failedWrites_ = 0;
 };
+
+/// The SQLite store at path, its folder created if missing. A store that cannot be opened
+/// or read is moved aside as `<path>.corrupt-<unix time>` with a log line and a fresh one
+/// is started; when even that fails, the store lives in memory for this run. Never
+/// throws. log must outlive the store.
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Logger& log);
 
 }  // namespace engine

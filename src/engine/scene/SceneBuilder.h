@@ -29,8 +29,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldReadContext.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/FieldReadContext.h"
 #include "engine/scene/JsonDocument.h"
 
 namespace engine {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/scene/PrefabRef.h"
 
 namespace engine::testing {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/scene/FieldReadContext.h"
+#include "engine/core/FieldReadContext.h"
 
 namespace engine::testing {
 

@@ -15,6 +15,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelTimer.h"
+#include "game/state/CrossSceneState.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedProgress.h"
 #include "kit/Player.h"
@@ -22,6 +23,8 @@
 #include "kit/ScreenFade.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(GameManager) { GameManager::Instance = nullptr; }
 
 SP_REGISTER_COMPONENT(GameManager) {
   type.Field("Test", &GameManager::Test);

@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <variant>
 
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/PrefStore.h"
 
 namespace engine {
+
+class Logger;
 
 class MemoryPrefStore final : public PrefStore {
  public:

@@ -1,4 +1,4 @@
-#include "game/mission/ClockText.h"
+#include "game/hud/ClockText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/mission/GameHooks.h"
+#include "game/GameHooks.h"
 
 #include "engine/core/Runtime.h"
 #include "game/hud/AmmoManager.h"
@@ -8,6 +8,7 @@
 #include "game/hud/MessageManager.h"
 #include "game/menu/GunSelection.h"
 #include "game/mission/GameManager.h"
+#include "game/mission/LevelManager.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
 #include "kit/WeaponPickup.h"
@@ -45,6 +46,7 @@ void GameHooks::Install() {
   hooks.weaponPickup = &GameHooks::WeaponPickup;
   hooks.autoFireOn = &GameHooks::AutoFireOn;
   hooks.chosenGun = &GameHooks::ChosenGun;
+  KillsScript::ReadMission = &GameHooks::MissionCounts;
 }
 
 void GameHooks::EnemyDeath(kit::Enemy& enemy) {
@@ -85,5 +87,18 @@ bool GameHooks::AutoFireOn() {
 }
 
 int GameHooks::ChosenGun() { return GunSelection::SelectedGun; }
+
+KillsScript::Counts GameHooks::MissionCounts() {
+  const GameManager& mission = *GameManager::Instance;
+  if (!mission.setUp()) return {};
+  const LevelManager& level = *mission.LevelManagerObj;
+  return {.killed = mission.NPCKilled,
+          .toKill = mission.NPCToKill,
+          .headShots = mission.HeadShots,
+          .headShotTarget = level.NumberOfHeadshots,
+          .pureDefend = level.DefendFlag && !level.ActivateAnotherObjectAfterFirstFlag,
+          .headShotLevel = level.HeadShotLevel,
+          .setUp = true};
+}
 
 }  // namespace game

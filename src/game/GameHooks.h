@@ -1,9 +1,13 @@
-// The game's side of the shooter kit's hook points, filled into kit::Hooks once at
-// start-up by the app and by the level tests: kills and head shots reach the counters,
-// their texts and the map icons; damage reaches the health bar; the weapon step reaches
-// the ammunition read-out; pickups show a pop-up; the player's death fails the mission;
-// auto fire follows the mission controller's switch and the gun comes from the shop.
+// The game's wiring, installed once at start-up by the app and by the level tests. It
+// sits above every subsystem, so it may connect any of them. The shooter kit's hook
+// points: kills and head shots reach the counters, their texts and the map icons; damage
+// reaches the health bar; the weapon step reaches the ammunition read-out; pickups show a
+// pop-up; the player's death fails the mission; auto fire follows the mission
+// controller's switch and the gun comes from the shop. And the HUD's kill counter reads
+// the mission controller, which builds on the HUD and so cannot be named by it.
 #pragma once
+
+#include "game/hud/KillsScript.h"
 
 namespace kit {
 class BodyPart;
@@ -16,7 +20,8 @@ namespace game {
 
 class GameHooks {
  public:
-  /// Fills every hook of kit::Hooks; calling it again changes nothing.
+  /// Fills every hook of kit::Hooks and the kill counter's reader; calling it again
+  /// changes nothing.
   static void Install();
 
   // --- The hooks ------------------------------------------------------------------------------
@@ -31,6 +36,9 @@ class GameHooks {
   static void WeaponPickup(kit::WeaponPickup& pickup);
   static bool AutoFireOn();
   static int ChosenGun();
+
+  /// The counts and the level's kind, for the kill counter.
+  static KillsScript::Counts MissionCounts();
 };
 
 }  // namespace game

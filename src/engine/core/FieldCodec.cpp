@@ -1,4 +1,4 @@
-#include "engine/scene/LoaderFieldCodecs.h"
+#include "engine/core/FieldCodec.h"
 
 #include "engine/core/EventBinding.h"
 #include "engine/core/Runtime.h"

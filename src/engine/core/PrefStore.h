@@ -1,15 +1,14 @@
 // The preference store: a flat persistent map from text keys to 32-bit integers or
 // 32-bit floats. Reads are served from memory; each write is committed before it returns.
+// The runtime owns one (in memory unless given another); the SQLite store that keeps
+// progress on disk is engine/prefs/SqlitePrefStore.h.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace engine {
-
-class Logger;
 
 class PrefStore {
  public:
@@ -34,11 +33,5 @@ class PrefStore {
 
 /// A store that lives only in memory: for tests and for runs that must not touch disk.
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
-
-/// The SQLite store at path, its folder created if missing. A store that cannot be opened
-/// or read is moved aside as `<path>.corrupt-<unix time>` with a log line and a fresh one
-/// is started; when even that fails, the store lives in memory for this run. Never
-/// throws. log must outlive the store.
-std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Logger& log);
 
 }  // namespace engine
