@@ -30,7 +30,7 @@ int CheckAssets(const std::string& dir) {
 
 int ListComponents() {
   engine::Runtime runtime;  // some components may reach the runtime while constructed
-  std::printf("%s\n", engine::ListComponents().dump(2).c_str());
+  std::printf("%s\n", engine::ListComponents().c_str());
   return 0;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/core/FieldCodec.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/EventBinding.h"
 #include "engine/core/Runtime.h"
 
@@ -21,34 +25,34 @@ std::string Signatures(const ComponentType& type, const std::string& method) {
   return out.empty() ? "it has no method of that name" : "it has " + out;
 }
 
-const std::string& RequiredString(const nlohmann::json& call, const char* key, const char* expected) {
-  auto found = call.find(key);
-  if (found == call.end()) throw At("", std::string("a call with \"") + key + "\"");
-  if (!found->is_string() || found->get_ref<const std::string&>().empty()) throw At(std::string("/") + key, expected);
-  return found->get_ref<const std::string&>();
+std::string RequiredString(const JsonValue& call, const char* key, const char* expected) {
+  std::optional<JsonValue> found = call.Find(key);
+  if (!found) throw At("", std::string("a call with \"") + key + "\"");
+  if (!found->isString() || found->string().empty()) throw At(std::string("/") + key, expected);
+  return std::string(found->string());
 }
 
 // The argument as the method will receive it, and the method that takes it.
-std::pair<MethodArg, const MethodInfo*> ReadArgument(const nlohmann::json& argument, const ComponentType& type,
+std::pair<MethodArg, const MethodInfo*> ReadArgument(const JsonValue& argument, const ComponentType& type,
                                                       const std::string& method, FieldReadContext& context) {
   const std::string where = "/argument";
-  if (argument.is_string()) return {argument.get<std::string>(), type.FindMethod(method, ArgKind::String)};
-  if (argument.is_boolean()) return {argument.get<bool>(), type.FindMethod(method, ArgKind::Bool)};
-  if (argument.is_number_integer()) {
+  if (argument.isString()) return {std::string(argument.string()), type.FindMethod(method, ArgKind::String)};
+  if (argument.isBool()) return {argument.boolean(), type.FindMethod(method, ArgKind::Bool)};
+  if (argument.isInteger()) {
     // A whole number suits an int method and, failing one, a float method.
     if (const MethodInfo* info = type.FindMethod(method, ArgKind::Int)) {
-      long long wide = argument.get<long long>();
-      if (wide < INT32_MIN || wide > INT32_MAX) throw At(where, "an integer that fits 32 bits");
-      return {static_cast<int>(wide), info};
+      if (argument.isUnsigned() || argument.integer() < INT32_MIN || argument.integer() > INT32_MAX)
+        throw At(where, "an integer that fits 32 bits");
+      return {static_cast<int>(argument.integer()), info};
     }
     if (!detail::FitsFloat(argument)) throw At(where, "a number within float range");
-    return {argument.get<float>(), type.FindMethod(method, ArgKind::Float)};
+    return {static_cast<float>(argument.number()), type.FindMethod(method, ArgKind::Float)};
   }
-  if (argument.is_number()) {
+  if (argument.isNumber()) {
     if (!detail::FitsFloat(argument)) throw At(where, "a number within float range");
-    return {argument.get<float>(), type.FindMethod(method, ArgKind::Float)};
+    return {static_cast<float>(argument.number()), type.FindMethod(method, ArgKind::Float)};
   }
-  if (argument.is_object()) {
+  if (argument.isObject()) {
     try {
       GameObject* object = context.ResolveObject(argument);
       return {object, type.FindMethod(method, ArgKind::Object)};
@@ -60,16 +64,16 @@ std::pair<MethodArg, const MethodInfo*> ReadArgument(const nlohmann::json& argum
   throw At(where, "a string, number, true or false, or an object reference {\"ref\": id}");
 }
 
-BoundCall ReadCall(const nlohmann::json& call, FieldReadContext& context) {
-  if (!call.is_object()) throw At("", "a call {\"target\": {\"ref\": id}, \"component\": ..., \"method\": ...}");
-  for (const auto& [key, unused] : call.items()) {
-    if (std::find(std::begin(kCallKeys), std::end(kCallKeys), key) == std::end(kCallKeys))
-      throw At("/" + key, "one of the keys target, component, method, argument, passEventValue");
+BoundCall ReadCall(const JsonValue& call, FieldReadContext& context) {
+  if (!call.isObject()) throw At("", "a call {\"target\": {\"ref\": id}, \"component\": ..., \"method\": ...}");
+  for (JsonMember member : call.members()) {
+    if (std::find(std::begin(kCallKeys), std::end(kCallKeys), member.key) == std::end(kCallKeys))
+      throw At("/" + std::string(member.key), "one of the keys target, component, method, argument, passEventValue");
   }
   BoundCall out;
-  auto target = call.find("target");
-  if (target == call.end()) throw At("", "a call with \"target\"");
-  if (target->is_null()) throw At("/target", "an object reference {\"ref\": id}");
+  std::optional<JsonValue> target = call.Find("target");
+  if (!target) throw At("", "a call with \"target\"");
+  if (target->isNull()) throw At("/target", "an object reference {\"ref\": id}");
   GameObject* object = nullptr;
   try {
     object = context.ResolveObject(*target);
@@ -85,12 +89,12 @@ BoundCall ReadCall(const nlohmann::json& call, FieldReadContext& context) {
     throw At("/component", "a component type that the target \"" + object->name() + "\" carries");
   out.method = RequiredString(call, "method", "a method name");
 
-  auto pass = call.find("passEventValue");
-  if (pass != call.end() && !pass->is_boolean()) throw At("/passEventValue", "true or false");
-  out.passEventValue = pass != call.end() && pass->get<bool>();
-  auto argument = call.find("argument");
+  std::optional<JsonValue> pass = call.Find("passEventValue");
+  if (pass && !pass->isBool()) throw At("/passEventValue", "true or false");
+  out.passEventValue = pass && pass->boolean();
+  std::optional<JsonValue> argument = call.Find("argument");
   if (out.passEventValue) {
-    if (argument != call.end()) throw At("/argument", "no argument when the call passes the event's value");
+    if (argument) throw At("/argument", "no argument when the call passes the event's value");
     bool takesOne = false;
     for (const MethodInfo* info : type->FindMethods(out.method)) takesOne |= info->arg != ArgKind::None;
     if (!takesOne)
@@ -99,15 +103,15 @@ BoundCall ReadCall(const nlohmann::json& call, FieldReadContext& context) {
     return out;
   }
   const MethodInfo* method = nullptr;
-  if (argument == call.end()) {
+  if (!argument) {
     method = type->FindMethod(out.method, ArgKind::None);
   } else {
     std::tie(out.argument, method) = ReadArgument(*argument, *type, out.method, context);
   }
   if (method == nullptr) {
-    std::string wanted = argument == call.end()           ? "without argument"
-                         : argument->is_number_integer() ? "taking int or float"
-                                                         : std::string("taking ") + ArgKindName(KindOf(out.argument));
+    std::string wanted = !argument                ? "without argument"
+                         : argument->isInteger() ? "taking int or float"
+                                                 : std::string("taking ") + ArgKindName(KindOf(out.argument));
     throw At("/method", "a method of " + type->name() + " " + wanted + "; " + Signatures(*type, out.method));
   }
   return out;
@@ -120,7 +124,9 @@ nlohmann::json WriteArgument(const MethodArg& argument) {
         if constexpr (std::is_same_v<V, std::monostate>) {
           return nullptr;
         } else if constexpr (std::is_same_v<V, GameObject*>) {
-          return detail::DescribeTarget(value);
+          nlohmann::json target;
+          detail::DescribeTarget(value, target);
+          return target;
         } else {
           return value;
         }
@@ -130,40 +136,65 @@ nlohmann::json WriteArgument(const MethodArg& argument) {
 
 }  // namespace
 
-nlohmann::json detail::DescribeTarget(const Object* target) {
-  if (target == nullptr) return nullptr;
-  if (const auto* object = dynamic_cast<const GameObject*>(target)) return {{"object", object->name()}};
-  const auto* component = dynamic_cast<const Component*>(target);
-  if (component == nullptr) return nullptr;
-  return {{"object", component->name()}, {"component", component->type().name()}};
+// --- Writers -----------------------------------------------------------------------------------
+
+void detail::WriteBool(nlohmann::json& out, bool value) { out = value; }
+void detail::WriteInteger(nlohmann::json& out, long long value) { out = value; }
+void detail::WriteNumber(nlohmann::json& out, float value) { out = value; }
+void detail::WriteNumbers(nlohmann::json& out, std::span<const float> values) {
+  out = nlohmann::json::array();
+  for (float value : values) out.push_back(value);
+}
+void detail::WriteString(nlohmann::json& out, std::string_view value) { out = std::string(value); }
+void detail::WriteList(nlohmann::json& out) { out = nlohmann::json::array(); }
+nlohmann::json& detail::AppendTo(nlohmann::json& list) { return list.emplace_back(); }
+
+void detail::DescribeTarget(const Object* target, nlohmann::json& out) {
+  out = nullptr;
+  if (target == nullptr) return;
+  if (const auto* object = dynamic_cast<const GameObject*>(target)) {
+    out = {{"object", object->name()}};
+  } else if (const auto* component = dynamic_cast<const Component*>(target)) {
+    out = {{"object", component->name()}, {"component", component->type().name()}};
+  }
 }
 
-nlohmann::json FieldCodec<PrefabRef>::Write(const PrefabRef& value) {
-  if (!value) return nullptr;
-  return {{"prefab", value.get()->name()}};
+nlohmann::json FieldInfo::write(const Component& component) const {
+  nlohmann::json out;
+  writeTo(component, out);
+  return out;
 }
 
-void FieldCodec<EventBinding>::Read(const nlohmann::json& value, EventBinding& out, FieldReadContext& context) {
-  if (!value.is_array()) throw At("", "a list of calls");
+// --- Codecs ------------------------------------------------------------------------------------
+
+void FieldCodec<PrefabRef>::Write(const PrefabRef& value, nlohmann::json& out) {
+  out = nullptr;
+  if (value) out = {{"prefab", value.get()->name()}};
+}
+
+void FieldCodec<EventBinding>::Read(const JsonValue& value, EventBinding& out, FieldReadContext& context) {
+  if (!value.isArray()) throw At("", "a list of calls");
   std::vector<BoundCall> calls;
   calls.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i) {
+  size_t i = 0;
+  for (JsonValue call : value.items()) {
     try {
-      calls.push_back(ReadCall(value[i], context));
+      calls.push_back(ReadCall(call, context));
     } catch (FieldError& error) {
       error.where = "/" + std::to_string(i) + error.where;
       throw;
     }
+    ++i;
   }
   out.calls() = std::move(calls);
 }
 
-nlohmann::json FieldCodec<EventBinding>::Write(const EventBinding& value) {
-  auto out = nlohmann::json::array();
+void FieldCodec<EventBinding>::Write(const EventBinding& value, nlohmann::json& out) {
+  out = nlohmann::json::array();
   for (const BoundCall& call : value.calls()) {
-    nlohmann::json entry = {{"target", detail::DescribeTarget(call.target.get())},
-                            {"component", call.componentType},
-                            {"method", call.method}};
+    nlohmann::json target;
+    detail::DescribeTarget(call.target.get(), target);
+    nlohmann::json entry = {{"target", std::move(target)}, {"component", call.componentType}, {"method", call.method}};
     if (call.passEventValue) {
       entry["passEventValue"] = true;
     } else if (call.argument.index() != 0) {
@@ -171,17 +202,17 @@ nlohmann::json FieldCodec<EventBinding>::Write(const EventBinding& value) {
     }
     out.push_back(std::move(entry));
   }
-  return out;
 }
 
-void FieldCodec<glm::quat>::Read(const nlohmann::json& value, glm::quat& out, FieldReadContext&) {
+void FieldCodec<glm::quat>::Read(const JsonValue& value, glm::quat& out, FieldReadContext&) {
   auto degrees = detail::ReadFloats<3>(value, "Euler angles in degrees: an array of 3 numbers");
   out = Transform::Euler({degrees[0], degrees[1], degrees[2]});
 }
 
-nlohmann::json FieldCodec<glm::quat>::Write(const glm::quat& value) {
+void FieldCodec<glm::quat>::Write(const glm::quat& value, nlohmann::json& out) {
   glm::vec3 degrees = Transform::EulerAngles(value);
-  return {degrees.x, degrees.y, degrees.z};
+  float values[] = {degrees.x, degrees.y, degrees.z};
+  detail::WriteNumbers(out, values);
 }
 
 }  // namespace engine

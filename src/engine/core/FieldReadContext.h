@@ -6,12 +6,11 @@
 #include <memory>
 #include <typeinfo>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 class Component;
 class GameObject;
+class JsonValue;
 class Prefab;
 
 /// The component class a reference field holds, so the loader can check a candidate.
@@ -27,13 +26,13 @@ class FieldReadContext {
 
   /// The object a reference names: null for JSON null, else {"ref": id} with an optional
   /// "path" to a descendant ("Gun/Muzzle"). Throws FieldError when it names nothing.
-  virtual GameObject* ResolveObject(const nlohmann::json& value) = 0;
+  virtual GameObject* ResolveObject(const JsonValue& value) = 0;
   /// The component a reference names: as ResolveObject, with an optional "component"
   /// type name; without one, the object's first component that query accepts. Returns
   /// the pointer from query.cast; null for JSON null. Throws FieldError.
-  virtual void* ResolveComponent(const nlohmann::json& value, const ComponentQuery& query) = 0;
+  virtual void* ResolveComponent(const JsonValue& value, const ComponentQuery& query) = 0;
   /// The checked template that {"prefab": "Name"} names; null for JSON null. Throws FieldError.
-  virtual std::shared_ptr<const Prefab> ResolvePrefab(const nlohmann::json& value) = 0;
+  virtual std::shared_ptr<const Prefab> ResolvePrefab(const JsonValue& value) = 0;
 };
 
 }  // namespace engine

@@ -39,11 +39,11 @@ void Harness::AddAsset(std::string path, std::string text) {
 }
 
 GameObject* Harness::FindObjectById(int id) const {
-  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(id));
+  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(JsonTape::Parse(std::to_string(id)).root()));
 }
 
 GameObject* Harness::FindObjectById(std::string_view id) const {
-  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(std::string(id)));
+  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(JsonTape::Parse(nlohmann::json(std::string(id)).dump()).root()));
 }
 
 const std::string& Harness::sceneError() const { return Loader(*runtime_).lastError(); }
