@@ -21,8 +21,9 @@ class JsonTapeParser {
   void Run() {
     // A byte order mark is not JSON, but editors write one; it says nothing.
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
-    // Most of a scene's bytes are keys and values of a few bytes each.
-    tape_.nodes_.reserve(static_cast<size_t>(end_ - p_) / 8 + 16);
+    // A compact file holds a value every 6 or 7 bytes, a written-out one every 11: room
+    // enough that the tape is not copied as it grows. Pages of it never written cost nothing.
+    tape_.nodes_.reserve(static_cast<size_t>(end_ - p_) / 4 + 16);
     tape_.strings_.reserve(static_cast<size_t>(end_ - p_) / 2);
     SkipSpace();
     Value();

@@ -413,7 +413,9 @@ void SceneBuilder::ReadFieldBlock(const PendingFields& pending) {
   sortedFields_.clear();
   for (JsonMember member : pending.fields.members()) sortedFields_.push_back(member);
   std::sort(sortedFields_.begin(), sortedFields_.end(), [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
-  for (auto [key, value] : sortedFields_) {
+  for (const JsonMember& member : sortedFields_) {
+    const std::string_view key = member.key;
+    const JsonValue& value = member.value;
     auto at = [&] { return PointerOf(pending) + PointerToken(key); };
     const FieldInfo* field = type.FindField(key);
     if (field == nullptr)
