@@ -93,18 +93,20 @@ class JsonTapeParser {
   }
   void Leave() { open_.pop_back(); }
 
-  void Array() {
-    std::uint32_t node = Push(Type::Array);
+  // A list or an object: its node, then each element (or member) that one() reads.
+  template <class ReadOne>
+  void Container(Type type, char close, const char* afterOne, ReadOne one) {
+    std::uint32_t node = Push(type);
     Enter(node);
     ++p_;
     SkipSpace();
     std::uint32_t count = 0;
-    if (p_ != end_ && *p_ == ']') {
+    if (p_ != end_ && *p_ == close) {
       ++p_;
     } else {
       for (;;) {
-        tape_.nodes_[node].count = count;  // the index of the element being read, for messages
-        Value();
+        tape_.nodes_[node].count = count;  // the index of the one being read, for messages
+        one(node, count);
         ++count;
         SkipSpace();
         if (p_ != end_ && *p_ == ',') {
@@ -112,11 +114,11 @@ class JsonTapeParser {
           SkipSpace();
           continue;
         }
-        if (p_ != end_ && *p_ == ']') {
+        if (p_ != end_ && *p_ == close) {
           ++p_;
           break;
         }
-        Syntax("expected ',' or ']' after an element of a list");
+        Syntax(afterOne);
       }
     }
     tape_.nodes_[node].count = count;
@@ -124,42 +126,22 @@ class JsonTapeParser {
     Close(node);
   }
 
+  void Array() {
+    Container(Type::Array, ']', "expected ',' or ']' after an element of a list", [this](std::uint32_t, std::uint32_t) { Value(); });
+  }
+
   void Object() {
-    std::uint32_t node = Push(Type::Object);
-    Enter(node);
-    ++p_;
-    SkipSpace();
-    std::uint32_t count = 0;
-    if (p_ != end_ && *p_ == '}') {
+    Container(Type::Object, '}', "expected ',' or '}' after a member of an object", [this](std::uint32_t node, std::uint32_t count) {
+      if (p_ == end_ || *p_ != '"') Syntax("expected a key: a string in double quotes");
+      std::uint32_t key = String();
+      open_.back().keyNode = key;
+      CheckKeyOnce(node, key, count);
+      SkipSpace();
+      if (p_ == end_ || *p_ != ':') Syntax("expected ':' after a key");
       ++p_;
-    } else {
-      for (;;) {
-        if (p_ == end_ || *p_ != '"') Syntax("expected a key: a string in double quotes");
-        std::uint32_t key = String();
-        open_.back().keyNode = key;
-        CheckKeyOnce(node, key, count);
-        SkipSpace();
-        if (p_ == end_ || *p_ != ':') Syntax("expected ':' after a key");
-        ++p_;
-        SkipSpace();
-        Value();
-        ++count;
-        SkipSpace();
-        if (p_ != end_ && *p_ == ',') {
-          ++p_;
-          SkipSpace();
-          continue;
-        }
-        if (p_ != end_ && *p_ == '}') {
-          ++p_;
-          break;
-        }
-        Syntax("expected ',' or '}' after a member of an object");
-      }
-    }
-    tape_.nodes_[node].count = count;
-    Leave();
-    Close(node);
+      SkipSpace();
+      Value();
+    });
   }
 
   std::string_view KeyText(std::uint32_t key) const {

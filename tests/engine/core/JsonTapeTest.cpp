@@ -12,31 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonDocument.h"
+
 namespace engine {
 namespace {
 
-// The tape as a tree, to compare with nlohmann-json's reading of the same text.
-nlohmann::json Tree(const JsonValue& value) {
-  switch (value.type()) {
-    case JsonTape::Type::Null: return nullptr;
-    case JsonTape::Type::Bool: return value.boolean();
-    case JsonTape::Type::Integer: return value.integer();
-    case JsonTape::Type::Unsigned: return value.natural();
-    case JsonTape::Type::Float: return value.number();
-    case JsonTape::Type::String: return std::string(value.string());
-    case JsonTape::Type::Array: {
-      nlohmann::json out = nlohmann::json::array();
-      for (JsonValue item : value.items()) out.push_back(Tree(item));
-      return out;
-    }
-    case JsonTape::Type::Object: {
-      nlohmann::json out = nlohmann::json::object();
-      for (auto [key, member] : value.members()) out[std::string(key)] = Tree(member);
-      return out;
-    }
-  }
-  return nullptr;
-}
+// The tape as a tree (JsonDocument builds it from the tape), to compare with
+// nlohmann-json's own reading of the same text.
+nlohmann::json Tree(const std::string& text) { return JsonDocument::Parse("test", text)->root; }
 
 TEST(JsonTapeTest, ReadsWhatAReferenceParserReads) {
   const std::vector<std::string> texts = {
@@ -52,7 +35,7 @@ TEST(JsonTapeTest, ReadsWhatAReferenceParserReads) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     nlohmann::json expected = nlohmann::json::parse(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
-    EXPECT_EQ(Tree(JsonTape::Parse(text).root()), expected);
+    EXPECT_EQ(Tree(text), expected);
   }
 }
 
@@ -64,7 +47,7 @@ TEST(JsonTapeTest, ReadsEveryAssetFileAsAReferenceParserDoes) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(Tree(JsonTape::Parse(text.str()).root()), nlohmann::json::parse(text.str()));
+    EXPECT_EQ(Tree(text.str()), nlohmann::json::parse(text.str()));
     ++files;
   }
   EXPECT_GT(files, 10);
@@ -116,7 +99,9 @@ TEST(JsonTapeTest, RefusesTextThatIsNotStrictJsonNamingThePlace) {
     } catch (const JsonParseError& error) {
       EXPECT_NE(std::string(error.what()).find(fault.message), std::string::npos) << error.what();
       EXPECT_TRUE(error.pointer().starts_with(fault.pointer)) << error.pointer();
-      if (fault.pointer.empty()) EXPECT_EQ(error.pointer(), "");
+      if (fault.pointer.empty()) {
+        EXPECT_EQ(error.pointer(), "");
+      }
     }
   }
 }
