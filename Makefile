@@ -5,6 +5,7 @@
 #              FUZZ_TARGETS="settings sprite" runs only those
 # make test-long - every test with the long trials (200 crash trials instead of 20)
 # make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
+# make tidy  - clang-tidy over src/ with the checks in .clang-tidy; any finding fails
 # make assets - regenerate the generated scenes and prefabs from their generators
 PRESET ?= debug
 JOBS ?= $(shell nproc)
@@ -13,7 +14,7 @@ BUILD := build/$(PRESET)
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 20
 
-.PHONY: deps configure build play test test-long bench fuzz soak assets clean
+.PHONY: deps configure build play test test-long bench fuzz soak tidy assets clean
 
 deps:
 	@scripts/install-deps.sh
@@ -47,6 +48,10 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Needs only the compile commands of a configured build, not the build itself.
+tidy: configure
+	@scripts/tidy.sh $(BUILD) $(JOBS)
 
 assets: deps
 	@PYTHONDONTWRITEBYTECODE=1 python3 assets/make_assets.py

@@ -13,7 +13,8 @@
 
 namespace engine {
 
-struct JsonDocument {
+// nlohmann-json's move checks its invariants in code that clang-tidy cannot see is noexcept.
+struct JsonDocument {  // NOLINT(bugprone-exception-escape)
   /// The file as messages name it.
   std::string file;
   nlohmann::json root;

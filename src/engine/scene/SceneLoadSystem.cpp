@@ -158,7 +158,7 @@ void SceneLoadSystem::Advance(PendingLoad& load) {
   }
 }
 
-void SceneLoadSystem::LoadNow(std::string_view text, std::string label, std::string sceneName, int buildIndex) {
+void SceneLoadSystem::LoadNow(std::string_view text, std::string label, const std::string& sceneName, int buildIndex) {
   try {
     SceneBuilder builder(runtime_, SceneFile::Parse(std::move(label), text), SceneBuilder::Kind::Scene, prefabs_);
     builder.BuildAll();

@@ -14,7 +14,7 @@ namespace {
 SceneLoadSystem& Loader(Runtime& runtime) { return runtime.GetSystem<SceneLoadSystem>(); }
 }  // namespace
 
-bool Harness::LoadSceneFromString(std::string_view json, std::string sceneName) {
+bool Harness::LoadSceneFromString(std::string_view json, const std::string& sceneName) {
   try {
     Loader(*runtime_).LoadNow(json, sceneName, sceneName);
     return true;
@@ -25,7 +25,7 @@ bool Harness::LoadSceneFromString(std::string_view json, std::string sceneName) 
   }
 }
 
-PrefabRef Harness::LoadPrefabFromString(std::string name, std::string_view json) {
+PrefabRef Harness::LoadPrefabFromString(const std::string& name, std::string_view json) {
   try {
     return PrefabRef(Loader(*runtime_).prefabs().Add(name, json, name));
   } catch (const SceneLoadError& error) {
