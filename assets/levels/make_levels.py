@@ -276,6 +276,20 @@ def clip(name, length):
     return {"name": name, "length": length}
 
 
+def audio(spatial=True, near=6, far=250, **fields):
+    """An audio source: 3D by default (heard from where it is, fading with distance)."""
+    f = {"playOnAwake": False}
+    if spatial:
+        f.update(spatialBlend=1, minDistance=near, maxDistance=far)
+    f.update(fields)
+    return {"type": "AudioSource", "fields": f}
+
+
+def beeper():
+    """A bomb's ticking, from the bomb."""
+    return [audio(near=4, far=90), {"type": "BombTicker", "fields": {"BeepSound": clip("BombBeep", 0.14)}}]
+
+
 # --- Colours ---------------------------------------------------------------------------------
 WHITE = [0.95, 0.95, 0.95, 1]
 TEXT = [0.95, 0.95, 0.95, 1]
@@ -320,16 +334,16 @@ def enemy_prefab(kind):
     arm = [0.12, 0.62 * s, 0.14]
     root = obj(1, kind, tag="Enemy", layer="Characters", components=[
         {"type": "CapsuleCollider", "fields": {"radius": 0.12, "height": 1.4 * s, "center": [0, 0.7 * s, 0]}},
-        {"type": "AudioSource", "fields": {"playOnAwake": False}},
+        audio(),
         {"type": "Enemy", "fields": {"hitPoints": k["hitPoints"], "slowMotionChance": 0.1,
                                      "deathSound": clip("EnemyDeath", 1)}},
-        {"type": "EnemyAI", "fields": dict(k["ai"], fireSound=clip("EnemyShot", 0.3))},
+        {"type": "EnemyAI", "fields": dict(k["ai"], **k["sounds"], footstepSound=clip("FootstepHeavy", 0.22))},
         {"type": "CreateMyIconOnMap"},
         {"type": "Marker", "fields": {"color": [1, 0.2, 0.15, 1], "size": 12 if kind != "Heavy" else 16}},
     ], children=[
         obj(2, "Head", layer="NPCs", transform=place([0, head_y, 0], scale=head), components=[
             {"type": "SphereCollider"}, mesh("Sphere", skin),
-            {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": clip("HeadShot", 0.6)}}],
+            {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": clip("HelmetHit", 0.35)}}],
             children=[inside(head, 5, "Helmet", [0, 0.05 * s, 0], [0.315 * s, 0.2 * s, 0.315 * s], trim,
                              glow(trim, 0.3 * k["glow"]))]),
         obj(3, "Body", layer="NPCs", transform=place([0, body_y, 0], scale=body), components=[
@@ -350,12 +364,14 @@ def enemy_prefab(kind):
 ENEMY_KINDS = {
     # A soldier with a rifle: keeps its distance and fires short, inaccurate bursts.
     "Rifleman": {"size": 1.0, "bulk": 1.0, "hitPoints": 100, "gun": True, "glow": 1.2,
+                 "sounds": {"fireSound": clip("EnemyRifleShot", 0.75)},
                  "uniform": [0.55, 0.16, 0.12, 1], "trim": [1, 0.45, 0.1, 1],
                  "ai": {"accuracy": 0.6, "accuracyLossPerMetre": 0.012, "shotDamage": 5, "burstShots": 3,
                         "burstPause": 2.0, "reactionSeconds": 0.9, "attackRange": 24, "keepDistance": 10,
                         "coverChance": 0.35, "minimumAccuracy": 0.04}},
     # Armoured and slow, with a machine gun: long bursts, hard to bring down.
     "Heavy": {"size": 1.1, "bulk": 1.25, "hitPoints": 220, "gun": True, "glow": 1.4,
+              "sounds": {"fireSound": clip("EnemyHeavyShot", 0.75)},
               "uniform": [0.25, 0.28, 0.16, 1], "trim": [1, 0.85, 0.1, 1],
               "ai": {"accuracy": 0.5, "accuracyLossPerMetre": 0.012, "shotDamage": 5, "burstShots": 5,
                      "burstShotInterval": 0.14, "burstPause": 2.4, "reactionSeconds": 1.1, "attackRange": 22,
@@ -363,6 +379,7 @@ ENEMY_KINDS = {
                      "minimumAccuracy": 0.04}},
     # No gun: sprints at the player and strikes with a knife.
     "KnifeRunner": {"size": 0.95, "bulk": 0.9, "hitPoints": 70, "gun": False, "glow": 1.6,
+                    "sounds": {"meleeSound": clip("KnifeSwing", 0.32)},
                     "uniform": [0.32, 0.1, 0.4, 1], "trim": [1, 0.2, 0.85, 1],
                     "ai": {"burstShots": 0, "attackRange": 3, "keepDistance": 0.8, "meleeRange": 1.7,
                            "meleeDamage": 10, "meleeInterval": 1.0, "patrolSpeed": 3.0, "chaseSpeed": 5.0,
@@ -388,7 +405,7 @@ def map_icon_prefab():
 
 def explosion_prefab():
     return {"root": obj(1, "Explosion", [
-        {"type": "AudioSource", "fields": {"clip": clip("Explosion", 2.5), "playOnAwake": True}},
+        audio(near=15, far=400, clip=clip("Explosion", 3), playOnAwake=True),
         {"type": "Light", "fields": {"type": "Point", "color": [1, 0.55, 0.2, 1], "intensity": 6, "range": 22}},
         {"type": "ParticleSystem", "fields": {
             "duration": 1, "looping": False, "startLifetime": 0.9, "startSpeed": 9, "startSize": 1.4,
@@ -502,6 +519,7 @@ def dispose_zone_prefab():
         {"type": "FlagManager", "fields": {"isFlag": False, "isDisposingBomb": True, "Message": "Disposing Bomb"}},
         {"type": "BombManager", "fields": {"ExplosionEffect": {"prefab": "level/Explosion"}, "Radius": 6,
                                            "TimeToExplode": 120}},
+        *beeper(),
         {"type": "Marker", "fields": {"color": BOMB_RED, "size": 18}},
     ], children=[
         visual(2, "Panel", "Box", [0, 0.52, 0.2], [0.5, 0.05, 0.3], [0.1, 1, 0.2, 1], [0.3, 2.5, 0.4, 1], shadows=False),
@@ -517,6 +535,7 @@ def plant_zone_prefab():
         mesh("Box", [0.25, 0.2, 0.1, 1], [0.4, 0.1, 0.02, 1]),
         {"type": "BombManager", "fields": {"ExplosionEffect": {"prefab": "level/Explosion"}, "Radius": 7,
                                            "TimeToExplode": 10, "isBeenPlantedByPlayer": True, "completeLevel": True}},
+        *beeper(),
         {"type": "Marker", "fields": {"color": BOMB_RED, "size": 16}},
     ], children=[
         point_light(11, "Blink", [0, 1.5, 0], BOMB_RED, 3, 10),
@@ -671,9 +690,30 @@ def touch(id_, name, kind, caption, pos, diameter, active=True):
                active)
 
 
+def hit_marker():
+    """Four short strokes round the centre, turned to make a cross; hidden between hits."""
+    strokes = [obj(f"hitStroke{k}", "Stroke", [rect((x * 22, y * 22), (26, 5)), image(WHITE, raycast=False)],
+                   transform=place(rotation=[0, 0, 45 if x * y > 0 else -45]))
+               for k, (x, y) in enumerate([(1, 1), (-1, 1), (-1, -1), (1, -1)])]
+    return obj("hitMarker", "HitMarker", [rect((0, 0), (80, 80)), audio(spatial=False), {"type": "HitMarker", "fields": {
+        "Marker": ref("hitCross"), "HitSound": clip("HitTick", 0.05), "HeadShotSound": clip("HeadShot", 0.7),
+        "KillSound": clip("KillCue", 0.32)}}], [obj("hitCross", "Cross", [rect((0, 0), (80, 80))], strokes)])
+
+
+def low_health():
+    """Red edges and a heartbeat when the player is close to death."""
+    return obj("lowHealth", "LowHealth", [
+        stretch(), image([0.75, 0.02, 0.02, 0], raycast=False, sprite="Vignette"),
+        audio(spatial=False, clip=clip("Heartbeat", 0.75), loop=True),
+        {"type": "LowHealthWarning", "fields": {"Player": ref("player", "Player"), "Vignette": ref("lowHealth", "Image"),
+                                                "Heartbeat": ref("lowHealth", "AudioSource")}}])
+
+
 def hud():
     counters_bg = obj("countersBack", "CountersBack", [rect((-760, 475), (360, 110)), image(PANEL, raycast=False)])
     return obj("hud", "Hud", [stretch()], [
+        low_health(),
+        hit_marker(),
         counters_bg,
         obj("counters", "Counters", [rect((-760, 475), (360, 110)), {"type": "KillsScript", "fields": {
             "KillsText": ref("kills", "Text"), "HeadShots": ref("headShots", "Text")}}]),
@@ -767,7 +807,9 @@ def panels():
     bar = obj("bar", "FlagFiller", [rect((0, -150), (660, 64)), image(PANEL, raycast=False),
                                     {"type": "FlagFiller", "fields": {
                                         "Filler": ref("barFill", "Image"), "Computer": ref("barComputer"),
-                                        "Flag": ref("barFlag"), "MessageText": ref("barCaption", "Text")}}], [
+                                        "Flag": ref("barFlag"), "MessageText": ref("barCaption", "Text")}},
+                                    audio(spatial=False, clip=clip("CaptureProgress", 0.5), loop=True),
+                                    {"type": "FillerSound", "fields": {"CompleteSound": clip("CaptureComplete", 1.3)}}], [
         obj("barFill", "Fill", [stretch(6), image([0.25, 0.85, 0.35, 0.9], raycast=False, type="Filled",
                                                   fillMethod="Horizontal", fillAmount=0)]),
         obj("barComputer", "ComputerIcon", [rect((-370, 0), (56, 56)), image([0.4, 0.8, 1, 1], raycast=False)],
@@ -1109,6 +1151,15 @@ def player_instance(position, yaw):
     return instance("player", "level/Player", "Player", position, [0, yaw, 0])
 
 
+def level_sound():
+    """The level's music bed, where shots strike, and the saved volumes."""
+    return obj("sound", "Sound", [
+        audio(spatial=False, clip=clip("LevelBed", 24), loop=True, playOnAwake=True, bus="Music", volume=0.8),
+        {"type": "LevelSound"}], [
+        obj("shotEffects", "ShotEffects", [audio(near=3, far=150), {"type": "ShotEffects", "fields": {
+            "surfaceSound": clip("BulletImpact", 0.55), "bodySound": clip("BodyHit", 0.22)}}])])
+
+
 def pickups(ammo_spots, weapon_spots):
     children = [instance(f"ammo{k}", "level/AmmoPickup", f"AmmoCrate{k}", [x, 0, z]) for k, (x, z) in enumerate(ammo_spots)]
     for k, (x, z, weapon_index, name, y) in enumerate(weapon_spots):
@@ -1145,6 +1196,7 @@ def level_scene(world, plan, extras):
         navigation(world),
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
         player_instance([first_start[0], 0, first_start[1]], first_start[2]),
+        level_sound(),
         obj("world", "World", children=world.objects),
         *extras,
         plan.start_objects(),
@@ -1436,6 +1488,7 @@ def tutorial():
         look([0.26, 0.48, 0.82, 1], [0.75, 0.84, 0.9, 1], [0.35, 0.38, 0.3, 1], [0.75, 0.84, 0.9, 1], 0.008, 1.0),
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
         player_instance([0, 0, -24], 0),
+        level_sound(),
         manager,
         obj("world", "World", children=w.objects),
         tutorial_pickups,

@@ -382,7 +382,7 @@ def audio_object():
     return obj("audio", "Audio", children=[
         obj("soundSource", "Sound", [{"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.5}}]),
         obj("musicSource", "Music", [{"type": "AudioSource", "fields": {
-            "clip": {"name": "MenuTheme", "length": 96}, "loop": True, "volume": 0.5}}]),
+            "clip": {"name": "MenuTheme", "length": 16}, "loop": True, "volume": 0.5, "bus": "Music"}}]),
     ])
 
 

@@ -50,6 +50,9 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("movingShooterPenalty", &EnemyAI::movingShooterPenalty);
   type.Field("minimumAccuracy", &EnemyAI::minimumAccuracy);
   type.Field("fireSound", &EnemyAI::fireSound);
+  type.Field("meleeSound", &EnemyAI::meleeSound);
+  type.Field("footstepSound", &EnemyAI::footstepSound);
+  type.Field("strideLength", &EnemyAI::strideLength);
   type.Field("coverChance", &EnemyAI::coverChance);
   type.Field("coverSearchRadius", &EnemyAI::coverSearchRadius);
   type.Field("coverSeconds", &EnemyAI::coverSeconds);
@@ -211,6 +214,16 @@ void EnemyAI::Update() {
   }
   KeepOnGround(dt);
   Animate(moved_ ? speed : 0);
+  if (moved_) Step(speed, dt);
+}
+
+void EnemyAI::Step(float speed, float dt) {
+  strideLeft_ -= speed * dt;
+  if (strideLeft_ > 0) return;
+  // Runners stride further and land harder.
+  float run = std::clamp((speed - patrolSpeed) / std::max(chaseSpeed - patrolSpeed, 0.1f), 0.0f, 1.0f);
+  strideLeft_ += strideLength * (1 + 0.5f * run);
+  if (audio_ != nullptr && footstepSound) audio_->PlayOneShot(footstepSound, 0.55f + 0.45f * run);
 }
 
 bool EnemyAI::Look(const Player& player) {
@@ -282,6 +295,7 @@ void EnemyAI::Attack(Player& player, float dt) {
     meleeLeft_ -= dt;
     if (meleeLeft_ <= 0) {
       meleeLeft_ = meleeInterval;
+      if (audio_ != nullptr && meleeSound) audio_->PlayOneShot(meleeSound);
       player.Damage(meleeDamage, &gameObject(), true);
     }
     return;
@@ -468,13 +482,21 @@ void EnemyAI::FireShot(const Player& player) {
   glm::vec3 direction = glm::normalize(aimAt - muzzle);
   if (audio_ != nullptr && fireSound) audio_->PlayOneShot(fireSound);
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(muzzle, direction, shotRange, static_cast<std::uint32_t>(sightMask), &hit)) return;
-  engine::GameObject& struck = *hit.gameObject();
-  if (Player* victim = struck.GetComponentInParent<Player>()) {
-    victim->Damage(shotDamage, &gameObject(), false);
-  } else if (Enemy* other = struck.GetComponentInParent<Enemy>(); other != nullptr && other != enemy_) {
-    other->Damage(shotDamage, direction, position, &gameObject(), false, false);
+  ShotTrace trace{muzzle, muzzle + direction * shotRange, -direction, ShotEnd::Nothing, false};
+  if (engine::Physics::Raycast(muzzle, direction, shotRange, static_cast<std::uint32_t>(sightMask), &hit)) {
+    trace.to = hit.point;
+    trace.normal = hit.normal;
+    trace.end = ShotEnd::Surface;
+    engine::GameObject& struck = *hit.gameObject();
+    if (Player* victim = struck.GetComponentInParent<Player>()) {
+      trace.end = ShotEnd::Player;
+      victim->Damage(shotDamage, &gameObject(), false);
+    } else if (Enemy* other = struck.GetComponentInParent<Enemy>(); other != nullptr && other != enemy_) {
+      trace.end = ShotEnd::Body;
+      other->Damage(shotDamage, direction, position, &gameObject(), false, false);
+    }
   }
+  battlefield_->ReportShot(trace);
 }
 
 bool EnemyAI::FindCover(const glm::vec3& threat) {

@@ -106,6 +106,11 @@ class EnemyAI final : public engine::Component {
   float movingShooterPenalty = 0.15f;
   float minimumAccuracy = 0.05f;
   engine::AudioClip fireSound;
+  /// A melee blow.
+  engine::AudioClip meleeSound;
+  engine::AudioClip footstepSound;
+  /// Metres between footsteps at a walk; a run takes longer strides.
+  float strideLength = 1.4f;
 
   // --- Fields: cover ------------------------------------------------------------------------
   /// Chance (0 to 1) that a hit sends the enemy to cover, when cover is near.
@@ -146,6 +151,7 @@ class EnemyAI final : public engine::Component {
   void TurnTowards(const glm::vec3& point, float dt);
   void KeepOnGround(float dt);
   void FireShot(const Player& player);
+  void Step(float speed, float dt);
   bool FindCover(const glm::vec3& threat);
   void Animate(float speed);
 
@@ -180,6 +186,7 @@ class EnemyAI final : public engine::Component {
   float shotLeft_ = 0;
   int burstLeft_ = 0;
   float meleeLeft_ = 0;
+  float strideLeft_ = 0;  // metres to the next footstep
   // Cover.
   glm::vec3 cover_{0};
   float coverReadyAt_ = 0;

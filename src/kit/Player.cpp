@@ -35,6 +35,10 @@ SP_REGISTER_COMPONENT(Player) {
   type.Field("fadeTemplate", &Player::fadeTemplate);
   type.Field("deathSound", &Player::deathSound);
   type.Field("hurtSound", &Player::hurtSound);
+  type.Field("footstepSound", &Player::footstepSound);
+  type.Field("jumpSound", &Player::jumpSound);
+  type.Field("landSound", &Player::landSound);
+  type.Field("aimSound", &Player::aimSound);
   type.Field("audioSource", &Player::audioSource);
   type.Field("headBobAmount", &Player::headBobAmount);
   type.Field("headBobFrequency", &Player::headBobFrequency);
@@ -77,9 +81,11 @@ glm::vec3 Player::aimPoint() const {
 
 // --- Damage and death --------------------------------------------------------------------------
 
-void Player::Damage(float amount, engine::GameObject*, bool melee) {
+void Player::Damage(float amount, engine::GameObject* attacker, bool melee) {
   float taken = amount * (melee ? meleeDamageScale : 1.0f);
   if (taken <= 0 || invulnerable) return;
+  lastDamageFrom_ = attacker != nullptr ? attacker->transform().position() : transform().position();
+  lastDamageTime_ = engine::Time::time();
   hitPoints -= taken;
   Hooks::PlayerDamaged(*this, hitPoints);
   // The kit's own handling: a flinch, and death below 1 hit point.
@@ -119,7 +125,9 @@ void Player::Update() {
   bool lowered = dead_ || (walker_ != nullptr && walker_->hideWeapon);
   bool canAim = wielded != nullptr && wielded->isFirearm() && !wielded->reloading && !lowered &&
                 (walker_ == nullptr || !walker_->running());
+  bool wasZoomed = zoomed;
   zoomed = input_->zoom && canAim;
+  if (zoomed && !wasZoomed) Play(aimSound, 0.6f);
 
   if (WeaponSet* set = weapons.get()) set->Step(*input_, lowered, gameObject());
   wielded = weapon();
@@ -127,6 +135,7 @@ void Player::Update() {
     recoil_ = std::min(recoil_ + wielded->recoil, maximumRecoil);
   if (Reticle* mark = reticle.get()) mark->visible = !dead_ && !zoomed && !lowered;
   MoveCamera(engine::Time::deltaTime());
+  SoundSteps();
 }
 
 void Player::AutoFire() {
@@ -147,6 +156,7 @@ void Player::MoveCamera(float dt) {
     glm::vec3 velocity = walker_->velocity();
     pace = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) / walker_->walkSpeed;
   }
+  pace_ = pace;
   // The bob fades in and out with the pace rather than snapping, and aiming steadies it.
   bobWeight_ = engine::Mathf::MoveTowards(bobWeight_, std::min(pace, 1.5f) * (zoomed ? 0.3f : 1.0f), 4 * dt);
   bobPhase_ = std::fmod(bobPhase_ + dt * headBobFrequency * std::max(pace, 0.5f) * 2 * engine::Mathf::PI,
@@ -164,10 +174,29 @@ void Player::MoveCamera(float dt) {
   }
 }
 
-void Player::Play(const engine::AudioClip& clip) {
+void Player::SoundSteps() {
+  if (walker_ == nullptr || dead_ || engine::Time::deltaTime() <= 0) return;
+  bool grounded = walker_->grounded();
+  float vertical = walker_->velocity().y;
+  if (wasGrounded_ && !grounded && vertical > 0.5f) Play(jumpSound, 0.7f);
+  if (!grounded) fallSpeed_ = std::max(fallSpeed_, -vertical);
+  // A landing from a fall, louder the harder; stepping off a kerb is a footstep.
+  if (!wasGrounded_ && grounded && fallSpeed_ > 3) Play(landSound, std::clamp(fallSpeed_ / 9, 0.35f, 1.0f));
+  if (grounded) fallSpeed_ = 0;
+  wasGrounded_ = grounded;
+  // A foot comes down each time the bob passes its lowest point.
+  bool footDown = std::cos(bobPhase_) * std::cos(bobPhase_) < 0.5f;
+  if (footDown && !footDown_ && grounded && pace_ > 0.25f) {
+    float volume = walker_->crouch ? 0.3f : (walker_->running() ? 0.9f : 0.6f);
+    Play(footstepSound, volume);
+  }
+  footDown_ = footDown;
+}
+
+void Player::Play(const engine::AudioClip& clip, float volume) {
   if (!clip) return;
-  if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
-  else engine::AudioSource::PlayClipAtPoint(clip, transform().position());
+  if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip, volume);
+  else engine::AudioSource::PlayClipAtPoint(clip, transform().position(), volume);
 }
 
 }  // namespace kit

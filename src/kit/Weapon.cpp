@@ -41,6 +41,8 @@ SP_REGISTER_COMPONENT(Weapon) {
   type.Field("fireSound", &Weapon::fireSound);
   type.Field("reloadSound", &Weapon::reloadSound);
   type.Field("emptySound", &Weapon::emptySound);
+  type.Field("drawSound", &Weapon::drawSound);
+  type.Field("hitSound", &Weapon::hitSound);
   type.Field("audioSource", &Weapon::audioSource);
   type.Field("shooting", &Weapon::shooting);
   type.Field("reloading", &Weapon::reloading);
@@ -98,33 +100,50 @@ void Weapon::Fire(const WeaponControls& controls, const engine::Transform& aim, 
   Play(fireSound);
   glm::vec3 origin = aim.position();
   float cone = controls.aiming ? aimSpread : spread;
+  Battlefield& battlefield = Battlefield::Of();
   for (int pellet = 0; pellet < std::max(pellets, 1); ++pellet) {
     glm::vec3 direction = Scatter(aim, cone);
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, direction, range, static_cast<std::uint32_t>(shotMask), &hit))
-      ApplyHit(hit, direction, attacker);
+    ShotTrace trace{origin, origin + direction * range, -direction, ShotEnd::Nothing, true};
+    if (engine::Physics::Raycast(origin, direction, range, static_cast<std::uint32_t>(shotMask), &hit)) {
+      trace.to = hit.point;
+      trace.normal = hit.normal;
+      trace.end = ApplyHit(hit, direction, attacker);
+    }
+    battlefield.ReportShot(trace);
   }
-  Battlefield::Of().ReportPlayerShot(origin);
+  battlefield.ReportPlayerShot(origin);
 }
 
 void Weapon::Swing(const engine::Transform& aim, engine::GameObject& attacker) {
   engine::RaycastHit hit;
   glm::vec3 direction = aim.forward();
-  if (engine::Physics::Raycast(aim.position(), direction, range, static_cast<std::uint32_t>(shotMask), &hit))
+  if (engine::Physics::Raycast(aim.position(), direction, range, static_cast<std::uint32_t>(shotMask), &hit)) {
     ApplyHit(hit, direction, attacker);
+    Play(hitSound);
+  }
 }
 
-void Weapon::ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker) {
+ShotEnd Weapon::ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker) {
   engine::GameObject* object = hit.gameObject();
-  if (object == nullptr) return;
+  if (object == nullptr) return ShotEnd::Surface;
   glm::vec3 from = attacker.transform().position();
   if (BodyPart* part = object->GetComponent<BodyPart>()) {
+    Enemy* owner = part->enemy.get();
+    bool alive = owner != nullptr && owner->hitPoints > 0;
     part->Hit(damage, direction, from, &attacker, true, false);
-  } else if (Enemy* enemy = object->GetComponentInParent<Enemy>()) {
-    enemy->Damage(damage, direction, from, &attacker, true, false, hit.rigidbody(), hitForce);
-  } else if (engine::Rigidbody* body = hit.rigidbody(); body != nullptr && !body->isKinematic) {
-    body->AddForce(direction * hitForce, engine::ForceMode::Impulse);
+    if (alive) Hooks::PlayerHitEnemy(*owner, part->isHead(), owner->hitPoints <= 0);
+    return part->isHead() ? ShotEnd::Head : ShotEnd::Body;
   }
+  if (Enemy* enemy = object->GetComponentInParent<Enemy>()) {
+    bool alive = enemy->hitPoints > 0;
+    enemy->Damage(damage, direction, from, &attacker, true, false, hit.rigidbody(), hitForce);
+    if (alive) Hooks::PlayerHitEnemy(*enemy, false, enemy->hitPoints <= 0);
+    return ShotEnd::Body;
+  }
+  if (engine::Rigidbody* body = hit.rigidbody(); body != nullptr && !body->isKinematic)
+    body->AddForce(direction * hitForce, engine::ForceMode::Impulse);
+  return ShotEnd::Surface;
 }
 
 glm::vec3 Weapon::Scatter(const engine::Transform& aim, float halfAngleDegrees) const {
@@ -174,11 +193,12 @@ void Weapon::Holster() {
 void Weapon::Draw(float seconds) {
   drawLeft_ = std::max(seconds, 0.0f);
   cooldown_ = 0;
+  if (seconds > 0) Play(drawSound);
 }
 
 void Weapon::Play(const engine::AudioClip& clip) {
   if (!clip) return;
-  if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+  if (!audioSource) audioSource = gameObject().GetComponentInParent<engine::AudioSource>();
   if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
 }
 

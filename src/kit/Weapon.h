@@ -1,7 +1,10 @@
 // One weapon of the player: a firearm (magazine, spare rounds, fire rate, hitscan shots
 // with spread), a melee weapon (its swing lands a delay after the press) or the empty
 // hands. The weapon step runs once per frame for the wielded weapon, only while game
-// time runs; a firearm's step reports its rounds through the weapon hook.
+// time runs; a firearm's step reports its rounds through the weapon hook. Every shot is
+// reported to the battlefield for its effects, and every hit on a living enemy to the
+// game's hit hook. Its sounds play from the player's audio source (the nearest one up
+// the hierarchy) unless it is given one.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
+#include "kit/Battlefield.h"
 
 namespace engine {
 class AudioSource;
@@ -94,7 +98,11 @@ class Weapon final : public engine::Component {
   engine::AudioClip fireSound;
   engine::AudioClip reloadSound;
   engine::AudioClip emptySound;
-  /// Plays the sounds; the one on the weapon's object when unset.
+  /// Taking the weapon out.
+  engine::AudioClip drawSound;
+  /// A melee blow landing.
+  engine::AudioClip hitSound;
+  /// Plays the sounds; the nearest one up from the weapon's object when unset.
   engine::Ref<engine::AudioSource> audioSource;
 
   // --- Fields: state (read by the game) ----------------------------------------------------------
@@ -107,7 +115,8 @@ class Weapon final : public engine::Component {
   void Swing(const engine::Transform& aim, engine::GameObject& attacker);
   void FinishReload();
   void Play(const engine::AudioClip& clip);
-  void ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker);
+  /// Deals the hit and says what it struck.
+  ShotEnd ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker);
   glm::vec3 Scatter(const engine::Transform& aim, float halfAngleDegrees) const;
 
   float cooldown_ = 0;     // until the next shot may go

@@ -1,6 +1,6 @@
-// The enabled cameras, lights, renderers, particle systems, audio sources and render
-// settings of a runtime, in the order they were enabled: what the renderer and the audio output walk
-// each frame, and where Camera::main looks.
+// The enabled cameras, lights, renderers, particle systems, audio sources, audio
+// listeners and render settings of a runtime, in the order they were enabled: what the
+// renderer and the audio output walk each frame, and where Camera::main looks.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioSource;
 class Camera;
 class Light;
@@ -30,6 +31,8 @@ class MediaRegistry final : public System {
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
   const std::vector<AudioSource*>& audioSources() const { return audioSources_; }
+  /// The first enabled listener, or null.
+  const AudioListener* activeListener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
   /// The first enabled render settings, or null.
   const RenderSettings* activeRenderSettings() const { return renderSettings_.empty() ? nullptr : renderSettings_.front(); }
 
@@ -44,6 +47,8 @@ class MediaRegistry final : public System {
   void Remove(ParticleSystem& system) { std::erase(particleSystems_, &system); }
   void Add(AudioSource& source) { Join(audioSources_, source); }
   void Remove(AudioSource& source) { std::erase(audioSources_, &source); }
+  void Add(AudioListener& listener) { Join(listeners_, listener); }
+  void Remove(AudioListener& listener) { std::erase(listeners_, &listener); }
   void Add(RenderSettings& settings) { Join(renderSettings_, settings); }
   void Remove(RenderSettings& settings) { std::erase(renderSettings_, &settings); }
 
@@ -58,6 +63,7 @@ class MediaRegistry final : public System {
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<AudioSource*> audioSources_;
+  std::vector<AudioListener*> listeners_;
   std::vector<RenderSettings*> renderSettings_;
 };
 

@@ -4,6 +4,7 @@
 #include "game/hud/AmmoManager.h"
 #include "game/hud/CreateMyIconOnMap.h"
 #include "game/hud/HealthManager.h"
+#include "game/hud/HitMarker.h"
 #include "game/hud/KillsScript.h"
 #include "game/hud/MessageManager.h"
 #include "game/menu/GunSelection.h"
@@ -39,6 +40,7 @@ void GameHooks::Install() {
   kit::Hooks& hooks = kit::Hooks::Get();
   hooks.enemyDeath = &GameHooks::EnemyDeath;
   hooks.headShot = &GameHooks::HeadShot;
+  hooks.playerHitEnemy = &GameHooks::PlayerHitEnemy;
   hooks.playerDamaged = &GameHooks::PlayerDamaged;
   hooks.playerDeath = &GameHooks::PlayerDeath;
   hooks.weaponStep = &GameHooks::WeaponStep;
@@ -58,6 +60,11 @@ void GameHooks::HeadShot(kit::BodyPart&) {
   PopUp("Head Shot!!!");
   if (GameManager* mission = GameManager::Instance.get()) mission->HeadShots += 1;
   RefreshKills();
+}
+
+void GameHooks::PlayerHitEnemy(kit::Enemy&, bool head, bool killed) {
+  if (HitMarker* marker = HitMarker::instance.get())
+    Guarded(*marker, "Show", [marker, head, killed] { marker->Show(head, killed); });
 }
 
 void GameHooks::PlayerDamaged(kit::Player&, float hitPoints) {
