@@ -709,11 +709,19 @@ def low_health():
                                                 "Heartbeat": ref("lowHealth", "AudioSource")}}])
 
 
+def bar_sound():
+    """The progress bar's pulse and its chime, from outside the bar (put away as it completes)."""
+    return obj("barSound", "BarSound", [rect(), audio(spatial=False, clip=clip("CaptureProgress", 0.5), loop=True),
+                                        {"type": "FillerSound", "fields": {"Filler": ref("bar", "FlagFiller"),
+                                                                           "CompleteSound": clip("CaptureComplete", 1.3)}}])
+
+
 def hud():
     counters_bg = obj("countersBack", "CountersBack", [rect((-760, 475), (360, 110)), image(PANEL, raycast=False)])
     return obj("hud", "Hud", [stretch()], [
         low_health(),
         hit_marker(),
+        bar_sound(),
         counters_bg,
         obj("counters", "Counters", [rect((-760, 475), (360, 110)), {"type": "KillsScript", "fields": {
             "KillsText": ref("kills", "Text"), "HeadShots": ref("headShots", "Text")}}]),
@@ -807,9 +815,7 @@ def panels():
     bar = obj("bar", "FlagFiller", [rect((0, -150), (660, 64)), image(PANEL, raycast=False),
                                     {"type": "FlagFiller", "fields": {
                                         "Filler": ref("barFill", "Image"), "Computer": ref("barComputer"),
-                                        "Flag": ref("barFlag"), "MessageText": ref("barCaption", "Text")}},
-                                    audio(spatial=False, clip=clip("CaptureProgress", 0.5), loop=True),
-                                    {"type": "FillerSound", "fields": {"CompleteSound": clip("CaptureComplete", 1.3)}}], [
+                                        "Flag": ref("barFlag"), "MessageText": ref("barCaption", "Text")}}], [
         obj("barFill", "Fill", [stretch(6), image([0.25, 0.85, 0.35, 0.9], raycast=False, type="Filled",
                                                   fillMethod="Horizontal", fillAmount=0)]),
         obj("barComputer", "ComputerIcon", [rect((-370, 0), (56, 56)), image([0.4, 0.8, 1, 1], raycast=False)],

@@ -106,6 +106,7 @@ SoundBank::SoundBank() {
   Add("CaptureComplete", 1, One(recipes::CaptureComplete()));
   Add("BombBeep", 2, One(recipes::BombBeep()));
   Add("Click", 2, One(recipes::Click()));
+  Add("Coin", 1, One(recipes::Coin()));
 
   Add("MenuTheme", 1, One(recipes::MenuTheme()));
   Add("LevelBed", 1, One(recipes::LevelBed()));
@@ -133,6 +134,7 @@ std::string SoundBank::Resolve(std::string_view clipName) const {
       {"bomb", "BombBeep"},       {"click", "Click"},        {"button", "Click"},      {"music", "MenuTheme"},
       {"theme", "MenuTheme"},     {"song", "MenuTheme"},     {"hurt", "PlayerHurt"},   {"damage", "PlayerHurt"},
       {"pain", "PlayerHurt"},     {"hit", "BodyHit"},        {"pickup", "AmmoPickup"}, {"empty", "RifleEmpty"},
+      {"coin", "Coin"},
       // Then the weapon, and last any shot at all.
       {"shotgun", "ShotgunShot"}, {"sniper", "SniperShot"},  {"pistol", "PistolShot"}, {"smg", "SMGShot"},
       {"uzi", "SMGShot"},         {"machinegun", "LMGShot"}, {"rifle", "RifleShot"},   {"blast", "Explosion"},

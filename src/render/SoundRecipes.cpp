@@ -107,6 +107,7 @@ void AddBell(Samples& out, double at, double hz, double decay, float gain, std::
 }
 
 Samples Finished(Samples out, float peak) {
+  RemoveOffset(out);
   Normalize(out, peak);
   Declick(out);
   return out;
@@ -364,6 +365,7 @@ Samples Heartbeat() {
   Samples out = Silence(0.75);
   AddThud(out, 0.004, 52, 20, 1.0f, 600);
   AddThud(out, 0.27, 62, 26, 0.7f, 601);
+  RemoveOffset(out, true);
   Normalize(out, 0.75f);
   return out;
 }
@@ -456,6 +458,7 @@ Samples CaptureProgress() {
     double echo = std::sin(kTwoPi * 990 * (t - 0.25)) * Gate(t - 0.25, 0.07, 0.004, 0.05) * 0.45;
     out[i] = static_cast<float>(blip + echo);
   }
+  RemoveOffset(out, true);
   Normalize(out, 0.4f);
   return out;
 }
@@ -472,6 +475,13 @@ Samples BombBeep() {
   Oscillator tone;
   for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(tone.SoftSquare(1900) * Gate(SecondsAt(i), 0.12, 0.002, 0.015));
   return Finished(std::move(out), 0.5f);
+}
+
+Samples Coin() {
+  Samples out = Silence(0.6);
+  AddBell(out, 0, 1318.5, 9, 0.7f, {1.0, 2.0, 3.0});     // E6
+  AddBell(out, 0.075, 1975.5, 7, 0.8f, {1.0, 2.0, 3.0});  // then B6
+  return Finished(std::move(out), 0.55f);
 }
 
 Samples Click() {
@@ -631,6 +641,7 @@ Samples MenuTheme() {
     }
   }
   ReverbLoop(out, 0.5, 0.5, 0.18f);
+  RemoveOffset(out, true);
   Normalize(out, 0.6f);
   return out;
 }
@@ -676,6 +687,7 @@ Samples LevelBed() {
     }
   }
   ReverbLoop(out, 0.8, 0.4, 0.25f);
+  RemoveOffset(out, true);
   Normalize(out, 0.45f);
   return out;
 }

@@ -74,6 +74,8 @@ Samples KillCue();
 Samples CaptureProgress();
 Samples CaptureComplete();
 Samples BombBeep();
+/// Coins gained: a bright two-note chime.
+Samples Coin();
 Samples Click();
 
 // --- Music (loops) ------------------------------------------------------------------------------

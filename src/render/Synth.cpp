@@ -82,12 +82,22 @@ void Declick(Samples& samples, double seconds) {
   }
 }
 
-void TrimTail(Samples& samples, float floor) {
-  size_t last = samples.size();
-  while (last > 0 && std::abs(samples[last - 1]) < floor) --last;
-  size_t keep = std::min(samples.size(), last + Frames(0.01));
-  samples.resize(keep);
-  Declick(samples, 0.01);
+void RemoveOffset(Samples& samples, bool loop) {
+  if (loop) {
+    double sum = 0;
+    for (float s : samples) sum += s;
+    auto mean = static_cast<float>(sum / std::max<size_t>(samples.size(), 1));
+    for (float& s : samples) s -= mean;
+    return;
+  }
+  const double pole = std::exp(-kTwoPi * 20 / kRate);
+  double previousIn = 0, previousOut = 0;
+  for (float& s : samples) {
+    double out = s - previousIn + pole * previousOut;
+    previousIn = s;
+    previousOut = out;
+    s = static_cast<float>(out);
+  }
 }
 
 // --- Reverb ---------------------------------------------------------------------------------

@@ -174,8 +174,9 @@ void AddWrapped(Samples& out, const Samples& layer, double atSeconds, float gain
 void Normalize(Samples& samples, float peak);
 /// Short fades at both ends, so a sound never starts or stops with a click.
 void Declick(Samples& samples, double seconds = 0.002);
-/// Drops the end once the sound has fallen below floor for good, with a fade.
-void TrimTail(Samples& samples, float floor = 0.001f);
+/// Takes away any offset from zero (a DC blocker at 20 Hz); a loop loses its mean instead,
+/// so it still meets itself.
+void RemoveOffset(Samples& samples, bool loop = false);
 
 /// A small room: four comb filters and two all-passes (after Schroeder), mixed in at
 /// wet. The tail grows the sound by tailSeconds.

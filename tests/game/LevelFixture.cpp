@@ -299,6 +299,12 @@ nlohmann::json& LevelWorld::Fields(std::string_view id, std::string_view type) {
   throw std::runtime_error("the object " + std::string(id) + " has no " + std::string(type));
 }
 
+void LevelWorld::AddComponentInFile(std::string_view id, nlohmann::json component) {
+  nlohmann::json* object = FindObjectInFile(scene_["objects"], id);
+  if (object == nullptr) throw std::runtime_error("the level scene has no object " + std::string(id));
+  (*object)["components"].push_back(std::move(component));
+}
+
 void LevelWorld::SetActiveInFile(std::string_view id, bool active) {
   nlohmann::json* object = FindObjectInFile(scene_["objects"], id);
   if (object == nullptr) throw std::runtime_error("the level scene has no object " + std::string(id));

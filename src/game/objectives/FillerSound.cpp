@@ -13,23 +13,20 @@ SP_REGISTER_COMPONENT(FillerSound) {
 }
 
 void FillerSound::Awake() {
-  if (!Filler) Filler = GetComponent<FlagFiller>();
   if (!Audio) Audio = GetComponent<engine::AudioSource>();
 }
 
-void FillerSound::OnEnable() { completed_ = false; }
-
 void FillerSound::Update() {
+  if (!Filler) Filler = FlagFiller::instance;
   FlagFiller* filler = Filler.get();
   engine::AudioSource* audio = Audio.get();
   if (filler == nullptr || audio == nullptr) return;
-  float fill = filler->fillAmount();
-  bool filling = fill < FlagFiller::kFullAt && engine::Time::timeScale() > 0;
+  bool filling = filler->isActiveAndEnabled() && filler->isBeingFilled && engine::Time::timeScale() > 0;
   if (filling && !audio->isPlaying()) audio->Play();
   if (!filling && audio->isPlaying()) audio->Stop();
-  if (filling) audio->SetPitch(0.8f + 0.8f * fill);
-  if (!completed_ && fill >= FlagFiller::kFullAt) {
-    completed_ = true;
+  if (filling) audio->SetPitch(0.8f + 0.8f * filler->fillAmount());
+  if (filler->completedFills() > chimed_) {
+    chimed_ = filler->completedFills();
     audio->SetPitch(1);
     audio->PlayOneShot(CompleteSound);
   }

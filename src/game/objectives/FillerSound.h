@@ -1,6 +1,6 @@
 // The sound of the progress bar: while a zone's bar fills, a pulse loops, its pitch
-// rising with the fill, and a chime marks the moment it is complete. It sits on the
-// bar's object, so it falls silent whenever the bar is put away.
+// rising with the fill, and a chime marks each fill that completes. It sits outside the
+// bar (which is put away the moment it completes) and watches it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,18 +18,17 @@ class FlagFiller;
 class FillerSound : public engine::Component {
  public:
   void Awake() override;
-  void OnEnable() override;
   void Update() override;
 
   // --- Fields ----------------------------------------------------------------------------------
-  /// The bar; the one on this object when unset.
+  /// The bar; the level's one when unset.
   engine::Ref<FlagFiller> Filler;
   /// Loops the pulse (its clip) and plays the chime; the one on this object when unset.
   engine::Ref<engine::AudioSource> Audio;
   engine::AudioClip CompleteSound;
 
  private:
-  bool completed_ = false;
+  int chimed_ = 0;  // completed fills already chimed
 };
 
 }  // namespace game
