@@ -26,6 +26,7 @@
 namespace engine {
 class Animator;
 class AudioSource;
+class Collider;
 }
 
 namespace kit {
@@ -190,6 +191,7 @@ class EnemyAI final : public engine::Component {
   // Cover.
   glm::vec3 cover_{0};
   float coverReadyAt_ = 0;
+  std::vector<engine::Collider*> coverCandidates_;  // kept between searches: no allocation per search
 };
 
 }  // namespace kit
