@@ -1,7 +1,8 @@
 """The enemy prefabs: a rifleman, a heavy gunner and a knife runner, each with its body,
 hit points, tuning of the kit's enemy AI and its colours."""
 from common import sounds
-from common.scene import glow, mesh, obj, place, visual
+from common.scene import glow, mesh, obj, place, ref, visual
+from levels.effects import muzzle_flash
 
 
 ENEMY_KINDS = {
@@ -48,8 +49,13 @@ def prefab(kind):
         return visual(id_, name, "Box" if name != "Helmet" else "Sphere", [p / q for p, q in zip(position, parent)],
                       [a / b for a, b in zip(size, parent)], color, emission)
 
+    flash = None
     if k["gun"]:
-        held = inside(body, 9, "Gun", [0.22 * s, 0.05, 0.3], [0.08, 0.11, 0.62 if kind != "Heavy" else 0.8], dark)
+        gun_length = 0.62 if kind != "Heavy" else 0.8
+        held = inside(body, 9, "Gun", [0.22 * s, 0.05, 0.3], [0.08, 0.11, gun_length], dark)
+        flash = muzzle_flash(10, 0.16)
+        flash["transform"] = place([0.22 * s / body[0], 0.05 / body[1], (0.3 + gun_length / 2 + 0.08) / body[2]],
+                                   scale=[0.16 / body[0], 0.16 / body[1], 0.26 / body[2]])
     else:
         held = inside(body, 9, "Knife", [0.24 * s, -0.1, 0.28], [0.04, 0.06, 0.4], [0.8, 0.82, 0.85, 1],
                       glow([0.6, 0.6, 0.7], 0.4))
@@ -59,7 +65,8 @@ def prefab(kind):
         sounds.audio(),
         {"type": "Enemy", "fields": {"hitPoints": k["hitPoints"], "slowMotionChance": 0.1,
                                      "deathSound": sounds.ENEMY_DEATH}},
-        {"type": "EnemyAI", "fields": dict(k["ai"], **k["sounds"], footstepSound=sounds.clip("FootstepHeavy", 0.22))},
+        {"type": "EnemyAI", "fields": dict(k["ai"], **k["sounds"], footstepSound=sounds.clip("FootstepHeavy", 0.22),
+                                           **({"muzzleFlash": ref(10)} if flash else {}))},
         {"type": "CreateMyIconOnMap"},
         {"type": "Marker", "fields": {"color": [1, 0.2, 0.15, 1], "size": 12 if kind != "Heavy" else 16}},
     ], children=[
@@ -76,7 +83,7 @@ def prefab(kind):
                 inside(body, 7, "LeftArm", [-(body[0] / 2 + 0.07), -0.04, 0], arm, uniform),
                 inside(body, 8, "RightArm", [body[0] / 2 + 0.07, -0.04, 0], arm, uniform),
                 held,
-            ]),
+            ] + ([flash] if flash else [])),
         obj(4, "Legs", layer="NPCs", transform=place([0, legs_y, 0], scale=legs), components=[
             {"type": "BoxCollider"}, mesh("Box", dark), {"type": "BodyPart", "fields": {"damageMultiplier": 0.7}}]),
     ])

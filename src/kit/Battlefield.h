@@ -32,6 +32,8 @@ struct ShotTrace {
   glm::vec3 normal{0, 1, 0};
   ShotEnd end = ShotEnd::Nothing;
   bool byPlayer = false;
+  /// Shows a tracer along its way.
+  bool tracer = false;
 };
 
 class Battlefield final : public engine::System {

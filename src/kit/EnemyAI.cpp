@@ -51,6 +51,7 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("movingShooterPenalty", &EnemyAI::movingShooterPenalty);
   type.Field("minimumAccuracy", &EnemyAI::minimumAccuracy);
   type.Field("fireSound", &EnemyAI::fireSound);
+  type.Field("muzzleFlash", &EnemyAI::muzzleFlash);
   type.Field("meleeSound", &EnemyAI::meleeSound);
   type.Field("footstepSound", &EnemyAI::footstepSound);
   type.Field("strideLength", &EnemyAI::strideLength);
@@ -153,6 +154,11 @@ void EnemyAI::HearShot(const glm::vec3& position) {
 
 void EnemyAI::Hurt(const glm::vec3& attackerPosition, bool byPlayer) {
   if (state_ == EnemyState::Dead) return;
+  glm::vec3 away = Flat(transform().position() - attackerPosition);
+  if (FlatLength(away) > 1e-3f) flinchAway_ = glm::normalize(away);
+  flinchLeft_ = kFlinchSeconds;
+  shotLeft_ = std::max(shotLeft_, kFlinchSeconds);
+  if (animator_ != nullptr) animator_->SetTrigger("Hit");
   if (byPlayer) {
     lastKnown_ = attackerPosition;
     sinceSeen_ = 0;
@@ -170,6 +176,10 @@ void EnemyAI::Hurt(const glm::vec3& attackerPosition, bool byPlayer) {
 }
 
 void EnemyAI::Kill() {
+  if (leaning_) transform().SetRotation(upright_);
+  leaning_ = false;
+  flinchLeft_ = 0;
+  if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
   EnterState(EnemyState::Dead);
   seesPlayer_ = false;
   Animate(0);
@@ -181,6 +191,12 @@ void EnemyAI::Update() {
   if (state_ == EnemyState::Dead) return;
   float dt = engine::Time::deltaTime();
   if (dt <= 0) return;
+  // The lean of a flinch is only a look: the mind works on the upright body.
+  if (leaning_) transform().SetRotation(upright_);
+  leaning_ = false;
+  if (flashFrames_ > 0 && --flashFrames_ == 0) {
+    if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
+  }
   ++frame_;
   stateTime_ += dt;
   moved_ = false;
@@ -216,6 +232,19 @@ void EnemyAI::Update() {
   KeepOnGround(dt);
   Animate(moved_ ? speed : 0);
   if (moved_) Step(speed, dt);
+  Flinch(dt);
+}
+
+void EnemyAI::Flinch(float dt) {
+  if (flinchLeft_ <= 0) return;
+  flinchLeft_ = std::max(flinchLeft_ - dt, 0.0f);
+  // The top of the body leans away from the blow and comes back.
+  float lean = 12 * std::sin(engine::Mathf::PI * flinchProgress());
+  glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), flinchAway_);
+  if (lean <= 0 || glm::length(axis) < 1e-4f) return;
+  upright_ = transform().rotation();
+  leaning_ = true;
+  transform().SetRotation(glm::angleAxis(glm::radians(lean), glm::normalize(axis)) * upright_);
 }
 
 void EnemyAI::Step(float speed, float dt) {
@@ -470,8 +499,13 @@ void EnemyAI::FireShot(const Player& player) {
   }
   glm::vec3 direction = glm::normalize(aimAt - muzzle);
   if (audio_ != nullptr && fireSound) audio_->PlayOneShot(fireSound);
+  if (engine::GameObject* flash = muzzleFlash.get()) {
+    flash->SetActive(true);
+    flashFrames_ = 2;
+  }
   engine::RaycastHit hit;
-  ShotTrace trace{muzzle, muzzle + direction * shotRange, -direction, ShotEnd::Nothing, false};
+  // Every other shot of a burst shows its tracer: the player sees where fire comes from.
+  ShotTrace trace{muzzle, muzzle + direction * shotRange, -direction, ShotEnd::Nothing, false, burstLeft_ % 2 == 1};
   if (engine::Physics::Raycast(muzzle, direction, shotRange, static_cast<std::uint32_t>(sightMask), &hit)) {
     trace.to = hit.point;
     trace.normal = hit.normal;

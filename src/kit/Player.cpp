@@ -16,6 +16,7 @@
 #include "kit/Battlefield.h"
 #include "kit/Hooks.h"
 #include "kit/PlayerInput.h"
+#include "kit/PlayerSettings.h"
 #include "kit/Reticle.h"
 #include "kit/ScreenFade.h"
 #include "kit/Walker.h"
@@ -44,6 +45,7 @@ SP_REGISTER_COMPONENT(Player) {
   type.Field("headBobFrequency", &Player::headBobFrequency);
   type.Field("recoilRecovery", &Player::recoilRecovery);
   type.Field("maximumRecoil", &Player::maximumRecoil);
+  type.Field("maximumSidewaysRecoil", &Player::maximumSidewaysRecoil);
   type.Field("zoomSpeed", &Player::zoomSpeed);
   type.Field("focus", &Player::focus);
   type.Field("zoomed", &Player::zoomed);
@@ -122,6 +124,11 @@ void Player::Update() {
   if (Hooks::AutoFireOn()) AutoFire();
 
   Weapon* wielded = weapon();
+  pace_ = 0;
+  if (walker_ != nullptr && walker_->grounded() && walker_->walkSpeed > 0) {
+    glm::vec3 velocity = walker_->velocity();
+    pace_ = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) / walker_->walkSpeed;
+  }
   bool lowered = dead_ || (walker_ != nullptr && walker_->hideWeapon);
   bool canAim = wielded != nullptr && wielded->isFirearm() && !wielded->reloading && !lowered &&
                 (walker_ == nullptr || !walker_->running());
@@ -129,10 +136,13 @@ void Player::Update() {
   zoomed = input_->zoom && canAim;
   if (zoomed && !wasZoomed) Play(aimSound, 0.6f);
 
-  if (WeaponSet* set = weapons.get()) set->Step(*input_, lowered, gameObject());
+  bool crouched = walker_ != nullptr && walker_->crouch;
+  if (WeaponSet* set = weapons.get()) set->Step(*input_, {lowered, zoomed, pace_, crouched}, gameObject());
   wielded = weapon();
-  if (wielded != nullptr && wielded->shooting && wielded->isFirearm())
-    recoil_ = std::min(recoil_ + wielded->recoil, maximumRecoil);
+  if (wielded != nullptr && wielded->shooting && wielded->isFirearm()) {
+    recoil_ = std::min(recoil_ + wielded->kick().y, maximumRecoil);
+    sidewaysRecoil_ = std::clamp(sidewaysRecoil_ + wielded->kick().x, -maximumSidewaysRecoil, maximumSidewaysRecoil);
+  }
   if (Reticle* mark = reticle.get()) mark->visible = !dead_ && !zoomed && !lowered;
   MoveCamera(engine::Time::deltaTime());
   SoundSteps();
@@ -151,21 +161,18 @@ void Player::AutoFire() {
 void Player::MoveCamera(float dt) {
   if (dt <= 0) return;
   recoil_ = engine::Mathf::MoveTowards(recoil_, 0, recoilRecovery * dt);
-  float pace = 0;
-  if (walker_ != nullptr && walker_->grounded() && walker_->walkSpeed > 0) {
-    glm::vec3 velocity = walker_->velocity();
-    pace = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) / walker_->walkSpeed;
-  }
-  pace_ = pace;
+  sidewaysRecoil_ = engine::Mathf::MoveTowards(sidewaysRecoil_, 0, recoilRecovery * dt);
+  float pace = pace_;
   // The bob fades in and out with the pace rather than snapping, and aiming steadies it.
-  bobWeight_ = engine::Mathf::MoveTowards(bobWeight_, std::min(pace, 1.5f) * (zoomed ? 0.3f : 1.0f), 4 * dt);
+  float bob = PlayerSettings::Get().bobs() ? 1.0f : 0.0f;
+  bobWeight_ = engine::Mathf::MoveTowards(bobWeight_, std::min(pace, 1.5f) * (zoomed ? 0.3f : 1.0f) * bob, 4 * dt);
   bobPhase_ = std::fmod(bobPhase_ + dt * headBobFrequency * std::max(pace, 0.5f) * 2 * engine::Mathf::PI,
                         2 * engine::Mathf::PI);
   if (engine::Transform* rig = cameraRig.get()) {
     float sway = std::sin(bobPhase_) * headBobAmount * 0.5f * bobWeight_;
     float rise = std::abs(std::cos(bobPhase_)) * headBobAmount * bobWeight_;
     rig->SetLocalPosition({sway, rise, 0});
-    rig->SetLocalEulerAngles({-recoil_, 0, 0});
+    rig->SetLocalEulerAngles({-recoil_, sidewaysRecoil_, 0});
   }
   if (engine::Camera* view = camera.get()) {
     Weapon* wielded = weapon();

@@ -59,6 +59,12 @@ class Player final : public engine::Component {
   PlayerInput& input() const { return *input_; }
   Walker* walker() const { return walker_; }
   WeaponSet* weaponSet() const { return weapons.get(); }
+  /// Ground speed over walking speed this frame (0 standing, about 1.75 running).
+  float pace() const { return pace_; }
+  /// Where the walk's bob is in its cycle, radians; a foot comes down at pi/2 and 3pi/2.
+  float bobPhase() const { return bobPhase_; }
+  /// How much the bob shows now, 0 to 1.5: it fades in with the pace (none with bob off).
+  float bobWeight() const { return bobWeight_; }
   /// The wielded weapon, or null.
   Weapon* weapon() const;
   /// The middle of the body, where enemies aim.
@@ -99,7 +105,9 @@ class Player final : public engine::Component {
   float headBobFrequency = 1.8f;
   /// Degrees per second the view settles back after recoil.
   float recoilRecovery = 10;
+  /// Degrees the view may be kicked up at most, and sideways at most.
   float maximumRecoil = 5;
+  float maximumSidewaysRecoil = 2;
   /// Degrees per second the field of view moves when aiming.
   float zoomSpeed = 180;
 
@@ -122,7 +130,8 @@ class Player final : public engine::Component {
   bool dead_ = false;
   float bobPhase_ = 0;
   float bobWeight_ = 0;
-  float recoil_ = 0;
+  float recoil_ = 0;          // degrees up
+  float sidewaysRecoil_ = 0;  // degrees to the right
   float normalFieldOfView_ = 60;
   float pace_ = 0;               // ground speed over walking speed, this frame
   bool footDown_ = false;        // the bob is in its lower half: a foot is on the ground
