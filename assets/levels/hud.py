@@ -57,10 +57,30 @@ def bar_sound():
                                                                            "CompleteSound": sounds.clip("CaptureComplete", 1.3)}}])
 
 
+def crosshair():
+    """Four strokes round the centre; the gap shows the weapon's spread."""
+    strokes = [obj(f"crossStroke{k}", "Stroke", [rect((0, 0), size), image(TEXT, raycast=False)])
+               for k, size in enumerate([(16, 4), (4, 16), (16, 4), (4, 16)])]
+    return obj("crosshair", "Crosshair", [stretch(), {"type": "Crosshair", "fields": {
+        "Player": ref("player", "Player"), "Strokes": [ref(f"crossStroke{k}", "RectTransform") for k in range(4)]}}],
+        strokes)
+
+
+def damage_indicator():
+    """Red arrows on a ring round the centre, pointing at who hit the player."""
+    arrows = [obj(f"damageArrow{k}", "Arrow", [rect((0, 170), (70, 54)),
+                                                image([1, 0.15, 0.1, 0.9], raycast=False, sprite="Arrow")], active=False)
+              for k in range(3)]
+    return obj("damageIndicator", "DamageIndicator", [stretch(), {"type": "DamageIndicator", "fields": {
+        "Player": ref("player", "Player"), "Arrows": [ref(f"damageArrow{k}", "Image") for k in range(3)]}}], arrows)
+
+
 def hud():
     counters_bg = obj("countersBack", "CountersBack", [rect((-760, 475), (360, 110)), image(HUD_PANEL, raycast=False)])
     return obj("hud", "Hud", [stretch()], [
         low_health(),
+        damage_indicator(),
+        crosshair(),
         hit_marker(),
         bar_sound(),
         counters_bg,

@@ -11,6 +11,7 @@
 #include "game/mission/GameManager.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
+#include "kit/Player.h"
 #include "kit/WeaponPickup.h"
 
 namespace game {
@@ -67,9 +68,10 @@ void GameHooks::PlayerHitEnemy(kit::Enemy&, bool head, bool killed) {
     Guarded(*marker, "Show", [marker, head, killed] { marker->Show(head, killed); });
 }
 
-void GameHooks::PlayerDamaged(kit::Player&, float hitPoints) {
+void GameHooks::PlayerDamaged(kit::Player& player, float hitPoints) {
   if (HealthManager* health = HealthManager::Instance.get()) {
     health->HealthPoints = hitPoints;
+    health->MaximumHealthPoints = player.maximumHitPoints;
     Guarded(*health, "ChangeHealth", [health] { health->ChangeHealth(); });
   }
 }

@@ -1,7 +1,8 @@
-// What tells the player how the fight goes: the hit marker on every hit on a living
-// enemy (another look and sound for a head, another for a kill), the warning when the
-// player's hit points run low (as a share of the player's own maximum), and the level's
-// listener taking the saved volumes.
+// What tells the player how the fight goes: the crosshair's gap following the weapon's
+// spread, the hit marker on every hit on a living enemy (another look and sound for a
+// head, another for a kill), the arrows pointing at whoever hits the player, the warning
+// when the player's hit points run low (as a share of the player's own maximum), and the
+// level's listener taking the saved volumes.
 #include <gtest/gtest.h>
 
 #include "../LevelFixture.h"
@@ -9,15 +10,23 @@
 #include "engine/media/AudioSource.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/Crosshair.h"
+#include "game/hud/DamageIndicator.h"
 #include "game/hud/HitMarker.h"
 #include "game/hud/LowHealthWarning.h"
 #include "game/mission/LevelSound.h"
 #include "game/state/SavedKeys.h"
 #include "kit/Hooks.h"
+#include "kit/PlayerSettings.h"
+#include "kit/Reticle.h"
+#include "kit/Walker.h"
 #include "kit/Weapon.h"
 
 namespace game::leveltest {
 namespace {
+
+using json = nlohmann::json;
 
 std::string LastOneShot(engine::AudioSource& source) {
   const auto& shots = source.activeOneShots();
@@ -79,6 +88,130 @@ TEST_F(FeedbackTest, ThePlayersOwnShotsReachTheMarker) {
   gun.Step({true, false, false, false}, aim.transform(), player().gameObject());
   EXPECT_EQ(marker().showing(), HitMarker::Kind::Hit);
   EXPECT_EQ(LastOneShot(markerAudio()), "HitTick");
+}
+
+// A HUD element stretched over the canvas, with children of these sizes.
+json Element(const std::string& id, const json& component, const std::vector<std::pair<std::string, json>>& children) {
+  json made = {{"id", id}, {"name", id}, {"components", {
+      {{"type", "RectTransform"}, {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}}, component}}};
+  for (const auto& [child, size] : children)
+    made["children"].push_back({{"id", child}, {"name", child}, {"components", {
+        {{"type", "RectTransform"}, {"fields", {{"sizeDelta", size}}}}, {{"type", "Image"}, {"fields", {{"raycastTarget", false}}}}}}});
+  return made;
+}
+
+json Refs(const std::vector<std::string>& ids, const char* component) {
+  json list = json::array();
+  for (const auto& id : ids) list.push_back({{"ref", id}, {"component", component}});
+  return list;
+}
+
+class AimAndHitsTest : public LevelFixture {
+ protected:
+  AimAndHitsTest() {
+    json& hud = *FindChild(sceneFile()["objects"], "hud");
+    hud["children"].push_back(Element("cross", {{"type", "Crosshair"}, {"fields", {
+        {"Player", {{"ref", "player"}, {"component", "Player"}}},
+        {"Strokes", Refs({"right", "up", "left", "down"}, "RectTransform")}}}},
+        {{"right", {16, 4}}, {"up", {4, 16}}, {"left", {16, 4}}, {"down", {4, 16}}}));
+    hud["children"].push_back(Element("indicator", {{"type", "DamageIndicator"}, {"fields", {
+        {"Player", {{"ref", "player"}, {"component", "Player"}}}, {"Arrows", Refs({"arrow0", "arrow1", "arrow2"}, "Image")}}}},
+        {{"arrow0", {70, 54}}, {"arrow1", {70, 54}}, {"arrow2", {70, 54}}}));
+  }
+  static json* FindChild(json& objects, std::string_view id) {
+    for (json& object : objects) {
+      if (object["id"] == id) return &object;
+      if (object.contains("children"))
+        if (json* found = FindChild(object["children"], id)) return found;
+    }
+    return nullptr;
+  }
+  Crosshair& cross() { return *Object("cross").GetComponent<Crosshair>(); }
+  DamageIndicator& indicator() { return *Object("indicator").GetComponent<DamageIndicator>(); }
+  float Gap() {
+    Step(20);
+    return cross().gap();
+  }
+};
+
+TEST_F(AimAndHitsTest, TheCrosshairOpensWithMovingAndFiringAndHidesWhileAiming) {
+  Launch();
+  float still = Gap();
+  EXPECT_GE(still, cross().MinimumGap);
+  EXPECT_TRUE(Object("up").activeSelf());
+  harness().input().Press(engine::KeyCode::W);
+  float walking = Gap();
+  harness().input().Release(engine::KeyCode::W);
+  EXPECT_GT(walking, still);
+  Step(60);
+  harness().input().MouseDown(0);
+  float firing = Gap();
+  harness().input().MouseUp(0);
+  EXPECT_GT(firing, still);
+  Step(120);
+  EXPECT_NEAR(Gap(), still, 0.5f) << "and closes again";
+  // The strokes sit at the gap, round the centre.
+  EXPECT_NEAR(Object("up").GetComponent<engine::RectTransform>()->anchoredPosition.y, cross().gap() + 8, 0.5f);
+  EXPECT_NEAR(Object("left").GetComponent<engine::RectTransform>()->anchoredPosition.x, -(cross().gap() + 8), 0.5f);
+
+  harness().input().MouseDown(1);
+  Step(30);
+  EXPECT_FALSE(cross().shown());
+  EXPECT_FALSE(Object("up").activeSelf()) << "aiming down the sights hides it";
+  harness().input().MouseUp(1);
+  Step(5);
+  EXPECT_TRUE(Object("up").activeSelf());
+  player().reticle->focused = true;
+  Step(1);
+  EXPECT_EQ(Object("up").GetComponent<engine::Image>()->color, cross().FocusColor) << "auto fire has an enemy";
+  player().reticle->focused = false;
+
+  // The player's settings: another colour, or none at all.
+  kit::PlayerSettings::Get().crosshairColour = "green";
+  Step(1);
+  engine::Color green = Object("up").GetComponent<engine::Image>()->color;
+  EXPECT_GT(green.g, green.r);
+  kit::PlayerSettings::Get().crosshair = "none";
+  Step(1);
+  EXPECT_FALSE(Object("up").activeSelf());
+}
+
+TEST_F(AimAndHitsTest, ArrowsPointAtWhoeverHitThePlayerAsThePlayerTurns) {
+  Launch();
+  glm::vec3 at = player().transform().position();
+  glm::vec3 right = player().transform().right(), ahead = player().transform().forward();
+  player().Damage(5, &Enemies(1)[0]->gameObject(), false);
+  Enemies(1)[0]->transform().SetPosition(at + right * 10.0f);
+  // The attacker's place is taken at the hit: put an attacker to the right, then hit.
+  engine::GameObject& shooter = harness().CreateObject("Shooter");
+  shooter.transform().SetPosition(at + right * 10.0f);
+  player().Damage(5, &shooter, false);
+  Step(1);
+  auto shown = [&](size_t slot) { return indicator().shown(slot); };
+  int active = 0;
+  float degrees = 0;
+  for (size_t slot = 0; slot < 3; ++slot)
+    if (shown(slot).active && std::abs(shown(slot).degrees - 90) < 5) {
+      ++active;
+      degrees = shown(slot).degrees;
+    }
+  EXPECT_EQ(active, 1) << "one arrow to the right";
+  EXPECT_NEAR(degrees, 90, 5);
+  shooter.transform().SetPosition(at - ahead * 10.0f);
+  player().Damage(5, &shooter, false);
+  Step(1);
+  bool behind = false;
+  for (size_t slot = 0; slot < 3; ++slot) behind |= shown(slot).active && std::abs(std::abs(shown(slot).degrees) - 180) < 5;
+  EXPECT_TRUE(behind) << "another from behind";
+  // Turning right by 90 degrees brings the one from the right straight ahead.
+  player().transform().Rotate(glm::vec3(0, 1, 0), 90, engine::Space::World);
+  Step(1);
+  bool ahead_now = false;
+  for (size_t slot = 0; slot < 3; ++slot) ahead_now |= shown(slot).active && std::abs(shown(slot).degrees) < 5;
+  EXPECT_TRUE(ahead_now);
+  RunFor(DamageIndicator::kShowSeconds + 0.2);
+  for (size_t slot = 0; slot < 3; ++slot) EXPECT_FALSE(shown(slot).active) << "gone after a second and a half";
+  EXPECT_FALSE(Object("arrow0").activeSelf());
 }
 
 class LowHealthTest : public LevelFixture {
