@@ -164,7 +164,8 @@ void Player::MoveCamera(float dt) {
   sidewaysRecoil_ = engine::Mathf::MoveTowards(sidewaysRecoil_, 0, recoilRecovery * dt);
   float pace = pace_;
   // The bob fades in and out with the pace rather than snapping, and aiming steadies it.
-  float bob = PlayerSettings::Get().bobs() ? 1.0f : 0.0f;
+  const PlayerSettings& settings = PlayerSettings::Get();
+  float bob = settings.viewBob && !settings.reducedMotion ? 1.0f : 0.0f;
   bobWeight_ = engine::Mathf::MoveTowards(bobWeight_, std::min(pace, 1.5f) * (zoomed ? 0.3f : 1.0f) * bob, 4 * dt);
   bobPhase_ = std::fmod(bobPhase_ + dt * headBobFrequency * std::max(pace, 0.5f) * 2 * engine::Mathf::PI,
                         2 * engine::Mathf::PI);

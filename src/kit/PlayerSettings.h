@@ -4,7 +4,6 @@
 // without knowing where the values are kept.
 #pragma once
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -32,11 +31,10 @@ struct PlayerSettings final : engine::System {
   /// The aiming mark: "cross", "dot", "circle" or "none", and its colour's name.
   std::string crosshair = "cross";
   std::string crosshairColour = "white";
-
-  /// The walk's bob shows, on the camera and the weapon in hand.
-  bool bobs() const { return viewBob && !reducedMotion; }
-  /// How much of a purely visual shake or kick to show, 0 to 1.
-  float shake() const { return reducedMotion ? 0.0f : std::clamp(screenShake, 0.0f, 1.0f); }
+  /// Looking by finger or by stick slows and bends a little towards an enemy's body near
+  /// the aiming mark; the mouse never gets it.
+  bool aimAssistTouch = true;
+  bool aimAssistGamepad = true;
 
   /// The current runtime's.
   static PlayerSettings& Get() { return engine::Runtime::Current().GetSystem<PlayerSettings>(); }

@@ -85,14 +85,14 @@ void ViewModel::LateUpdate() {
   position += sway_ * loose;
   degrees += glm::vec3(sway_.y, -sway_.x, sway_.x) * 120.0f * loose;
 
-  const PlayerSettings& settings = PlayerSettings::Get();
-  if (settings.bobs()) {
-    float phase = player_->bobPhase(), weight = player_->bobWeight();
-    position += glm::vec3(std::sin(phase) * bob, std::sin(2 * phase) * bob * 0.5f, 0) * weight * loose;
-  }
+  // The player's bob weight is nought when the settings turn the bob off.
+  float phase = player_->bobPhase();
+  position += glm::vec3(std::sin(phase) * bob, std::sin(2 * phase) * bob * 0.5f, 0) * player_->bobWeight() * loose;
 
   // The view's own kick is the aim's and stays; this one only shows it, so comfort settings may soften it.
-  float kickScale = (weapon->scoped ? 0.6f : 1.0f) * settings.shake();
+  const PlayerSettings& settings = PlayerSettings::Get();
+  float shake = settings.reducedMotion ? 0.0f : std::clamp(settings.screenShake, 0.0f, 1.0f);
+  float kickScale = (weapon->scoped ? 0.6f : 1.0f) * shake;
   position.z -= kickBack * kick_ * (1 - 0.5f * aimed) * kickScale;
   degrees.x -= kickPitch * kick_ * (1 - 0.6f * aimed) * kickScale;
 
