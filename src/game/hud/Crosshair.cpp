@@ -7,6 +7,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +45,7 @@ void Crosshair::Awake() {
   for (auto& stroke : Strokes)
     if (auto* image = stroke ? stroke->gameObject().GetComponent<engine::Image>() : nullptr) images_.push_back(image);
   gap_ = MinimumGap;
+  self_ = GetComponent<engine::RectTransform>();
 }
 
 void Crosshair::LateUpdate() {
@@ -63,10 +65,15 @@ void Crosshair::LateUpdate() {
 
   // The spread's half-angle as a distance on the canvas: what the camera's view makes of it.
   float target = MinimumGap;
-  auto* self = GetComponent<engine::RectTransform>();
   engine::Camera* camera = player->camera.get();
-  if (weapon->isFirearm() && camera != nullptr && self != nullptr) {
-    float halfHeight = self->rect().height() * 0.5f;
+  if (weapon->isFirearm() && camera != nullptr && self_ != nullptr) {
+    // The layout walks up to the canvas and allocates: taken again only when the window changes.
+    glm::ivec2 screen(engine::Screen::width(), engine::Screen::height());
+    if (screen != laidOutFor_) {
+      halfHeight_ = self_->rect().height() * 0.5f;
+      laidOutFor_ = screen;
+    }
+    float halfHeight = halfHeight_;
     float halfView = std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
     target += std::tan(weapon->currentSpread() * engine::Mathf::Deg2Rad) / std::max(halfView, 1e-3f) * halfHeight;
   }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -43,6 +45,9 @@ class Crosshair : public engine::Component {
 
  private:
   std::vector<engine::Image*> images_;
+  engine::RectTransform* self_ = nullptr;
+  glm::ivec2 laidOutFor_{0};  // the screen size halfHeight_ was taken at
+  float halfHeight_ = 0;
   float gap_ = 0;
   bool shown_ = true;
 };
