@@ -303,7 +303,11 @@ void SceneRenderer::GatherMeshes(engine::Runtime& runtime, const engine::AssetFo
     item.closed = renderer->mesh != engine::MeshShape::Plane && renderer->mesh != engine::MeshShape::Quad;
     item.surface = SurfaceOf(renderer->material, folder);
     engine::Color emission = renderer->material.emissionColor();
-    if (std::max({emission.r, emission.g, emission.b}) > 1) item.glow = Rgb(emission);
+    if (std::max({emission.r, emission.g, emission.b}) > 1) {
+      item.glow = Rgb(emission);
+      item.glowCentre = item.centre;
+      item.glowRadius = item.radius;
+    }
     items_.push_back(item);
   }
 }
@@ -382,7 +386,8 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
       glm::mat4 matrix = world;
       if (part.node >= 0) matrix = world * (nodes != nullptr ? (*nodes)[static_cast<size_t>(part.node)] : model->RestMatrix(part.node));
       glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
-      for (const engine::ModelPrimitive& primitive : mesh.primitives) {
+      for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+        const engine::ModelPrimitive& primitive = mesh.primitives[p];
         Item item;
         item.mesh = &gpu.meshes[static_cast<size_t>(part.mesh)];
         item.firstIndex = primitive.firstIndex;
@@ -396,7 +401,17 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
         if (mesh.skinned && joints < 0) continue;  // too far to be posed
         item.layerBit = 1 << (renderer->gameObject().layer() & 31);
         item.castShadows = renderer->castShadows;
-        item.closed = !surfaces_[static_cast<size_t>(item.surface)].doubleSided;
+        const Surface& surface = surfaces_[static_cast<size_t>(item.surface)];
+        item.closed = !surface.doubleSided;
+        // A lamp's bulb or a lit window glows like a bright mesh, from its own triangles
+        // (a character's limbs move away from theirs: they do not glow).
+        float peak = std::max({surface.emission.r, surface.emission.g, surface.emission.b});
+        if (peak > 1 && !mesh.skinned) {
+          const GpuModel::Sphere& sphere = gpu.primitiveBounds[static_cast<size_t>(part.mesh)][p];
+          item.glow = glm::pow(surface.emission / peak, glm::vec3(1 / 2.2f)) * peak;
+          item.glowCentre = glm::vec3(matrix * glm::vec4(sphere.centre, 1));
+          item.glowRadius = sphere.radius * std::max({glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])), glm::length(glm::vec3(matrix[2]))});
+        }
         items_.push_back(item);
       }
     }
@@ -465,11 +480,12 @@ void SceneRenderer::Cull(const View& view) {
       item.indexCount = static_cast<std::uint32_t>(item.mesh->indexCount);
     }
     float peak = std::max({item.glow.r, item.glow.g, item.glow.b});
-    if (peak > 1 && item.distance > item.radius) {
-      glm::vec3 toCamera = (view.position - item.centre) / item.distance;
-      float seen = item.distance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
-      glows_.push_back({item.centre + toCamera * item.radius, glm::vec2(item.radius * kGlowSize), glm::vec3(0), 0,
-                        glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), item.distance, 0});
+    float glowDistance = peak > 1 ? glm::distance(item.glowCentre, view.position) : 0;
+    if (peak > 1 && glowDistance > item.glowRadius) {
+      glm::vec3 toCamera = (view.position - item.glowCentre) / glowDistance;
+      float seen = glowDistance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
+      glows_.push_back({item.glowCentre + toCamera * item.glowRadius, glm::vec2(item.glowRadius * kGlowSize), glm::vec3(0), 0,
+                        glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), glowDistance, 0});
     }
     if (surfaces_[static_cast<size_t>(item.surface)].blend) transparent_.push_back(static_cast<int>(i));
     else opaque_.push_back(static_cast<int>(i));
