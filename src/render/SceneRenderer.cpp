@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/DebugLines.h"
 #include "engine/core/Log.h"
@@ -50,8 +51,9 @@ constexpr float kShadowReach = 70;
 // The least light (linear luminance) a character stands in: an enemy at 40 m reads at night.
 constexpr float kCharacterLightFloor = 0.8f;
 
-float FarPlane(const engine::Camera& camera) {
-  return std::max(camera.farClipPlane, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
+// The camera's far plane, drawn to a share of it at a lower quality.
+float FarPlane(const engine::Camera& camera, float share) {
+  return std::max(camera.farClipPlane * share, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
 }
 
 void SetVec3(GLint location, glm::vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
@@ -424,7 +426,7 @@ SceneRenderer::View SceneRenderer::MakeView(engine::Runtime& runtime, const engi
   const engine::Transform& transform = camera.transform();
   float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
   float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-  float farPlane = FarPlane(camera);
+  float farPlane = FarPlane(camera, quality_.drawDistance);
   View view{};
   const glm::mat4 mirrorZ = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
   view.view = mirrorZ * camera.worldToCameraMatrix();
@@ -449,7 +451,7 @@ SceneRenderer::View SceneRenderer::MakeView(engine::Runtime& runtime, const engi
   }
   for (glm::vec4& plane : view.frustum) plane /= glm::length(glm::vec3(plane));
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  view.look = LookFor(registry->activeRenderSettings(), camera);
+  view.look = LookFor(registry->activeRenderSettings(), camera, farPlane);
   // exp(-(2.35)^2) leaves 0.4 % of a mesh's colour: nothing to see.
   view.fogHidesBeyond = 2.35f / view.look.fogDensity;
   return view;
@@ -481,7 +483,7 @@ void SceneRenderer::Cull(const View& view) {
     }
     float peak = std::max({item.glow.r, item.glow.g, item.glow.b});
     float glowDistance = peak > 1 ? glm::distance(item.glowCentre, view.position) : 0;
-    if (peak > 1 && glowDistance > item.glowRadius) {
+    if (quality_.glows && peak > 1 && glowDistance > item.glowRadius) {
       glm::vec3 toCamera = (view.position - item.glowCentre) / glowDistance;
       float seen = glowDistance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
       glows_.push_back({item.glowCentre + toCamera * item.glowRadius, glm::vec2(item.glowRadius * kGlowSize), glm::vec3(0), 0,
@@ -501,6 +503,7 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   View view = MakeView(runtime, camera, size);
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
   FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
+  if (std::cmp_greater(lights.local.size(), quality_.localLights)) lights.local.resize(static_cast<size_t>(quality_.localLights));  // the most important first
   stats_.localLights = std::max(stats_.localLights, static_cast<int>(lights.local.size()));
   Cull(view);
 
@@ -720,10 +723,10 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
   glDisable(GL_CULL_FACE);
 }
 
-SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera) {
+SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane) {
   // Fog thickens towards the far plane: nearly opaque there, so the far clip never shows.
   // A map's own fog may be thicker, never thinner.
-  float farFog = 1.98f / FarPlane(camera);
+  float farFog = 1.98f / farPlane;
   if (settings == nullptr) {
     using engine::RenderSettings;
     glm::vec3 fog = camera.clearFlags == engine::CameraClearFlags::SolidColor ? Rgb(camera.backgroundColor) : Rgb(RenderSettings::kDayHorizon);

@@ -91,7 +91,7 @@ class SceneRenderer {
     glm::vec3 cloudColor{1};
     bool moon = false;
   };
-  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera);
+  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane);
 
  private:
   struct View {

@@ -18,6 +18,7 @@
 #include "engine/media/Model.h"
 #include "engine/media/ModelLibrary.h"
 #include "engine/media/ModelRenderer.h"
+#include "engine/media/QualitySettings.h"
 #include "kit/Enemy.h"
 
 namespace render {
@@ -409,6 +410,41 @@ TEST_F(LookTest, OpenGlEsDrawsTheFrameDesktopGlDraws) {
         }
     EXPECT_LT(differing, kWidth * kHeight / 200) << "pixels unlike desktop OpenGL's";
   }
+}
+
+// The settings screen's choices as the renderer takes them: the level, a share of its
+// resolution, a shorter view, fewer lamps and no glows.
+TEST_F(LookTest, ThePlayersQualitySettingsReachTheFrame) {
+  std::string lamps;
+  for (int i = 0; i < 6; ++i)
+    lamps += R"(, {"id": "lamp)" + std::to_string(i) + R"(", "name": "Lamp", "transform": {"position": [)" + std::to_string(i - 3) +
+             R"(, 0, -1]}, "components": [{"type": "Light", "fields": {"type": "Point", "range": 5}}]})";
+  Load(Scene(R"(, {"id": "near", "name": "Near", "transform": {"position": [0, 0, 2], "scale": [0.5, 0.5, 0.5]},
+                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"emissionColor": [3, 3, 3, 1]}}}]},
+                  {"id": "far", "name": "Far", "transform": {"position": [0, 0, 700], "scale": [200, 200, 1]},
+                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"color": [1, 1, 1]}}}]})" + lamps));
+  ASSERT_EQ(engine::Camera::main()->farClipPlane, 1000);
+  auto& settings = harness_.runtime().GetSystem<engine::QualitySettings>();
+  settings.SetLevel("high");
+  renderer_->SetQuality(RenderQuality::From(settings));
+  Render();
+  EXPECT_EQ(renderer_->sceneStats().meshesCulled, 0);
+  EXPECT_GT(renderer_->sceneStats().glows, 0);
+  EXPECT_EQ(renderer_->sceneStats().localLights, 6);
+
+  settings.SetLevel("medium");
+  settings.resolutionScale = 0.5f;
+  settings.drawDistance = 0.5f;
+  settings.localLights = 2;
+  settings.glows = false;
+  RenderQuality quality = RenderQuality::From(settings);
+  EXPECT_EQ(quality.level, QualityLevel::Medium);
+  EXPECT_FLOAT_EQ(quality.resolutionScale, RenderQuality::For(QualityLevel::Medium).resolutionScale * 0.5f);
+  renderer_->SetQuality(quality);
+  Render();
+  EXPECT_EQ(renderer_->sceneStats().meshesCulled, 1) << "the wall beyond half the distance is drawn";
+  EXPECT_EQ(renderer_->sceneStats().glows, 0);
+  EXPECT_EQ(renderer_->sceneStats().localLights, 2);
 }
 
 }  // namespace
