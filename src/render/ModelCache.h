@@ -3,8 +3,6 @@
 // copy of the model (and the texture files), as a lost context needs.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <map>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/media/Model.h"
+#include "render/Gl.h"
 #include "render/MeshLibrary.h"
 
 namespace engine {

@@ -56,6 +56,11 @@ float FarPlane(const engine::Camera& camera, float share) {
   return std::max(camera.farClipPlane * share, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
 }
 
+// How much a matrix stretches a sphere at most.
+float LargestScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
 void SetVec3(GLint location, glm::vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
 void SetMat4(GLint location, const glm::mat4& value) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value)); }
 
@@ -297,8 +302,7 @@ void SceneRenderer::GatherMeshes(engine::Runtime& runtime, const engine::AssetFo
     item.model = renderer->transform().localToWorldMatrix();
     item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     item.centre = glm::vec3(item.model * glm::vec4(mesh.boundsCenter, 1));
-    float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])), glm::length(glm::vec3(item.model[2]))});
-    item.radius = mesh.boundsRadius * scale;
+    item.radius = mesh.boundsRadius * LargestScale(item.model);
     item.layerBit = 1 << (renderer->gameObject().layer() & 31);
     item.castShadows = renderer->castShadows;
     // Planes and quads are single-sided in the engine's convention; the rest are closed.
@@ -353,7 +357,7 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
       }
     }
     bool animated = model->skin || !model->clips.empty();
-    float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+    float scale = LargestScale(world);
     // A clip moves limbs past the pose at rest: some room around it.
     float radius = gpu.boundsRadius * scale * (animated ? 1.3f : 1.0f);
     glm::vec3 centre = glm::vec3(world * glm::vec4(gpu.boundsCenter, 1));
@@ -405,14 +409,14 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
         item.castShadows = renderer->castShadows;
         const Surface& surface = surfaces_[static_cast<size_t>(item.surface)];
         item.closed = !surface.doubleSided;
-        // A lamp's bulb or a lit window glows like a bright mesh, from its own triangles
-        // (a character's limbs move away from theirs: they do not glow).
+        // A lamp's bulb glows like a bright mesh, from its own triangles (a character's
+        // limbs move away from theirs: they do not glow).
         float peak = std::max({surface.emission.r, surface.emission.g, surface.emission.b});
         if (peak > 1 && !mesh.skinned) {
           const GpuModel::Sphere& sphere = gpu.primitiveBounds[static_cast<size_t>(part.mesh)][p];
           item.glow = glm::pow(surface.emission / peak, glm::vec3(1 / 2.2f)) * peak;
           item.glowCentre = glm::vec3(matrix * glm::vec4(sphere.centre, 1));
-          item.glowRadius = sphere.radius * std::max({glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])), glm::length(glm::vec3(matrix[2]))});
+          item.glowRadius = sphere.radius * LargestScale(matrix);
         }
         items_.push_back(item);
       }

@@ -14,8 +14,6 @@
 // CPU-side data, so a renderer made anew after a lost context draws the same frame.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -29,6 +27,7 @@
 #include "engine/media/ModelPose.h"
 #include "render/FrameLights.h"
 #include "render/FrameTarget.h"
+#include "render/Gl.h"
 #include "render/GlProgram.h"
 #include "render/MeshLibrary.h"
 #include "render/ModelCache.h"

@@ -3,7 +3,6 @@
 // flat colour has none, the view model's sight at the screen's centre when aimed, faulty
 // textures named, a renderer made again drawing the same frame, and each map: its detail
 // and shadows by quality, and an enemy at 40 m that stands out of the night.
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <glm/gtc/constants.hpp>
@@ -20,6 +19,7 @@
 #include "engine/media/ModelRenderer.h"
 #include "engine/media/QualitySettings.h"
 #include "kit/Enemy.h"
+#include "render/Gl.h"
 
 namespace render {
 namespace {
