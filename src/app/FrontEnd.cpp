@@ -17,6 +17,7 @@
 #include "app/PreviewScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/media/QualitySettings.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -123,7 +124,11 @@ int FrontEnd::Run() {
     glm::ivec2 pixels = window->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
                                           " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
-    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::Parse(options_.quality));
+    // The command line's level, else the device's (low on a software renderer); the settings
+    // screen may change it in any frame.
+    auto& quality = runtime.GetSystem<engine::QualitySettings>();
+    quality.SetLevel(!options_.quality.empty() ? options_.quality : render::RenderQuality::Name(render::RenderQuality::ForDevice(window->description())));
+    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::From(quality));
     log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
@@ -299,6 +304,9 @@ int FrontEnd::Run() {
     overlays.ads = ads;
     overlays.frameSeconds = frameSeconds;
     if (debug) overlays.diagnostics = window->description() + ", audio " + (audio ? audio->driver() : std::string("off"));
+    // Shaders and targets are rebuilt only when the settings changed.
+    if (render::RenderQuality wanted = render::RenderQuality::From(runtime.GetSystem<engine::QualitySettings>()); wanted != renderer->quality())
+      renderer->SetQuality(wanted);
     renderer->Draw(runtime, window->drawableSize(), overlays);
     ++framesDone;
     if (!firstFrameLogged) {
