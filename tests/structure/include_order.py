@@ -16,7 +16,7 @@ import sys
 
 ORDER = {
     "engine": ["core", "prefs", "physics", "input", "scene", "media", "ui", "testing"],
-    "game": ["state", "effects", "ads", "menu", "hud", "mission", "objectives", "tutorial", "autoplay"],
+    "game": ["state", "effects", "ads", "menu", "hud", "mission", "objectives", "tutorial", "autoplay", "content"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/([A-Za-z0-9_]+)/')
 
