@@ -29,7 +29,7 @@
 #include "game/mission/GameManager.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 
 #include "AllocationCounter.h"
@@ -90,7 +90,7 @@ struct Crowd {
     game::GunSelection::SelectedGun = 0;
     loader().LoadNow(text, "Level2", "Level2", 2);
     runtime.GetSystem<engine::InputSystem>().SetSource(std::make_unique<TimedBot>(botSeconds));
-    harness.Step(2);  // set-up (the grid baked) and the first frame of play
+    harness.Step(2);  // set-up (the mesh built) and the first frame of play
     game::GameManager& mission = *game::GameManager::Instance;
     mission.PlayerObject->GetComponent<kit::Player>()->invulnerable = true;
     engine::GameObject& group = *mission.LevelsEnemy[static_cast<size_t>(levelIndex)];
@@ -102,7 +102,7 @@ struct Crowd {
     std::vector<std::string> kinds;
     for (size_t i = 0; i < group.transform().childCount(); ++i)
       kinds.push_back(PrefabOf(group.transform().GetChild(i).gameObject()));
-    kit::NavigationGrid& grid = *kit::NavigationGrid::Current();
+    kit::NavMesh& grid = *kit::NavMesh::Current();
     for (int extra = 0; groupSize + extra < enemies; ++extra) {
       // Rings about the spots, a metre and a half apart, on walkable ground.
       size_t spot = static_cast<size_t>(extra) % spots.size();

@@ -184,15 +184,16 @@ class Plan:
         return obj("starts", "PlayerStarts", children=objects)
 
 
-# Half a metre a cell, as fine as the walkers' own radius: the bake, when the level's
-# first frame starts, takes about 10 ms of the 50 ms a level may take to load.
-CELL_SIZE = 0.5
+# Voxels of 0.3 m across and 0.2 m up: fine enough for the gaps between crates, coarse
+# enough that the build, when the level's first frame starts, stays well inside the
+# 50 ms a level may take to load.
+CELL_SIZE = 0.3
 
 
 def navigation(world, top=12):
-    """The grid the bot and the enemies' chase walk on, baked from the static colliders
-    over the whole map (roofs and platforms up to top metres included)."""
-    return obj("navigation", "Navigation", [{"type": "NavigationGrid", "fields": {
+    """The mesh the bot and the enemies walk on, built from the static colliders over the
+    whole map (roofs and platforms up to top metres included)."""
+    return obj("navigation", "Navigation", [{"type": "NavMesh", "fields": {
         "boundsMin": [-world.half_x - 1, -1, -world.half_z - 1], "boundsMax": [world.half_x + 1, top, world.half_z + 1],
         "cellSize": CELL_SIZE, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
 

@@ -15,7 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "kit/Battlefield.h"
 #include "kit/Enemy.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 #include "kit/Sight.h"
 #include "kit/Walker.h"
@@ -76,13 +76,10 @@ constexpr float kProbeHeight = 0.5f;
 constexpr float kAlertSeconds = 0.6f;
 // A run to cover that takes longer than this is given up.
 constexpr float kCoverRunSeconds = 6;
-// A path is planned again when its goal moved this far, or after this long (in case the
-// walker was put off it by other code), and a corner counts as reached this close.
-constexpr float kReplanDistance = 1;
-constexpr float kReplanSeconds = 1;
-constexpr float kCornerReach = 0.3f;
-// A path planned for a goal this far from the one now wanted leads elsewhere.
-constexpr float kPathStraysDistance = 4;
+// A crowd agent is sent again when its goal moved this far.
+constexpr float kRetargetDistance = 1;
+// An agent this far from where it put the body was moved by other code.
+constexpr float kDisplacedDistance = 0.5f;
 unsigned nextStagger = 0;
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -109,7 +106,6 @@ void EnemyAI::Awake() {
   animator_ = GetComponent<engine::Animator>();
   audio_ = GetComponent<engine::AudioSource>();
   stagger_ = nextStagger++;
-  path_.reserve(32);
   heading_ = Flat(transform().forward());
   if (FlatLength(heading_) < 1e-4f) heading_ = {0, 0, 1};
   heading_ = glm::normalize(heading_);
@@ -120,6 +116,7 @@ void EnemyAI::Awake() {
 void EnemyAI::OnEnable() { battlefield_->Join(*this); }
 
 void EnemyAI::OnDisable() {
+  LeaveCrowd();
   if (auto* battlefield = engine::Runtime::Current().FindSystem<Battlefield>()) battlefield->Leave(*this);
 }
 
@@ -168,6 +165,7 @@ void EnemyAI::Hurt(const glm::vec3& attackerPosition, bool byPlayer) {
 
 void EnemyAI::Kill() {
   EnterState(EnemyState::Dead);
+  LeaveCrowd();
   seesPlayer_ = false;
   Animate(0);
 }
@@ -181,6 +179,7 @@ void EnemyAI::Update() {
   ++frame_;
   stateTime_ += dt;
   moved_ = false;
+  Agent();  // standing or walking, it keeps its room in the crowd
 
   Player* player = battlefield_->player();
   if (player != nullptr && player->dead()) player = nullptr;
@@ -210,7 +209,8 @@ void EnemyAI::Update() {
     case EnemyState::TakeCover: TakeCover(dt); speed = chaseSpeed; break;
     case EnemyState::Dead: return;
   }
-  KeepOnGround(dt);
+  if (agent_ >= 0) FollowAgent(dt);
+  else KeepOnGround(dt);
   Animate(moved_ ? speed : 0);
 }
 
@@ -312,48 +312,71 @@ bool EnemyAI::MoveTowards(const glm::vec3& target, float speed, float reach, flo
   glm::vec3 position = transform().position();
   float distance = FlatLength(target - position);
   if (distance <= reach) return true;
-  NavigationGrid* grid = NavigationGrid::Current();
-  if (grid == nullptr || !grid->baked()) return Steer(target, speed, reach, dt);
-
-  pathAge_ += dt;
-  bool stale = !pathPlanned_ || pathAge_ >= kReplanSeconds || FlatLength(target - pathTarget_) > kReplanDistance;
-  if (stale && Plan(*grid, position, target)) {
-    pathAge_ = 0;
-    pathTarget_ = target;
+  NavMesh* mesh = Agent();
+  if (mesh == nullptr) return Steer(target, speed, reach, dt);
+  // The crowd plans the way itself; it is only told again when the goal moved.
+  if (!agentSent_ || speed != agentSpeed_ || FlatLength(target - agentTarget_) > kRetargetDistance) {
+    if (!mesh->MoveAgent(agent_, target, speed)) {
+      agentSent_ = false;
+      return Steer(target, speed, reach, dt);
+    }
+    agentSent_ = true;
+    agentTarget_ = target;
+    agentSpeed_ = speed;
   }
-  // No way found (feel for one), or none planned yet for a goal far from the last one.
-  if (!pathPlanned_ || path_.empty() || FlatLength(target - pathTarget_) > kPathStraysDistance)
-    return Steer(target, speed, reach, dt);
-
-  // Corners passed by are done with; the last one is the goal, or as near to it as the
-  // ground goes.
-  while (pathNext_ + 1 < path_.size() && FlatLength(path_[pathNext_] - position) < kCornerReach) ++pathNext_;
-  glm::vec3 corner = path_[pathNext_];
-  glm::vec3 to = Flat(corner - position);
-  float toCorner = FlatLength(to);
-  bool last = pathNext_ + 1 == path_.size();
-  if (last && toCorner < kCornerReach) return true;
-  heading_ = to / toCorner;
-  TurnTowards(position + heading_, dt);
-  float step = std::min(speed * dt, last ? std::min(toCorner, distance - reach * 0.5f) : toCorner);
-  transform().SetPosition(position + heading_ * step);
-  moved_ = true;
+  agentWalking_ = true;
   return false;
 }
 
-bool EnemyAI::Plan(NavigationGrid& grid, const glm::vec3& position, const glm::vec3& target) {
-  // In a straight line of walk no search is needed; searches are rationed among all
-  // the grid's walkers, so a crowd re-planning at once spreads over a few frames.
-  if (grid.HasLineOfWalk(position, target)) {
-    path_.assign(1, target);
-  } else if (grid.ClaimSearch()) {
-    if (!grid.FindPath(position, target, path_)) path_.clear();
-  } else {
-    return false;
+NavMesh* EnemyAI::Agent() {
+  NavMesh* mesh = NavMesh::Current();
+  if (mesh == nullptr || !mesh->baked()) return nullptr;
+  glm::vec3 position = transform().position();
+  bool current = agent_ >= 0 && agentMesh_ == mesh && agentGeneration_ == mesh->generation();
+  // Put somewhere else by other code (a level placing its enemies): the agent follows.
+  if (current && FlatLength(position - agentPlaced_) > kDisplacedDistance) {
+    mesh->RemoveAgent(agent_);
+    current = false;
   }
-  pathPlanned_ = true;
-  pathNext_ = 0;
-  return true;
+  if (!current) {
+    agent_ = mesh->AddAgent(position, bodyRadius + 0.05f, eyeHeight + 0.2f, chaseSpeed);
+    agentMesh_ = mesh;
+    agentGeneration_ = mesh->generation();
+    agentSent_ = false;
+    agentPlaced_ = position;
+  }
+  return agent_ >= 0 ? mesh : nullptr;
+}
+
+void EnemyAI::LeaveCrowd() {
+  NavMesh* mesh = NavMesh::Current();
+  if (agent_ >= 0 && mesh == agentMesh_ && mesh->generation() == agentGeneration_) mesh->RemoveAgent(agent_);
+  agent_ = -1;
+  agentMesh_ = nullptr;
+}
+
+void EnemyAI::FollowAgent(float dt) {
+  bool walking = agentWalking_;
+  agentWalking_ = false;
+  NavMesh* mesh = NavMesh::Current();
+  if (agent_ < 0 || mesh != agentMesh_ || mesh->generation() != agentGeneration_) return;
+  if (!walking && agentSent_) {
+    mesh->StopAgent(agent_);
+    agentSent_ = false;
+  }
+  glm::vec3 position = transform().position();
+  glm::vec3 placed = mesh->AgentPosition(agent_);
+  glm::vec3 velocity = Flat(mesh->AgentVelocity(agent_));
+  if (FlatLength(placed - position) > 1e-4f || std::abs(placed.y - position.y) > 1e-3f) {
+    transform().SetPosition(placed);
+    agentPlaced_ = placed;
+  }
+  if (FlatLength(velocity) > 0.3f) {
+    moved_ = true;
+    heading_ = velocity / FlatLength(velocity);
+    // Fighting on the move, it keeps its eyes on the player.
+    if (state_ != EnemyState::Attack) TurnTowards(placed + heading_, dt);
+  }
 }
 
 bool EnemyAI::Steer(const glm::vec3& target, float speed, float reach, float dt) {

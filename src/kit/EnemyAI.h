@@ -4,13 +4,13 @@
 // distance and movement, or with a melee blow at close range. When hurt it may run for
 // cover nearby before fighting on.
 //
-// It finds its way (to waypoints, the player, cover) along the level's NavigationGrid
-// when the scene has one, re-planning as its goal moves; without a grid, or where the
-// grid knows no way, it steers round obstacles with short ray probes.
+// It finds its way (to waypoints, the player, cover) as an agent of the level's NavMesh
+// crowd when the scene has one, so that a group walks round itself instead of stacking;
+// without a mesh, or off it, it steers round obstacles with short ray probes and keeps
+// to the ground with a ray.
 //
-// Costs, per enemy and frame: at most one line-of-sight ray; while moving, one ray
-// every few frames for the ground, and either a walk along the grid towards its goal
-// (a rationed path search now and then) or a steering probe every few frames.
+// Costs, per enemy and frame: at most one line-of-sight ray; on the mesh, its share of
+// the crowd's update; off it, a steering probe and a ground ray every few frames.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ namespace kit {
 
 class Battlefield;
 class Enemy;
-class NavigationGrid;
+class NavMesh;
 class Player;
 
 enum class EnemyState { Idle, Patrol, Alert, Chase, Attack, TakeCover, Dead };
@@ -140,8 +140,11 @@ class EnemyAI final : public engine::Component {
   void EnterState(EnemyState state);
   /// Moves towards target at speed; true once within reach of it.
   bool MoveTowards(const glm::vec3& target, float speed, float reach, float dt);
-  /// Plans a path on the grid; false when it may not search this frame.
-  bool Plan(NavigationGrid& grid, const glm::vec3& position, const glm::vec3& target);
+  /// The crowd agent on the current mesh, added when missing; null without one.
+  NavMesh* Agent();
+  void LeaveCrowd();
+  /// Takes the crowd agent's move of this frame, or stops it when nothing moved it.
+  void FollowAgent(float dt);
   /// MoveTowards by ray probes alone.
   bool Steer(const glm::vec3& target, float speed, float reach, float dt);
   void TurnTowards(const glm::vec3& point, float dt);
@@ -167,13 +170,16 @@ class EnemyAI final : public engine::Component {
   unsigned frame_ = 0;
   unsigned stagger_ = 0;
   bool moved_ = false;
-  // Path on the navigation grid: its corners, the next one to walk to, what it leads to
-  // and how long ago it was planned. Planned with no corners means no way was found.
-  std::vector<glm::vec3> path_;
-  size_t pathNext_ = 0;
-  glm::vec3 pathTarget_{0};
-  float pathAge_ = 0;
-  bool pathPlanned_ = false;
+  // The crowd agent: the mesh and build it belongs to, where it was sent and how fast,
+  // where it last put the body, and whether anything moved it this frame.
+  NavMesh* agentMesh_ = nullptr;
+  int agentGeneration_ = 0;
+  int agent_ = -1;
+  bool agentSent_ = false;
+  glm::vec3 agentTarget_{0};
+  float agentSpeed_ = 0;
+  glm::vec3 agentPlaced_{0};
+  bool agentWalking_ = false;
   float verticalSpeed_ = 0;
   // Attack.
   float reactionLeft_ = 0;

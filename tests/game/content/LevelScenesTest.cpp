@@ -33,7 +33,7 @@
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 
 namespace game::contenttest {
@@ -140,15 +140,15 @@ class LevelScenesTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  /// A way on the level's navigation grid from the player's start to a point, ending there.
+  /// A way on the level's navigation mesh from the player's start to a point, ending there.
   ::testing::AssertionResult Reachable(const glm::vec3& from, const glm::vec3& to, const std::string& what) {
-    kit::NavigationGrid* grid = kit::NavigationGrid::Current();
-    if (grid == nullptr || !grid->baked()) return ::testing::AssertionFailure() << "the level has no baked navigation grid";
+    kit::NavMesh* grid = kit::NavMesh::Current();
+    if (grid == nullptr || !grid->baked()) return ::testing::AssertionFailure() << "the level has no navigation mesh";
     std::vector<glm::vec3> corners;
     if (!grid->FindPath(from, to, corners))
       return ::testing::AssertionFailure() << what << " at (" << to.x << ", " << to.z << ") cannot be walked to";
     glm::vec3 end = corners.back();
-    if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f)
+    if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f || std::abs(end.y - to.y) > 0.5f)
       return ::testing::AssertionFailure() << "the way to " << what << " ends " << glm::distance(end, to) << " m short";
     return ::testing::AssertionSuccess();
   }
@@ -266,6 +266,25 @@ TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
     EXPECT_LE(counts[1], 4u);
     EXPECT_GE(counts[28], 10u);
     for (size_t i = 2; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]) << "level index " << i;
+  }
+}
+
+// The roofs, the watchtower and the container stack are walked to up their ramps.
+TEST_F(LevelScenesTest, RaisedPlacesAreReachedUpTheirRamps) {
+  struct Place {
+    const char* scene;
+    const char* what;
+    glm::vec3 at;
+  } places[] = {
+      {"Level1", "the watchtower's platform", {52, 5.15f, -48}},
+      {"Level1", "the headquarters' roof", {0, 5.1f, 8}},
+      {"Level2", "the office roof", {60, 5, 5}},
+      {"Level2", "the container stack", {14, 5.2f, 12}},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.what);
+    Play(place.scene, 2);
+    EXPECT_TRUE(Reachable(player().transform().position(), place.at, place.what));
   }
 }
 
