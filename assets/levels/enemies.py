@@ -8,21 +8,21 @@ ENEMY_KINDS = {
     # A soldier with a rifle: keeps its distance and fires short, inaccurate bursts.
     "Rifleman": {"size": 1.0, "bulk": 1.0, "hitPoints": 100, "gun": True, "glow": 1.2,
                  "uniform": [0.55, 0.16, 0.12, 1], "trim": [1, 0.45, 0.1, 1],
-                 "ai": {"accuracy": 0.6, "accuracyLossPerMetre": 0.012, "shotDamage": 5, "burstShots": 3,
-                        "burstPause": 2.0, "reactionSeconds": 0.9, "attackRange": 24, "keepDistance": 10,
+                 "ai": {"role": "Rifleman", "accuracy": 0.6, "accuracyLossPerMetre": 0.012, "shotDamage": 5,
+                        "burstShots": 3, "burstPause": 2.0, "reactionSeconds": 0.9, "attackRange": 24, "keepDistance": 10,
                         "coverChance": 0.35, "minimumAccuracy": 0.04}},
     # Armoured and slow, with a machine gun: long bursts, hard to bring down.
     "Heavy": {"size": 1.1, "bulk": 1.25, "hitPoints": 220, "gun": True, "glow": 1.4,
               "uniform": [0.25, 0.28, 0.16, 1], "trim": [1, 0.85, 0.1, 1],
-              "ai": {"accuracy": 0.5, "accuracyLossPerMetre": 0.012, "shotDamage": 5, "burstShots": 5,
-                     "burstShotInterval": 0.14, "burstPause": 2.4, "reactionSeconds": 1.1, "attackRange": 22,
+              "ai": {"role": "Heavy", "accuracy": 0.5, "accuracyLossPerMetre": 0.012, "shotDamage": 5,
+                     "burstShots": 5, "burstShotInterval": 0.14, "burstPause": 2.4, "reactionSeconds": 1.1, "attackRange": 22,
                      "keepDistance": 12, "patrolSpeed": 1.2, "chaseSpeed": 2.6, "coverChance": 0.1,
                      "minimumAccuracy": 0.04}},
     # No gun: sprints at the player and strikes with a knife.
     "KnifeRunner": {"size": 0.95, "bulk": 0.9, "hitPoints": 70, "gun": False, "glow": 1.6,
                     "uniform": [0.32, 0.1, 0.4, 1], "trim": [1, 0.2, 0.85, 1],
-                    "ai": {"burstShots": 0, "attackRange": 3, "keepDistance": 0.8, "meleeRange": 1.7,
-                           "meleeDamage": 10, "meleeInterval": 1.0, "patrolSpeed": 3.0, "chaseSpeed": 5.0,
+                    "ai": {"role": "KnifeRunner", "burstShots": 0, "attackRange": 3, "keepDistance": 0.8,
+                           "meleeRange": 1.7, "meleeDamage": 10, "meleeInterval": 1.0, "patrolSpeed": 3.0, "chaseSpeed": 5.0,
                            "sightRange": 30, "hearingRange": 35, "reactionSeconds": 0.6, "coverChance": 0}},
 }
 

@@ -99,7 +99,7 @@ class NavMesh final : public engine::Component {
   glm::vec3 boundsMax{50, 20, 50};
   /// Voxel sizes: across, and up.
   float cellSize = 0.3f;
-  float cellHeight = 0.2f;
+  float cellHeight = 0.1f;
   /// Cells a tile side.
   int tileCells = 48;
   float agentRadius = 0.4f;
