@@ -4,6 +4,7 @@ the HUD."""
 import math
 
 from common.scene import instance, obj, place, ref
+from levels.enemies import ENEMY_KINDS
 from levels.hud import level_canvas
 from levels.missions import (DEFEND, DEFEND_CAPTURE, DISPOSE, HEADSHOT, KILL, LEVEL_COUNT, MISSIONS, PLANT,
                              TIMED, TWO_STAGE)
@@ -43,6 +44,23 @@ def enemy_kinds(row):
 
 def distance(a, b):
     return math.hypot(a[0] - b[0], a[1] - b[1])
+
+
+# What the kit's enemy mind has when a kind leaves a number out.
+AI_DEFAULTS = {"accuracy": 0.85, "shotDamage": 6, "meleeDamage": 15, "reactionSeconds": 0.5, "aggression": 1}
+
+
+def fighting_fields(kind_name, row, hunter):
+    """An enemy's fighting numbers on the mission's curve: its kind's, scaled by the row."""
+    kind = dict(AI_DEFAULTS, **ENEMY_KINDS[kind_name]["ai"])
+    fields = {"accuracy": round(kind["accuracy"] * row["accuracy"], 3),
+              "shotDamage": round(kind["shotDamage"] * row["damage"], 2),
+              "meleeDamage": round(kind["meleeDamage"] * row["damage"], 2),
+              "reactionSeconds": round(kind["reactionSeconds"] * row["reaction"], 3),
+              "aggression": round(kind["aggression"] * row["aggression"], 3)}
+    if hunter:
+        fields["huntsFromStart"] = True
+    return fields
 
 
 def level_group(world, plan, i, row, objectives):
@@ -100,13 +118,12 @@ def level_group(world, plan, i, row, objectives):
     enemies = []
     for k, (kind_name, spot) in enumerate(zip(kinds, spots)):
         target = spot[2] if len(spot) > 2 else None
-        overrides = None
+        ai = fighting_fields(kind_name, row, hunter=k < row["hunters"])
         if defend_at is not None:
-            overrides = [{"component": "EnemyAI", "fields": {"waypoints": [ref(plan.patrol_id(defend_at)),
-                                                                            ref(plan.patrol_id(spot))]}}]
+            ai["waypoints"] = [ref(plan.patrol_id(defend_at)), ref(plan.patrol_id(spot))]
         elif target is not None:
-            overrides = [{"component": "EnemyAI", "fields": {"waypoints": [ref(plan.patrol_id(spot)),
-                                                                            ref(plan.patrol_id(target))]}}]
+            ai["waypoints"] = [ref(plan.patrol_id(spot)), ref(plan.patrol_id(target))]
+        overrides = [{"component": "EnemyAI", "fields": ai}]
         yaw = math.degrees(math.atan2(start[0] - spot[0], start[1] - spot[1]))
         enemies.append(instance(f"enemy{i}_{k}", f"level/{kind_name}", f"{kind_name}{k}", [spot[0], 0, spot[1]],
                                 [0, round(yaw), 0], overrides))

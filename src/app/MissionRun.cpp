@@ -1,5 +1,7 @@
 #include "app/MissionRun.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -74,7 +76,9 @@ std::string MissionRun::Summary() const {
     line += " of " + game::ClockText::Format(game::ClockText::Minutes(limit), game::ClockText::Seconds(limit));
   }
   // How close the fight was: what the player had left.
-  if (kit::Player* player = kit::Battlefield::Of().player()) line += ", hit points " + std::to_string(static_cast<int>(std::ceil(player->hitPoints)));
+  if (kit::Player* player = kit::Battlefield::Of().player())
+    line += ", hit points " + std::to_string(static_cast<int>(std::ceil(std::max(player->hitPoints, 0.0f)))) + " of " +
+            std::to_string(static_cast<int>(std::ceil(player->maximumHitPoints)));
   return line;
 }
 

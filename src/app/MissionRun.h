@@ -32,8 +32,9 @@ class MissionRun {
   double SecondsAllowed() const;
 
   /// The result line: mission, result, kills, head shots, game seconds, the clock (and the
-  /// countdown it started from) and the player's hit points left, as "result: mission 5,
-  /// Mission Completed, kills 6/6, head shots 0, 83.4 s, clock 01 : 36 of 03 : 00, hit points 112".
+  /// countdown it started from) and the player's hit points left of its maximum, as "result:
+  /// mission 5, Mission Completed, kills 6/6, head shots 0, 83.4 s, clock 01 : 36 of 03 : 00,
+  /// hit points 112 of 370".
   std::string Summary() const;
 
  private:

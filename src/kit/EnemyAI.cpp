@@ -27,6 +27,7 @@ namespace kit {
 SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("role", &EnemyAI::role);
   type.Field("aggression", &EnemyAI::aggression);
+  type.Field("huntsFromStart", &EnemyAI::huntsFromStart);
   type.Field("startState", &EnemyAI::startState);
   type.Field("waypoints", &EnemyAI::waypoints);
   type.Field("waypointPause", &EnemyAI::waypointPause);
@@ -88,6 +89,8 @@ constexpr unsigned kProbeEvery = 3;
 constexpr float kProbeHeight = 0.5f;
 // Seconds an alerted enemy turns towards a noise before it goes to look.
 constexpr float kAlertSeconds = 0.6f;
+// Seconds between a hunter's tip-offs of where the player is.
+constexpr float kTipOffSeconds = 3;
 // Seconds a rifleman in cover stands before and after a burst.
 constexpr float kPeekSeconds = 0.45f;
 // A run to cover that takes longer than this is given up.
@@ -137,6 +140,8 @@ void EnemyAI::OnEnable() { battlefield_->Join(*this); }
 
 void EnemyAI::Start() {
   if (animator_ == nullptr) animator_ = GetComponent<engine::Animator>();
+  hunting_ = huntsFromStart;
+  sinceTipOff_ = kTipOffSeconds;
 }
 
 void EnemyAI::OnDisable() {
@@ -230,10 +235,11 @@ void EnemyAI::Update() {
   if (seesPlayer_) {
     lastKnown_ = player->transform().position();
     sinceSeen_ = 0;
-    if (Unalerted(state_) || state_ == EnemyState::Search) {
-      // Already looking for the player, it is quicker to react.
-      reactionLeft_ = state_ == EnemyState::Search ? reactionSeconds * 0.5f : reactionSeconds;
-      EnterState(EnemyState::Chase);
+    // Already looking for the player, it is quicker to react.
+    bool expecting = state_ == EnemyState::Search || hunting_;
+    if (Unalerted(state_) || state_ == EnemyState::Search || hunting_) {
+      reactionLeft_ = expecting ? reactionSeconds * 0.5f : reactionSeconds;
+      if (state_ != EnemyState::Chase && state_ != EnemyState::Attack) EnterState(EnemyState::Chase);
     }
     // Aim settles once it faces the player.
     glm::vec3 to = Flat(lastKnown_ - transform().position());
@@ -242,6 +248,15 @@ void EnemyAI::Update() {
   } else {
     sinceSeen_ += dt;
     aimed_ = 0;
+  }
+  if (seesPlayer_) hunting_ = false;
+  // A hunter is told now and then where the player is, until it finds it.
+  sinceTipOff_ += dt;
+  if (hunting_ && player != nullptr && sinceTipOff_ >= kTipOffSeconds) {
+    sinceTipOff_ = 0;
+    lastKnown_ = player->transform().position();
+    sinceSeen_ = 0;
+    if (Unalerted(state_) || state_ == EnemyState::Search) EnterState(EnemyState::Chase);
   }
 
   float speed = 0;

@@ -97,6 +97,9 @@ class EnemyAI final : public engine::Component {
   EnemyRole role = EnemyRole::Rifleman;
   /// How readily it rushes and how close it presses, 1 as the role has it.
   float aggression = 1;
+  /// Goes after the player from the start, knowing roughly where it is, until it first
+  /// sees it.
+  bool huntsFromStart = false;
 
   // --- Fields: patrol -----------------------------------------------------------------------
   /// Idle or Patrol; Patrol without waypoints idles.
@@ -268,6 +271,8 @@ class EnemyAI final : public engine::Component {
   glm::vec3 flankSpot_{0};
   glm::vec3 searchSpot_{0};
   float maxHitPoints_ = 0;
+  bool hunting_ = false;
+  float sinceTipOff_ = 0;
   engine::Transform* head_ = nullptr;
   engine::Transform* body_ = nullptr;
   glm::vec3 headStands_{0}, bodyStands_{0};

@@ -128,6 +128,21 @@ TEST_F(MissionRunTest, WithNobodyAtTheControlsATimedMissionRunsOutOfTime) {
   EXPECT_LT(popUp, frozen);
 }
 
+// Standing still in the open is no way to play: on the kill missions from mission 10 on,
+// the enemies come and finish a player who does nothing within half a minute.
+TEST_F(MissionRunTest, APlayerStandingStillDiesWithinHalfAMinuteFromMissionTen) {
+  for (int mission : {10, 18}) {
+    SCOPED_TRACE("mission " + std::to_string(mission));
+    testsupport::ProgramResult run = Run(mission, false);
+    ASSERT_FALSE(run.timedOut);
+    Result result = ParseResult(run.out);
+    ASSERT_TRUE(result.found) << Tail(run.out) << run.err;
+    EXPECT_EQ(result.outcome, "Mission Failed");
+    EXPECT_LE(result.seconds, 30 + kResultDelay + 0.5) << Tail(run.out);
+    EXPECT_NE(run.out.find("hit points 0 of"), std::string::npos) << Tail(run.out);
+  }
+}
+
 TEST_F(MissionRunTest, WhatTheBotEarnsIsNotSaved) {
   testsupport::ProgramResult won = Run(2, true);
   ASSERT_EQ(ParseResult(won.out).outcome, "Mission Completed") << Tail(won.out);

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/mission/Difficulty.h"
 #include "game/mission/GameHooks.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
@@ -32,6 +33,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
+#include "kit/EnemyAI.h"
 #include "kit/Hooks.h"
 #include "kit/NavMesh.h"
 #include "kit/Player.h"
@@ -267,6 +269,48 @@ TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
     EXPECT_GE(counts[28], 10u);
     for (size_t i = 2; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]) << "level index " << i;
   }
+}
+
+// The enemies of the active level, as its mission starts them.
+std::vector<kit::EnemyAI*> ActiveEnemies(GameManager& mission) {
+  for (const auto& group : mission.LevelsEnemy)
+    if (group && group->activeSelf()) return group->GetComponentsInChildren<kit::EnemyAI>();
+  return {};
+}
+
+// The enemies' fight grows over the missions, and the chosen difficulty scales it again.
+TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
+  struct Fight {
+    float accuracy = 0, damage = 0, reaction = 0;
+    int hunters = 0;
+  };
+  auto riflemen = [&](int missionNumber, const char* difficulty) {
+    game::Difficulty::Source() = [difficulty] { return std::string(difficulty); };
+    Play(missionNumber < 10 ? "Level1" : "Level2", missionNumber);
+    game::Difficulty::Source() = nullptr;
+    Fight fight;
+    for (kit::EnemyAI* enemy : ActiveEnemies(mission())) {
+      fight.hunters += enemy->huntsFromStart ? 1 : 0;
+      if (enemy->role != kit::EnemyRole::Rifleman) continue;
+      fight.accuracy = enemy->accuracy;
+      fight.damage = enemy->shotDamage;
+      fight.reaction = enemy->reactionSeconds;
+    }
+    return fight;
+  };
+  Fight first = riflemen(2, "normal"), tenth = riflemen(10, "normal"), last = riflemen(29, "normal");
+  EXPECT_LT(first.accuracy, last.accuracy);
+  EXPECT_LT(first.damage, last.damage);
+  EXPECT_GT(first.reaction, last.reaction);
+  EXPECT_EQ(first.hunters, 0);
+  EXPECT_GT(tenth.hunters, 0) << "from mission 10 on some come looking for the player";
+  Fight easy = riflemen(15, "easy"), normal = riflemen(15, "normal"), hard = riflemen(15, "hard");
+  EXPECT_LT(easy.accuracy, normal.accuracy);
+  EXPECT_LT(normal.accuracy, hard.accuracy);
+  EXPECT_LT(easy.damage, normal.damage);
+  EXPECT_LT(normal.damage, hard.damage);
+  EXPECT_GT(easy.reaction, normal.reaction);
+  EXPECT_GT(normal.reaction, hard.reaction);
 }
 
 // The roofs, the watchtower and the container stack are walked to up their ramps.
