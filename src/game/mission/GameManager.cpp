@@ -140,7 +140,6 @@ void GameManager::BuildMission() {
     if (static_cast<int>(i) == currentLevel_) {
       group->SetActive(true);
       hero.hitPoints = 100.0f + 10.0f * static_cast<float>(i);
-      hero.maximumHitPoints = hero.hitPoints;
       Difficulty::Level difficulty = Difficulty::Current();
       for (kit::EnemyAI* enemy : group->GetComponentsInChildren<kit::EnemyAI>(true)) Difficulty::Apply(difficulty, *enemy);
     } else {
