@@ -201,10 +201,10 @@ class Plan:
         return obj("starts", "PlayerStarts", children=objects)
 
 
-# Voxels of 0.3 m across and 0.1 m up: fine enough for the gaps between crates, coarse
+# Voxels of 0.4 m across (a walker's radius) and 0.1 m up: fine enough for the gaps between crates, coarse
 # enough that the build, when the level's first frame starts, stays well inside the
 # 50 ms a level may take to load.
-CELL_SIZE = 0.3
+CELL_SIZE = 0.4
 
 
 def navigation(world, top=12):

@@ -349,8 +349,9 @@ void NavMesh::Bake() {
                                   *solid, walkableClimb);
       }
       if (ok) {
+        // No ledge filter: erosion already keeps walkers back from every drop higher than a
+        // step, and the filter was the build's dearest pass.
         rcFilterLowHangingWalkableObstacles(&context, walkableClimb, *solid);
-        rcFilterLedgeSpans(&context, walkableHeight, walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&context, walkableHeight, *solid);
         ok = rcBuildCompactHeightfield(&context, walkableHeight, walkableClimb, *solid, *compact) &&
              rcErodeWalkableArea(&context, walkableRadius, *compact) &&

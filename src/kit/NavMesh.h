@@ -101,7 +101,7 @@ class NavMesh final : public engine::Component {
   float cellSize = 0.3f;
   float cellHeight = 0.1f;
   /// Cells a tile side.
-  int tileCells = 48;
+  int tileCells = 64;
   float agentRadius = 0.4f;
   float agentHeight = 1.8f;
   float maxStepHeight = 0.45f;
