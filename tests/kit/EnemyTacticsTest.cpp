@@ -136,7 +136,7 @@ TEST_F(EnemyTacticsTest, BadlyHurtItFallsBackToCover) {
   EXPECT_EQ(ai.state(), EnemyState::Attack) << "half its hit points: it fights on";
   body.Damage(body.hitPoints * 0.5f, {0, 0, 1}, {0, 1, 0}, &player->gameObject(), true, false);
   EXPECT_EQ(ai.state(), EnemyState::TakeCover) << "a quarter left: it falls back";
-  world.harness.Run(3);
+  world.harness.Run(4);  // round the crate to its far side
   EXPECT_LT(FlatDistance(ai.transform().position(), {4, 0, 16}), 2.5f);
   EXPECT_TRUE(ai.crouched());
 }
