@@ -54,7 +54,7 @@ void Box(testing::Harness& harness, glm::vec3 middle, glm::vec3 size, float yaw)
 
 struct Map {
   testing::Harness harness;
-  kit::NavMesh* grid = nullptr;
+  kit::NavMesh* mesh = nullptr;
 
   Map() {
     Box(harness, {0, -0.5f, 0}, {2 * kHalfSide, 1, 2 * kHalfSide}, 0);
@@ -67,9 +67,9 @@ struct Map {
       middle.y = size.y * 0.5f;
       Box(harness, middle, size, Random::Range(0.0f, 180.0f));
     }
-    grid = harness.CreateObject("Navigation").AddComponent<kit::NavMesh>();
-    grid->boundsMin = {-kHalfSide, -2, -kHalfSide};
-    grid->boundsMax = {kHalfSide, 10, kHalfSide};
+    mesh = harness.CreateObject("Navigation").AddComponent<kit::NavMesh>();
+    mesh->boundsMin = {-kHalfSide, -2, -kHalfSide};
+    mesh->boundsMax = {kHalfSide, 10, kHalfSide};
     harness.Step(1);  // bakes at its start
   }
 };
@@ -81,8 +81,8 @@ Map& TheMap() {
 
 void BM_NavigationBuild(benchmark::State& state) {
   Map& map = TheMap();
-  for (auto _ : state) map.grid->Bake();
-  state.counters["polygons"] = map.grid->polygonCount();
+  for (auto _ : state) map.mesh->Bake();
+  state.counters["polygons"] = map.mesh->polygonCount();
 }
 BENCHMARK(BM_NavigationBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -110,7 +110,7 @@ BENCHMARK_CAPTURE(BM_LevelNavigationBuild, Level1, "Level1")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_LevelNavigationBuild, Level2, "Level2")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Pairs of points on the mesh, all joined by paths, at about the given distance apart.
-std::vector<std::pair<glm::vec3, glm::vec3>> Journeys(const kit::NavMesh& grid, float distance) {
+std::vector<std::pair<glm::vec3, glm::vec3>> Journeys(const kit::NavMesh& mesh, float distance) {
   std::vector<std::pair<glm::vec3, glm::vec3>> journeys;
   std::vector<glm::vec3> corners;
   Random::InitState(11);
@@ -119,24 +119,24 @@ std::vector<std::pair<glm::vec3, glm::vec3>> Journeys(const kit::NavMesh& grid, 
     glm::vec3 middle(Random::Range(-90.0f, 90.0f) * (distance > 100 ? 0 : 1), 0,
                      Random::Range(-90.0f, 90.0f) * (distance > 100 ? 0 : 1));
     glm::vec3 half(std::cos(angle) * distance * 0.5f, 0, std::sin(angle) * distance * 0.5f);
-    glm::vec3 from = grid.NearestWalkable(middle - half), to = grid.NearestWalkable(middle + half);
+    glm::vec3 from = mesh.NearestWalkable(middle - half), to = mesh.NearestWalkable(middle + half);
     if (std::abs(from.x) > 99 || std::abs(from.z) > 99 || std::abs(to.x) > 99 || std::abs(to.z) > 99) continue;
-    if (grid.IsWalkable(from) && grid.IsWalkable(to) && grid.FindPath(from, to, corners)) journeys.emplace_back(from, to);
+    if (mesh.IsWalkable(from) && mesh.IsWalkable(to) && mesh.FindPath(from, to, corners)) journeys.emplace_back(from, to);
   }
   return journeys;
 }
 
 void BM_NavigationPath(benchmark::State& state) {
   Map& map = TheMap();
-  auto journeys = Journeys(*map.grid, static_cast<float>(state.range(0)));
+  auto journeys = Journeys(*map.mesh, static_cast<float>(state.range(0)));
   std::vector<glm::vec3> corners;
   corners.reserve(64);
-  for (auto& [from, to] : journeys) map.grid->FindPath(from, to, corners);  // buffers grow to size
+  for (auto& [from, to] : journeys) map.mesh->FindPath(from, to, corners);  // buffers grow to size
   size_t next = 0, cornerCount = 0;
   long queries = 0, allocationsBefore = bench::allocations.load();
   for (auto _ : state) {
     auto& [from, to] = journeys[next++ % journeys.size()];
-    benchmark::DoNotOptimize(map.grid->FindPath(from, to, corners));
+    benchmark::DoNotOptimize(map.mesh->FindPath(from, to, corners));
     cornerCount += corners.size();
     ++queries;
   }
@@ -165,9 +165,9 @@ struct Chase {
         Box(harness, {std::sin(a) * radius, 1.5f, std::cos(a) * radius}, {radius * 0.55f, 3, 0.4f}, a * 57.29578f + 90);
       }
     }
-    auto* grid = harness.CreateObject("Navigation").AddComponent<kit::NavMesh>();
-    grid->boundsMin = {-40, -2, -40};
-    grid->boundsMax = {40, 6, 40};
+    auto* mesh = harness.CreateObject("Navigation").AddComponent<kit::NavMesh>();
+    mesh->boundsMin = {-40, -2, -40};
+    mesh->boundsMax = {40, 6, 40};
     player = Instantiate(Load("kit/Player")).GetComponent<kit::Player>();
     player->invulnerable = true;
     for (int i = 0; i < 60; ++i) {

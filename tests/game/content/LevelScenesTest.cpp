@@ -144,10 +144,10 @@ class LevelScenesTest : public ::testing::Test {
 
   /// A way on the level's navigation mesh from the player's start to a point, ending there.
   ::testing::AssertionResult Reachable(const glm::vec3& from, const glm::vec3& to, const std::string& what) {
-    kit::NavMesh* grid = kit::NavMesh::Current();
-    if (grid == nullptr || !grid->baked()) return ::testing::AssertionFailure() << "the level has no navigation mesh";
+    kit::NavMesh* mesh = kit::NavMesh::Current();
+    if (mesh == nullptr || !mesh->baked()) return ::testing::AssertionFailure() << "the level has no navigation mesh";
     std::vector<glm::vec3> corners;
-    if (!grid->FindPath(from, to, corners))
+    if (!mesh->FindPath(from, to, corners))
       return ::testing::AssertionFailure() << what << " at (" << to.x << ", " << to.z << ") cannot be walked to";
     glm::vec3 end = corners.back();
     if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f || std::abs(end.y - to.y) > 0.5f)
@@ -186,7 +186,7 @@ class LevelScenesTest : public ::testing::Test {
 
 // Every level index of both maps: the objective of its mission, its zones placed on open
 // ground and switched off until due, its player start, and its enemies and zones all
-// within walking reach of the start on the navigation grid (so inside the walls).
+// within walking reach of the start on the navigation mesh (so inside the walls).
 TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
   for (const char* scene : {"Level1", "Level2"}) {
     SCOPED_TRACE(scene);
