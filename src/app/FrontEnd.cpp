@@ -123,7 +123,8 @@ int FrontEnd::Run() {
     glm::ivec2 pixels = window->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
                                           " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
-    renderer = std::make_unique<render::Renderer>(session.assetsDir());
+    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::Parse(options_.quality));
+    log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
