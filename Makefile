@@ -7,14 +7,18 @@
 # make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
 # make tidy  - clang-tidy over src/ with the checks in .clang-tidy; any finding fails
 # make assets - regenerate the generated scenes and prefabs from their generators
+# make balance - the bot plays missions 2-29 on BALANCE_SEEDS (10) seeds each: wins and hit
+#              points left per mission; BALANCE_ARGS="--standing" times a player who stands still
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 20
+BALANCE_SEEDS ?= 10
+BALANCE_ARGS ?=
 
-.PHONY: deps configure build play test test-long bench fuzz soak tidy assets clean
+.PHONY: deps configure build play test test-long bench fuzz soak tidy assets balance clean
 
 deps:
 	@scripts/install-deps.sh
@@ -52,6 +56,11 @@ fuzz: deps
 # Needs only the compile commands of a configured build, not the build itself.
 tidy: configure
 	@scripts/tidy.sh $(BUILD) $(JOBS)
+
+balance: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target strikepoint
+	@scripts/balance.py build/release/strikepoint --seeds $(BALANCE_SEEDS) --jobs $(JOBS) $(BALANCE_ARGS)
 
 assets: deps
 	@PYTHONDONTWRITEBYTECODE=1 python3 assets/make_assets.py

@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentListing.h"
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "game/content/ComponentCoverage.h"
+#include "game/mission/Difficulty.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.assetsDir.empty()) options.assetsDir = app::GameSession::DefaultAssetsDir(argv[0]);
+  if (!options.difficulty.empty()) game::Difficulty::Source() = [choice = options.difficulty] { return choice; };
   if (options.listComponents) return ListComponents();
   if (options.checkAssets) return CheckAssets(options.assetsDir);
   if (options.headless) return app::HeadlessRunner(options).Run();
