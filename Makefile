@@ -2,13 +2,20 @@
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
 # make fuzz  - build the fuzz targets with clang and run them for FUZZ_SECONDS (60)
+# make textures - rebuild assets/textures from their generator
+# make art   - install Blender if missing, rebuild every texture, model and picture
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test bench fuzz clean
+# Debian's python3 has PIL and numpy once the install script has run; another python3
+# earlier on PATH may not.
+ART_PYTHON ?= $(firstword $(wildcard /usr/bin/python3) python3)
+BLENDER := blender -b --factory-startup -P
+
+.PHONY: deps configure build play test bench fuzz clean textures art
 
 deps:
 	@scripts/install-deps.sh
@@ -34,6 +41,17 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target scene_loader_fuzz
 	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+textures: deps
+	$(ART_PYTHON) assets/art/make_textures.py
+
+art: textures
+	@scripts/install-deps.sh --art
+	$(BLENDER) assets/art/blender/make_soldiers.py
+	$(BLENDER) assets/art/blender/make_guns.py
+	$(BLENDER) assets/art/blender/make_props.py
+	$(BLENDER) assets/art/blender/make_pictures.py
+	$(ART_PYTHON) assets/art/check_models.py
 
 clean:
 	rm -rf build
