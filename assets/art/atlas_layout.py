@@ -32,12 +32,16 @@ ATLASES = {
         "lens", "brass", "rubber", "accent",
         "parkerized", "olive", "knife_edge", "sight_dot",
     ]},
+    # Lit windows for the night harbour: a texture of its own, emissive.
+    "windows_lit": {"size": 256, "grid": 1, "cells": ["lit"]},
 }
 
 
 def cell_rect(atlas, cell):
     """The inner square of a cell in glTF UV space (origin top left, v down):
-    (u0, v0, u1, v1)."""
+    (u0, v0, u1, v1). A cell named "atlas:cell" is looked up in that other atlas."""
+    if ":" in cell:
+        atlas, cell = cell.split(":", 1)
     layout = ATLASES[atlas]
     index = layout["cells"].index(cell)
     grid = layout["grid"]

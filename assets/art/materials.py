@@ -104,7 +104,8 @@ def painted_metal(u, v, paint="#5c6b3c", seed=50, panels=True):
     edge = panel_edges(u, v, 0.08)
     fade = tg.fbm(u, v, 3, 4, seed + 1)
     chip = chips(u, v, edge, seed + 2)
-    scratch = tg.smoothstep(0.9, 0.97, tg.ridged(u, v, (2, 24), 3, seed + 3)) * 0.6
+    scratch = (tg.smoothstep(0.95, 0.99, tg.ridged(u, v, (3, 10), 3, seed + 3))
+               * tg.smoothstep(0.55, 0.7, tg.fbm(u, v, 4, 3, seed + 8)) * 0.5)
     rust_spot = tg.smoothstep(0.68, 0.8, tg.fbm(u, v, 5, 4, seed + 4)) * (0.4 + 0.6 * edge)
     base = tg.hex_rgb(paint)
     colour = base * (0.82 + 0.3 * fade[..., None])

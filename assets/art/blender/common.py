@@ -77,11 +77,12 @@ def atlas_material(name, atlas, roughness=0.8, metallic=0.0, emission=None, tint
     if tuple(tint) != (1, 1, 1, 1):
         # The exporter reads a multiply by a constant colour as the base colour factor.
         links.new(_multiply(nodes, links, tex.outputs["Color"], tint), bsdf.inputs["Base Color"])
-    normal_tex = nodes.new("ShaderNodeTexImage")
-    normal_tex.image = image(atlas + "_n", colour=False)
-    normal_map = nodes.new("ShaderNodeNormalMap")
-    links.new(normal_tex.outputs["Color"], normal_map.inputs["Color"])
-    links.new(normal_map.outputs["Normal"], bsdf.inputs["Normal"])
+    if os.path.exists(os.path.join(TEXTURES, atlas + "_n.png")):
+        normal_tex = nodes.new("ShaderNodeTexImage")
+        normal_tex.image = image(atlas + "_n", colour=False)
+        normal_map = nodes.new("ShaderNodeNormalMap")
+        links.new(normal_tex.outputs["Color"], normal_map.inputs["Color"])
+        links.new(normal_map.outputs["Normal"], bsdf.inputs["Normal"])
     bsdf.inputs["Roughness"].default_value = roughness
     bsdf.inputs["Metallic"].default_value = metallic
     bsdf.inputs["Specular"].default_value = 0.3
@@ -137,6 +138,7 @@ class Mesh:
         u0, v0, u1, v1 = atlas_layout.cell_rect(self.atlas, cell)
         size = [max(extent_max[i] - extent_min[i], 1e-6) for i in range(3)]
         for f in faces:
+            f.normal_update()
             n = (to_local.to_3x3() @ f.normal)
             axis = max(range(3), key=lambda i: abs(n[i]))
             a, b = {0: (1, 2), 1: (0, 2), 2: (0, 1)}[axis]
@@ -183,6 +185,17 @@ class Mesh:
         hi = Vector((sx * max(1, taper[0]) + max(0, shear[0]), sy * max(1, taper[1]) + max(0, shear[1]), sz))
         self._map_box(faces, cell, to_local, lo, hi, rotate_uv)
         return faces
+
+    def panels(self, center, size, cell, count, axis=1, **box):
+        """A long box built of `count` boxes end to end along `axis`, so that each face
+        maps the cell onto a square-ish panel rather than stretching it."""
+        step = size[axis] / count
+        for i in range(count):
+            c = list(center)
+            c[axis] = center[axis] - size[axis] / 2 + (i + 0.5) * step
+            s = list(size)
+            s[axis] = step
+            self.box(c, s, cell, **box)
 
     def cylinder(self, center, radius, depth, cell, segments=8, bone=None, rotation=(0, 0, 0), radius_top=None,
                  caps=True, cap_cell=None, material="main", smooth=False, turns=1.0):
