@@ -2,7 +2,7 @@
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
 # make fuzz  - build the fuzz targets with clang and run them for FUZZ_SECONDS (60)
-# make textures - rebuild assets/textures from their generator
+# make textures - rebuild assets/textures and the drawn sprites from their generators
 # make art   - install Blender if missing, rebuild every texture, model and picture
 PRESET ?= debug
 JOBS ?= $(shell nproc)
@@ -44,6 +44,7 @@ fuzz: deps
 
 textures: deps
 	$(ART_PYTHON) assets/art/make_textures.py
+	$(ART_PYTHON) assets/art/make_sprites.py
 
 art: textures
 	@scripts/install-deps.sh --art

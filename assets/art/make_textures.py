@@ -149,9 +149,9 @@ def fire_blob(size, seed):
 
 
 def spark(size):
-    """A short bright streak (sparks and tracers stretch it along their motion)."""
+    """A hot point of light, white at the core (sparks and tracers stretch it along their motion)."""
     u, v = tg.grid(size)
-    du, dv = (u - 0.5) * 2.0, (v - 0.5) * 8.0
+    du, dv = (u - 0.5) * 2.0, (v - 0.5) * 2.0
     core = np.clip(1.0 - np.sqrt(du * du + dv * dv), 0.0, 1.0)
     colour = tg.ramp(core, [(0.0, "#ff8a20"), (0.6, "#ffd070"), (1.0, "#ffffff")])
     return colour, core * core
@@ -180,6 +180,30 @@ def debris(size, seed):
     return colour, shard
 
 
+def scorch(size, seed):
+    """A blast's burn on the ground: black at the heart, a ragged sooty rim (a decal)."""
+    u, v = tg.grid(size)
+    du, dv = u - 0.5, v - 0.5
+    r = np.sqrt(du * du + dv * dv) * 2.0
+    ragged = r + (tg.fbm(u, v, 6, 5, seed) - 0.5) * 0.5
+    soot = 1.0 - tg.smoothstep(0.45, 0.95, ragged)
+    streaks = tg.ridged(*tg.warp(u, v, 0.2, 3, seed + 1), 8, 3, seed + 2)
+    alpha = np.clip(soot * (0.75 + 0.25 * streaks), 0.0, 1.0) * 0.92
+    colour = tg.ramp(tg.fbm(u, v, 8, 3, seed + 3) * (1.0 - soot * 0.6), [(0.0, "#050404"), (1.0, "#2e261e")])
+    return colour, alpha
+
+
+def bullet_hole(size, seed):
+    """A bullet's mark: a dark hole in a ring of chipped, lighter surface (a decal)."""
+    u, v = tg.grid(size)
+    du, dv = u - 0.5, v - 0.5
+    r = np.sqrt(du * du + dv * dv) * 2.0 + (tg.value_noise(u, v, 8, seed) - 0.5) * 0.15
+    hole = 1.0 - tg.smoothstep(0.12, 0.2, r)
+    chipped = (1.0 - tg.smoothstep(0.3, 0.6, r)) * (1.0 - hole)
+    colour = tg.mix(tg.mix(np.zeros(u.shape + (3,)) + 0.35, np.array([0.62, 0.6, 0.56]), chipped), np.array([0.03, 0.03, 0.03]), hole)
+    return colour, np.clip(hole + chipped * 0.7, 0.0, 1.0)
+
+
 def effects():
     """The particle sprites: name -> (rgb, alpha)."""
     return {
@@ -189,6 +213,8 @@ def effects():
         "fx_spark": spark(64),
         "fx_flash": flash(128, 930),
         "fx_debris": debris(128, 940),
+        "fx_scorch": scorch(256, 950),
+        "fx_hole": bullet_hole(64, 960),
     }
 
 

@@ -348,9 +348,9 @@ def view_model(gun, out_dir):
     print(f"{gun.name}_View: {triangles} triangles -> {path}")
 
 
-def world_model(gun, out_dir):
-    common.clear_scene()
-    mats = materials()
+def world_object(gun, mats):
+    """The gun alone as one object in the scene (the magazine in), occlusion baked;
+    returns (object, triangles)."""
     body, mag = gun_meshes(gun)
     # One mesh: the magazine stays in.
     mag_obj = mag.finish(mats) if mag.bm.faces else None
@@ -363,8 +363,14 @@ def world_model(gun, out_dir):
         bpy.context.view_layer.objects.active = obj
         bpy.ops.object.join()
     obj.name = gun.name + "_World"
-    common.empty("Muzzle", gun.muzzle, obj)
     common.bake_ao([obj], distance=0.04, strength=0.6, ground=False)
+    return obj, triangles
+
+
+def world_model(gun, out_dir):
+    common.clear_scene()
+    obj, triangles = world_object(gun, materials())
+    common.empty("Muzzle", gun.muzzle, obj)
     path = os.path.join(out_dir, gun.name + "_World.glb")
     common.export(path)
     print(f"{gun.name}_World: {triangles} triangles -> {path}")

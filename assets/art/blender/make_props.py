@@ -343,15 +343,20 @@ PROPS = {
 ON_WALLS = {"Door_Metal", "Window_A", "Window_Lit", "GarageDoor"}
 
 
-def build(name, out_dir):
-    common.clear_scene()
-    mats = materials()
+def make(name, mats):
+    """The prop as an object in the scene, its occlusion baked; returns (object, triangles)."""
     m = common.Mesh(name, "props")
     PROPS[name](m)
     triangles = m.triangles()
     obj = m.finish(mats)
     size = max(obj.dimensions)
     common.bake_ao([obj], distance=min(1.5, 0.35 * size + 0.2), strength=0.8, ground=name not in ON_WALLS)
+    return obj, triangles
+
+
+def build(name, out_dir):
+    common.clear_scene()
+    obj, triangles = make(name, materials())
     path = os.path.join(out_dir, name + ".glb")
     common.export(path)
     print(f"{name}: {triangles} triangles -> {path}")

@@ -232,7 +232,9 @@ def clips(sk, style):
 
     def walk(t, run=False):
         p = base(sk, style, "run" if run else "low")
-        stride = (1.5 if knife else 1.3) if run else (0.62 if heavy else 0.7)
+        # Strides match the soldiers' speeds (patrol 1.6 and chase 3.6 m/s; the heavy's
+        # 1.2 and 2.6, the knife runner's chase 5): stride / (stance share x cycle).
+        stride = {"rifle": (0.9, 1.1), "heavy": (0.8, 0.85), "knife": (0.9, 1.2)}[style][1 if run else 0]
         p.feet = gait(sk, t, stride, 0.16 if run else 0.08, 0.38 if run else 0.6, 0.11 if heavy else 0.1)
         bob = cos01(t * 2)
         p.hips_offset = Vector((0, 0, (-0.05 if run else -0.025) + (0.025 if run else 0.015) * bob)) * s
@@ -352,7 +354,7 @@ def clips(sk, style):
     return {
         "Idle": (60, True, idle),
         "Walk": (36 if heavy else 32, True, lambda t: walk(t)),
-        "Run": (22 if not knife else 18, True, lambda t: walk(t, run=True)),
+        "Run": ({"rifle": 22, "heavy": 24, "knife": 18}[style], True, lambda t: walk(t, run=True)),
         "Crouch": (45, True, crouch),
         "Aim": (45, True, aim),
         "Fire": (6 if style == "heavy" else 8 if style == "rifle" else 16, False, fire),

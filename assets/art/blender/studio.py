@@ -13,7 +13,9 @@ import common
 def show_vertex_colours():
     """Multiplies every material's base colour by the baked ambient occlusion, as the
     game does (the exporter reads glTF's COLOR_0 without this; a render needs it)."""
-    for mat in bpy.data.materials:
+    materials = {slot.material for obj in bpy.data.objects if obj.type == "MESH" and obj.data.color_attributes
+                 for slot in obj.material_slots if slot.material}
+    for mat in materials:
         if not mat.use_nodes:
             continue
         nodes, links = mat.node_tree.nodes, mat.node_tree.links
