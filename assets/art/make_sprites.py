@@ -102,16 +102,18 @@ def vertical(y, height, top, bottom):
 
 
 # --- Sprites ----------------------------------------------------------------------------------
-def coin(size=128):
+def coin(size=256):
     x, y = canvas(size, size)
+    k = size / 128.0  # the strokes were drawn for 128 pixels
     img = np.zeros(x.shape + (4,))
     r = size * 0.46
     img = layer(img, tg.hex_rgb("#6a4a08"), cover(circle(x, y, r)))
-    img = layer(img, vertical(y, size, "#ffe27a", "#c98a12"), cover(circle(x, y, r - 3)))
-    img = layer(img, vertical(y, size, "#c98a12", "#ffe27a"), cover(np.abs(circle(x, y, r * 0.74)) - 2.0))
-    img = layer(img, vertical(y, size, "#fff2b0", "#e0a021"), cover(star(x, y + 1.5, r * 0.5, r * 0.22)))
-    img = layer(img, tg.hex_rgb("#8a5e0a"), cover(np.abs(star(x, y + 1.5, r * 0.5, r * 0.22)) - 0.8) * 0.6)
-    shine = cover(circle(x + r * 0.35, y + r * 0.45, r * 0.22)) * cover(circle(x, y, r - 4)) * 0.35
+    img = layer(img, vertical(y, size, "#ffe27a", "#c98a12"), cover(circle(x, y, r - 3 * k)))
+    img = layer(img, vertical(y, size, "#c98a12", "#ffe27a"), cover(np.abs(circle(x, y, r * 0.74)) - 2.0 * k))
+    emblem = star(x, y + 1.5 * k, r * 0.5, r * 0.22)
+    img = layer(img, vertical(y, size, "#fff2b0", "#e0a021"), cover(emblem))
+    img = layer(img, tg.hex_rgb("#8a5e0a"), cover(np.abs(emblem) - 0.8 * k) * 0.6)
+    shine = cover(circle(x + r * 0.35, y + r * 0.45, r * 0.22)) * cover(circle(x, y, r - 4 * k)) * 0.35
     img = layer(img, np.array([1.0, 1.0, 1.0]), shine)
     return finish(img)
 

@@ -29,7 +29,7 @@ def gun_picture(name, out_dir):
     common.clear_scene()
     obj, _ = make_guns.world_object(make_guns.GUNS[name], make_guns.materials())
     studio.show_vertex_colours()
-    scene = studio.setup(512, 256, samples=96, transparent=True, sky=(0.62, 0.66, 0.72), sun_angles=(55, 0, -70),
+    scene = studio.setup(1024, 512, samples=96, transparent=True, sky=(0.62, 0.66, 0.72), sun_angles=(55, 0, -70),
                          sun_strength=4.0, exposure=0.3)
     rim = common.link(bpy.data.objects.new("Rim", bpy.data.lights.new("Rim", "SUN")))
     rim.data.energy = 2.5
