@@ -32,18 +32,18 @@ def chips(u, v, edge_mask, seed, amount=0.5, period=20):
 
 # --- Ground -------------------------------------------------------------------------------
 def sand(u, v):
-    """Desert sand: drifts, wind ripples, grains and a few pebbles."""
-    wu, wv = tg.warp(u, v, 0.08, 4, 11)
-    ripples = tg.wave(wv * 22.0 + tg.fbm(u, v, 3, 3, 12) * 3.0)
-    drift = tg.fbm(u, v, 2, 4, 13)
+    """Desert sand: wind ripples over fine drifts, grains and a few small stones. Features
+    are small and even, so a tiled ground does not show its repeat."""
+    ripples = tg.wave(v * 22.0 + tg.fbm(u, v, 3, 3, 12) * 3.0)
+    drift = tg.fbm(u, v, 5, 4, 13)
     f1, f2, ids = tg.cells(u, v, 14, 14, 0.9)
-    size = 0.06 + 0.14 * tg.fract(ids * 7.0)
-    pebble = (1.0 - tg.smoothstep(size, size + 0.06, f1)) * (ids > 0.8)
+    size = 0.05 + 0.1 * tg.fract(ids * 7.0)
+    pebble = (1.0 - tg.smoothstep(size, size + 0.06, f1)) * (ids > 0.86)
     fine = tg.value_noise(u, v, 256, 15)
-    height = 0.45 * drift + 0.25 * ripples + 0.15 * fine + 0.3 * pebble
-    tone = tg.normalize01(0.6 * drift + 0.25 * ripples + 0.15 * fine)
-    colour = tg.ramp(tone, [(0.0, "#a88456"), (0.45, "#c9a26a"), (0.8, "#dcbb84"), (1.0, "#e8cc98")])
-    colour = tg.mix(colour, tg.ramp(tg.fract(ids * 13.0), [(0.0, "#8c7658"), (1.0, "#b89e7c")]), pebble)
+    height = 0.35 * drift + 0.3 * ripples + 0.15 * fine + 0.25 * pebble
+    tone = tg.normalize01(0.5 * drift + 0.3 * ripples + 0.2 * fine)
+    colour = tg.ramp(tone, [(0.0, "#ad895a"), (0.45, "#c9a26a"), (0.8, "#dcbb84"), (1.0, "#e6c894")])
+    colour = tg.mix(colour, tg.ramp(tg.fract(ids * 13.0), [(0.0, "#9a8262"), (1.0, "#bca380")]), pebble * 0.8)
     return tg.shade(colour, grain(u, v, 16, 0.05, 256)), height
 
 
@@ -52,8 +52,8 @@ def grass(u, v):
     blades = tg.value_noise(u, v, (256, 64), 21)
     blades2 = tg.value_noise(u, v, (192, 48), 22)
     clumps = tg.fbm(u, v, 6, 4, 23)
-    dry = tg.smoothstep(0.55, 0.72, tg.fbm(u, v, 3, 4, 24))
-    dirt = tg.smoothstep(0.66, 0.74, tg.fbm(u, v, 4, 5, 25))
+    dry = tg.smoothstep(0.55, 0.72, tg.fbm(u, v, 5, 4, 24))
+    dirt = tg.smoothstep(0.68, 0.74, tg.fbm(u, v, 6, 5, 25))
     tone = tg.normalize01(0.45 * blades + 0.25 * blades2 + 0.3 * clumps)
     green = tg.ramp(tone, [(0.0, "#3f4f22"), (0.5, "#5f7333"), (1.0, "#86984a")])
     straw = tg.ramp(tone, [(0.0, "#6b6234"), (0.5, "#8f8449"), (1.0, "#b3a563")])
