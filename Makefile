@@ -2,6 +2,7 @@
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
 # make fuzz  - build the fuzz targets with clang and run them for FUZZ_SECONDS (60)
+# make assets - regenerate the generated scenes and prefabs from their generators
 # make textures - rebuild assets/textures and the drawn sprites from their generators
 # make art   - install Blender if missing, rebuild every texture, model and picture
 PRESET ?= debug
@@ -12,10 +13,10 @@ FUZZ_SECONDS ?= 60
 
 # Debian's python3 has PIL and numpy once the install script has run; another python3
 # earlier on PATH may not.
-ART_PYTHON ?= $(firstword $(wildcard /usr/bin/python3) python3)
-BLENDER := blender -b --factory-startup -P
+ART_PYTHON ?= PYTHONDONTWRITEBYTECODE=1 $(firstword $(wildcard /usr/bin/python3) python3)
+BLENDER := PYTHONDONTWRITEBYTECODE=1 blender -b --factory-startup -P
 
-.PHONY: deps configure build play test bench fuzz clean textures art
+.PHONY: deps configure build play test bench fuzz assets clean textures art
 
 deps:
 	@scripts/install-deps.sh
@@ -41,6 +42,9 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target scene_loader_fuzz
 	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+assets: deps
+	@PYTHONDONTWRITEBYTECODE=1 python3 assets/make_assets.py
 
 textures: deps
 	$(ART_PYTHON) assets/art/make_textures.py

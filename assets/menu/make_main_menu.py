@@ -1,34 +1,26 @@
 #!/usr/bin/env python3
-"""Writes the menu scene, laid out for a 1920x1080 canvas:
+"""Writes the menu scene (scenes/MainMenu.json), laid out for a 1920x1080 canvas. The scene
+file is what the game loads; this script is how it is made, so the 29 mission buttons and
+six guns stay consistent when the content changes. Regenerate with `make assets`.
 
-    python3 assets/menu/make_main_menu.py assets/scenes/MainMenu.json
-
-The scene file is what the game loads; this script is how it was made, so the 29
-mission buttons and six guns stay consistent when the content changes.
+    python3 assets/menu/make_main_menu.py [OUT_DIR]     (OUT_DIR defaults to assets/)
 """
-import json
 import math
 import os
 import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else "MainMenu.json"
+if __name__ == "__main__":
+    sys.dont_write_bytecode = True
+    sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# The level scenes' script holds the mission table and the JSON building blocks both
-# scripts use; importing it writes nothing.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
-import make_levels  # noqa: E402
-from make_levels import call, compact, image, label, obj, rect, ref, stretch, text_component  # noqa: E402
+from common import jsonfile, sounds, sources  # noqa: E402
+from common.palette import (BUTTON, BUTTON_DARK, DIM, GOLD, HIGHLIGHT, MENU_ERROR, MENU_PANEL,  # noqa: E402
+                            MENU_WINDOW, OVERLAY, TEXT)
+from common.scene import call, obj, ref  # noqa: E402
+from common.ui import button, canvas, image, label, rect, stretch, text_component  # noqa: E402
+from levels import missions  # noqa: E402
 
-# --- Palette -------------------------------------------------------------------------------
-PANEL = [0.07, 0.09, 0.12, 1]
-WINDOW = [0.12, 0.15, 0.2, 1]
-BUTTON = [0.85, 0.55, 0.1, 1]
-BUTTON_DARK = [0.22, 0.27, 0.34, 1]
-TEXT = [0.95, 0.95, 0.95, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-GOLD = [1, 0.82, 0.2, 1]
-HIGHLIGHT = [1, 0.85, 0.3, 0.45]
-OVERLAY = [0, 0, 0, 0.75]
+OWNED_FOLDERS = []
 
 
 # --- Building blocks -----------------------------------------------------------------------
@@ -40,19 +32,14 @@ def gun_click(command):
     return call("gunShop", "GunSelection", "GunSelBtn", command)
 
 
-def button(id_, name, caption, pos, size, on_click, color=BUTTON, font=34, active=True, children=()):
-    caption_label = obj(id_ + "Label", "Label", [stretch(), text_component(caption, font)])
-    return obj(id_, name, [rect(pos, size), image(color), {"type": "Button", "fields": {"onClick": on_click}}],
-               [caption_label, *children], active)
+def back_button(id_, name="Back", caption="BACK"):
+    """The top-left corner's way back (on the home panel, out of the game)."""
+    return obj(id_, name, [rect((110, -60), (180, 80), (0, 1)), image(BUTTON_DARK),
+                           {"type": "Button", "fields": {"onClick": [menu_click("BackClick")]}}],
+               [obj(id_ + "Label", "Label", [stretch(), text_component(caption, 30)])])
 
 
-def back_button(id_):
-    return obj(id_, "Back", [rect((110, -60), (180, 80), (0, 1)), image(BUTTON_DARK),
-                             {"type": "Button", "fields": {"onClick": [menu_click("BackClick")]}}],
-               [obj(id_ + "Label", "Label", [stretch(), text_component("BACK", 30)])])
-
-
-def panel(id_, name, children, active=False, color=PANEL):
+def panel(id_, name, children, active=False, color=MENU_PANEL):
     return obj(id_, name, [stretch(), image(color)], children, active)
 
 
@@ -74,21 +61,19 @@ def slider(id_, name, pos, size, value, on_change=None, interactable=True):
 
 
 # --- Content -------------------------------------------------------------------------------
-MISSION_COUNT = 29
+MISSION_COUNT = missions.LEVEL_COUNT
 GUN_COUNT = 6
 
 # Each mission's description and award come from the level scenes' mission table, so the
 # menu promises what the level asks.
-
-MISSIONS = [row["menuBrief"] for row in make_levels.MISSIONS]
+MISSIONS = [row["menuBrief"] for row in missions.MISSIONS]
 assert len(MISSIONS) == MISSION_COUNT
-AWARDS = [row["award"] for row in make_levels.MISSIONS]
+AWARDS = [row["award"] for row in missions.MISSIONS]
 
 
 def kit_weapons():
     """The shop's guns are the kit player's weapons at positions 2 to 7 of its list."""
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs", "kit", "Player.json")) as f:
-        player = json.load(f)
+    player = sources.kit_prefab("Player")
     weapons = player["root"]["children"][0]["children"][0]["children"][0]["children"]
     return [w["components"][0]["fields"] for w in weapons[2:]]
 
@@ -140,9 +125,7 @@ def home_panel():
         button("homeMoreGames", "MoreGames", "MORE GAMES", (680, -300), (360, 90), [menu_click("MoreGames")],
                BUTTON_DARK, 30),
         button("homeRateUs", "RateUs", "RATE US", (680, -410), (360, 90), [menu_click("RateUs")], BUTTON_DARK, 30),
-        obj("homeExit", "Exit", [rect((110, -60), (180, 80), (0, 1)), image(BUTTON_DARK),
-                                 {"type": "Button", "fields": {"onClick": [menu_click("BackClick")]}}],
-            [obj("homeExitLabel", "Label", [stretch(), text_component("EXIT", 30)])]),
+        back_button("homeExit", "Exit", "EXIT"),
     ], active=True)
 
 
@@ -174,7 +157,7 @@ def gun_panel():
             {"type": "Button", "fields": {"onClick": [call("gunShop", "GunSelection", "SelectGun", g)]}}],
             [highlight, obj(f"select{g}Label", "Label", [stretch(), text_component(str(g + 1), 34)])]))
     not_enough = obj("notEnoughCoins", "NotEnoughCoins", [stretch(), image(OVERLAY)], [
-        obj("notEnoughWindow", "Window", [rect((0, 0), (900, 420)), image(WINDOW)], [
+        obj("notEnoughWindow", "Window", [rect((0, 0), (900, 420)), image(MENU_WINDOW)], [
             label("notEnoughText", "Text", "NOT ENOUGH COINS", (0, 120), (800, 80), 50, color=GOLD),
             label("notEnoughHint", "Hint", "Watch a video to get 1000 coins?", (0, 40), (800, 60), 30, color=DIM),
             button("watchVideo", "WatchVideo", "WATCH VIDEO", (-200, -110), (340, 100),
@@ -215,7 +198,7 @@ def mission_panel():
         buttons.append(obj(f"mission{i}", f"Mission{i + 1:02d}", [
             rect((0, 0), (200, 200)), image(BUTTON_DARK),
             {"type": "Button", "fields": {"onClick": [call("menu", "MainMenuManager", "MissionSelection", i)]}}], [
-            obj(f"mission{i}Icon", "Icon", [rect((0, 20), (120, 100)), image(WINDOW, raycast=False)]),
+            obj(f"mission{i}Icon", "Icon", [rect((0, 20), (120, 100)), image(MENU_WINDOW, raycast=False)]),
             obj(f"missionSel{i}", "Selected", [stretch(-8), image(HIGHLIGHT, raycast=False)], active=False),
             obj(f"mission{i}Label", "Label", [rect((0, -65), (190, 50)),
                                               text_component("LOCKED", 30)]),
@@ -223,7 +206,7 @@ def mission_panel():
     mission_guns = [obj(f"missionGun{g}", f"Gun{g}", [rect((0, 0), (360, 150)), image(GUNS[g][6], raycast=False)],
                         active=(g == 0)) for g in range(GUN_COUNT)]
     scroll = obj("missionList", "MissionList", [
-        rect((0, 250), (1700, 240)), image(WINDOW),
+        rect((0, 250), (1700, 240)), image(MENU_WINDOW),
         {"type": "ScrollRect", "fields": {"content": ref("missionContent", "RectTransform"),
                                           "viewport": ref("missionViewport", "RectTransform"),
                                           "horizontal": True, "vertical": False}}], [
@@ -244,7 +227,7 @@ def mission_panel():
         label("missionGun", "MissionGun", GUNS[0][0], (520, -100), (500, 60), 36),
         label("missionDamage", "MissionDamage", GUNS[0][5], (520, -160), (500, 50), 30, color=DIM),
         obj("messageBox", "MessageBox", [rect((0, -300), (1000, 60)),
-                                         text_component("", 34, color=[1, 0.4, 0.35, 1])], active=False),
+                                         text_component("", 34, color=MENU_ERROR)], active=False),
         button("missionPlay", "PlayBtn", "PLAY", (660, -420), (320, 100), [menu_click("PlayGunSel")], font=44),
         back_button("missionsBack"),
     ])
@@ -290,7 +273,7 @@ def daily_panel():
                                                  text_component(str(100 * (d + 1)), 44, color=GOLD)]),
         ]))
     return obj("dailyRewardPanel", "DailyRewardPanel", [stretch(), image(OVERLAY)], [
-        obj("dailyWindow", "Window", [rect((0, 0), (1300, 760)), image(WINDOW)], [
+        obj("dailyWindow", "Window", [rect((0, 0), (1300, 760)), image(MENU_WINDOW)], [
             label("dailyTitle", "Title", "DAILY REWARD", (0, 300), (900, 100), 64, color=GOLD),
             *days,
             obj("claimButton", "ClaimButton", [
@@ -382,26 +365,30 @@ def audio_object():
     return obj("audio", "Audio", children=[
         obj("soundSource", "Sound", [{"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.5}}]),
         obj("musicSource", "Music", [{"type": "AudioSource", "fields": {
-            "clip": {"name": "MenuTheme", "length": 96}, "loop": True, "volume": 0.5}}]),
+            "clip": sounds.MENU_THEME, "loop": True, "volume": 0.5}}]),
     ])
 
 
-def canvas():
-    return obj("canvas", "Canvas", [{"type": "Canvas", "fields": {
-        "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}}], [
-        home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(), quit_panel(),
-        top_bar(), daily_panel()])
+def menu_canvas():
+    return canvas([home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(), quit_panel(),
+                   top_bar(), daily_panel()])
 
 
-scene = {"objects": [
-    menu_object(),
-    gun_shop_object(),
-    daily_object(),
-    obj("ads", "AdsManager", [{"type": "AdsManagerKAVO"}]),
-    audio_object(),
-    canvas(),
-]}
+def scene():
+    return {"objects": [
+        menu_object(),
+        gun_shop_object(),
+        daily_object(),
+        obj("ads", "AdsManager", [{"type": "AdsManagerKAVO"}]),
+        audio_object(),
+        menu_canvas(),
+    ]}
 
 
-with open(OUT, "w") as f:
-    f.write(compact(scene, width=110) + "\n")
+def generate(out_dir):
+    jsonfile.write(out_dir, "scenes/MainMenu.json", scene(), width=110)
+
+
+if __name__ == "__main__":
+    generate(os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(
+        os.path.abspath(__file__))))
