@@ -46,6 +46,8 @@ struct Options {
   bool touchControls = false;
   /// Start with the debug overlay (F3) on.
   bool debugOverlay = false;
+  /// "low", "medium" or "high"; empty: chosen for the device (low on a software renderer).
+  std::string quality;
 };
 
 struct ParseResult {

@@ -123,7 +123,8 @@ int FrontEnd::Run() {
     glm::ivec2 pixels = window->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
                                           " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
-    renderer = std::make_unique<render::Renderer>(session.assetsDir());
+    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::Parse(options_.quality));
+    log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
@@ -156,9 +157,9 @@ int FrontEnd::Run() {
       std::fprintf(stderr, "strikepoint: cannot start mission %d: %s\n", *options_.mission, error.c_str());
       return 1;
     }
-  } else if (!session.LoadOpeningScene(options_.scene)) {
+  } else if (std::string openError; !session.LoadOpeningScene(options_.scene, openError)) {
     if (!options_.scene.empty()) {
-      std::fprintf(stderr, "strikepoint: cannot open the scene %s (see the log)\n", options_.scene.c_str());
+      std::fprintf(stderr, "strikepoint: cannot open the scene %s: %s\n", options_.scene.c_str(), openError.c_str());
       return 1;
     }
     try {

@@ -38,8 +38,13 @@ class MeshLibrary {
   /// The mesh a renderer draws; at a coarser level, a round shape has fewer triangles.
   const GpuMesh& Get(engine::MeshShape shape, const std::string& meshName, int detailLevel = 0);
 
+  /// Uploads triangles in the one vertex layout every surface shader reads: position,
+  /// normal, tangent, uv, colour, joints and weights at locations 0 to 6.
+  static GpuMesh Upload(const std::vector<engine::ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);
+  static void Release(GpuMesh& mesh);
+
  private:
-  static GpuMesh Upload(const MeshData& data);
+  static GpuMesh Upload(const MeshData& data) { return Upload(data.vertices, data.indices); }
   const GpuMesh& LoadNamed(const std::string& name);
 
   std::string assetsDir_;

@@ -1,5 +1,5 @@
-// The enabled cameras, lights, renderers, particle systems, audio sources and render
-// settings of a runtime, in the order they were enabled: what the renderer and the audio output walk
+// The enabled cameras, lights, mesh and model renderers, particle systems, decals, audio
+// sources and render settings of a runtime, in the order they were enabled: what the renderer and the audio output walk
 // each frame, and where Camera::main looks.
 #pragma once
 
@@ -12,8 +12,10 @@ namespace engine {
 
 class AudioSource;
 class Camera;
+class Decal;
 class Light;
 class MeshRenderer;
+class ModelRenderer;
 class ParticleSystem;
 class RenderSettings;
 class Runtime;
@@ -28,6 +30,8 @@ class MediaRegistry final : public System {
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  const std::vector<ModelRenderer*>& modelRenderers() const { return modelRenderers_; }
+  const std::vector<Decal*>& decals() const { return decals_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
   const std::vector<AudioSource*>& audioSources() const { return audioSources_; }
   /// The first enabled render settings, or null.
@@ -40,6 +44,10 @@ class MediaRegistry final : public System {
   void Remove(Light& light) { std::erase(lights_, &light); }
   void Add(MeshRenderer& renderer) { Join(renderers_, renderer); }
   void Remove(MeshRenderer& renderer) { std::erase(renderers_, &renderer); }
+  void Add(ModelRenderer& renderer) { Join(modelRenderers_, renderer); }
+  void Remove(ModelRenderer& renderer) { std::erase(modelRenderers_, &renderer); }
+  void Add(Decal& decal) { Join(decals_, decal); }
+  void Remove(Decal& decal) { std::erase(decals_, &decal); }
   void Add(ParticleSystem& system) { Join(particleSystems_, system); }
   void Remove(ParticleSystem& system) { std::erase(particleSystems_, &system); }
   void Add(AudioSource& source) { Join(audioSources_, source); }
@@ -56,6 +64,8 @@ class MediaRegistry final : public System {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<ModelRenderer*> modelRenderers_;
+  std::vector<Decal*> decals_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<AudioSource*> audioSources_;
   std::vector<RenderSettings*> renderSettings_;

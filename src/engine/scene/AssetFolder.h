@@ -3,12 +3,16 @@
 // on disk, or in memory for tests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+/// Several times the largest scene of the game: a file past it is no scene or prefab of ours.
+inline constexpr std::size_t kMaxAssetFileBytes = 64 << 20;
 
 class AssetFolder {
  public:
@@ -21,6 +25,11 @@ class AssetFolder {
   virtual std::vector<std::string> List(const std::string& subfolder) const = 0;
   /// The path as messages show it.
   virtual std::string Describe(const std::string& path) const = 0;
+  /// Whether a file is at the path (by reading it, unless the folder knows better).
+  virtual bool Exists(const std::string& path) const {
+    std::string error;
+    return Read(path, error).has_value();
+  }
 };
 
 /// True for a name that can only name a file inside its asset folder: segments

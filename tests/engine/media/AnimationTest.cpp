@@ -67,9 +67,17 @@ TEST_F(AnimationTest, AnimatorTransitionsOnTriggersBoolsAndTheEndOfAState) {
   Animator& animator = Make<Animator>([](Animator& a) {
     a.states = {{"Idle", 1, true}, {"Open", 0.3f, false}, {"Closed", 1, true}, {"Run", 1, true}};
     a.defaultState = "Idle";
-    a.transitions = {{"Idle", "Open", "Open", "", true},
-                     {"Open", "Closed", "", "", true},  // when Open has played out
-                     {"", "Run", "", "Moving", true}};
+    auto transition = [](std::string from, std::string to, std::string trigger, std::string boolParameter) {
+      AnimatorTransition made;
+      made.from = std::move(from);
+      made.to = std::move(to);
+      made.trigger = std::move(trigger);
+      made.boolParameter = std::move(boolParameter);
+      return made;
+    };
+    a.transitions = {transition("Idle", "Open", "Open", ""),
+                     transition("Open", "Closed", "", ""),  // when Open has played out
+                     transition("", "Run", "", "Moving")};
   });
   harness.Step();
   EXPECT_TRUE(animator.IsInState("Idle"));
