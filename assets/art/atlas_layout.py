@@ -12,9 +12,10 @@ PAD_FRACTION = 1.0 / 32.0  # of a cell: 8 pixels of a 256-pixel cell
 
 ATLASES = {
     # Props of both maps and the tutorial (crates, barrels, containers, vehicles, walls).
+    # metal_white is paint for a material's colour (or a map's tint) to colour.
     "props": {"size": 1024, "grid": 4, "cells": [
         "crate", "planks", "metal_olive", "metal_blue",
-        "metal_red", "metal_sand", "rust", "concrete",
+        "metal_red", "metal_white", "rust", "concrete",
         "canvas", "sandbags", "rubber", "dark_metal",
         "burnt", "foliage", "bark", "windows",
     ]},

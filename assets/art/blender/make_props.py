@@ -19,9 +19,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 
 
+# Paint colours that multiply the white paint (metal_white) of a prop.
+KHAKI = (0.86, 0.76, 0.54, 1.0)
+
+
 def materials():
     return {
         "main": common.atlas_material("Props", "props", roughness=0.85),
+        "khaki": common.atlas_material("PropsKhaki", "props", roughness=0.85, tint=KHAKI),
         "lit": common.atlas_material("WindowsLit", "windows_lit", roughness=0.3, emission=(1.0, 0.85, 0.6),
                                      emissive_map="windows_lit"),
         "lamp": common.atlas_material("Lamp", "windows_lit", roughness=0.3, emission=(3.0, 2.6, 1.9),
@@ -39,7 +44,7 @@ def crate(m):
 def ammo_crate(m):
     m.box((0, 0, 0.27), (0.7, 0.5, 0.54), "metal_olive", bevel=0.015)
     m.box((0, 0, 0.56), (0.72, 0.52, 0.06), "metal_olive", bevel=0.01)
-    m.box((0, -0.255, 0.35), (0.5, 0.02, 0.08), "metal_sand")
+    m.box((0, -0.255, 0.35), (0.5, 0.02, 0.08), "metal_white", material="khaki")
     for x in (-0.37, 0.37):
         m.box((x, 0, 0.42), (0.03, 0.16, 0.03), "dark_metal")
     for x in (-0.2, 0.2):
@@ -55,17 +60,17 @@ def barrel(cell):
     return build
 
 
-def container(cell):
+def container(cell, coat="main"):
     """A shipping container: ribbed sides, doors with their locking bars at the back,
-    corner castings."""
+    corner castings; `coat` is the material of its paint."""
     def build(m):
         L, W, H = 6.0, 2.4, 2.6
-        m.panels((0, 0, H / 2), (W, L, H), cell, 3)
+        m.panels((0, 0, H / 2), (W, L, H), cell, 3, material=coat)
         ribs = 8
         for i in range(ribs):
             y = -L / 2 + (i + 0.5) * L / ribs
             for x in (-W / 2 - 0.02, W / 2 + 0.02):
-                m.box((x, y, H / 2), (0.04, 0.18, H - 0.2), cell)
+                m.box((x, y, H / 2), (0.04, 0.18, H - 0.2), cell, material=coat)
         for x in (-0.6, -0.3, 0.3, 0.6):  # the doors' bars
             m.box((x, L / 2 + 0.03, H / 2), (0.05, 0.04, H - 0.15), "dark_metal")
         m.box((0, L / 2 + 0.02, H / 2), (0.04, 0.03, H - 0.1), "dark_metal")
@@ -158,7 +163,7 @@ def tent(m):
 def fuel_tank(m):
     """A 5 m storage tank on a plinth, with bands and a ladder."""
     m.box((0, 0, 0.15), (5.2, 5.2, 0.3), "concrete")
-    m.cylinder((0, 0, 2.6), 2.5, 4.6, "metal_sand", segments=16, cap_cell="metal_sand")
+    m.cylinder((0, 0, 2.6), 2.5, 4.6, "metal_white", segments=16, cap_cell="metal_white")
     m.cylinder((0, 0, 4.95), 2.5, 0.1, "dark_metal", segments=16, radius_top=1.2)
     for z in (1.2, 2.6, 4.0):
         m.cylinder((0, 0, z), 2.53, 0.08, "dark_metal", segments=16, caps=False)
@@ -231,14 +236,14 @@ def window(lit):
 
 def garage_door(m):
     """A roller door, 8 m wide and 4 m high, set flush on a wall."""
-    m.panels((0, -0.05, 2.0), (8.0, 0.1, 4.0), "metal_sand", 2, axis=0)
+    m.panels((0, -0.05, 2.0), (8.0, 0.1, 4.0), "metal_white", 2, axis=0)
     for i in range(10):
         m.box((0, -0.11, 0.2 + i * 0.4), (7.8, 0.04, 0.06), "dark_metal")
     m.box((0, -0.18, 4.1), (8.4, 0.3, 0.3), "dark_metal")
 
 
 def air_con(m):
-    m.box((0, 0, 0.4), (1.0, 0.6, 0.8), "metal_sand", bevel=0.03)
+    m.box((0, 0, 0.4), (1.0, 0.6, 0.8), "metal_white", bevel=0.03)
     m.cylinder((0, -0.31, 0.45), 0.28, 0.02, "dark_metal", segments=12, rotation=(90, 0, 0))
 
 
@@ -273,9 +278,10 @@ def truck(m, burnt=False):
 
 def jeep(m, burnt=False):
     """A light utility vehicle, 4 m long, open at the back with a roll bar."""
-    paint = "burnt" if burnt else "metal_sand"
-    m.panels((0, 0, 0.75), (1.8, 3.8, 0.6), paint, 2, bevel=0.04)
-    m.box((0, -1.2, 1.12), (1.7, 1.3, 0.2), paint, taper=(0.95, 0.9))
+    paint = "burnt" if burnt else "metal_white"
+    coat = "main" if burnt else "khaki"
+    m.panels((0, 0, 0.75), (1.8, 3.8, 0.6), paint, 2, bevel=0.04, material=coat)
+    m.box((0, -1.2, 1.12), (1.7, 1.3, 0.2), paint, taper=(0.95, 0.9), material=coat)
     m.box((0, -0.45, 1.35), (1.7, 0.05, 0.55), "windows" if not burnt else "burnt", rotation=(-15, 0, 0))
     m.box((0, 0.3, 1.1), (1.6, 0.6, 0.12), "canvas" if not burnt else "burnt")
     for x in (-0.8, 0.8):
@@ -312,7 +318,9 @@ PROPS = {
     "Container_Red": container("metal_red"),
     "Container_Blue": container("metal_blue"),
     "Container_Olive": container("metal_olive"),
-    "Container_Sand": container("metal_sand"),
+    "Container_Sand": container("metal_white", "khaki"),
+    # White paint, for a map to tint any colour.
+    "Container": container("metal_white"),
     "Sandbags": sandbags,
     "Fence_Wood": fence_wood,
     "Fence_Mesh": fence_mesh,
