@@ -30,7 +30,7 @@ def outpost():
     w.solid("Garage", [0, 3, 58], [28, 6, 10], [0.82, 0.84, 0.8, 1], texture="corrugated", tiling=3)
     w.solid("GarageDoor", [0, 2, 52.95], [8, 4, 0.1], [0.74, 0.7, 0.6, 1], yaw=180, blocks=False, model="GarageDoor")
     w.solid("Storage", [-46, 2, -38], [14, 4, 9], [0.9, 0.78, 0.6, 1], texture="planks", tiling=2.5)
-    w.dress([-46, 2, -38], [14, 4, 9], "Window_A", spacing=4.5, height=1.6, faces=("north",), door=("north", 0))
+    w.dress([-46, 2, -38], [14, 4, 9], "Window_A", spacing=4.5, height=1.6, door=("north", 0))
     w.solid("Office", [46, 2.5, -12], [10, 5, 10], concrete, texture="concrete", tiling=3)
     w.dress([46, 2.5, -12], [10, 5, 10], "Window_A", faces=("west", "north", "south"), door=("west", 0))
     for x, z in [(-2, 11), (5, 6), (46, -12)]:

@@ -17,7 +17,7 @@ def player_prefab():
     camera = next(c for c in rig["components"] if c["type"] == "Camera")
     camera["fields"]["cullingMask"] = ~(1 << VIEW_MODEL_LAYER)
     rig.setdefault("children", []).append(obj(90, "ViewCamera", [{"type": "Camera", "fields": {
-        "clearFlags": "DepthOnly", "depth": 1, "cullingMask": 1 << VIEW_MODEL_LAYER, "fieldOfView": 55,
+        "clearFlags": "DepthOnly", "depth": 1, "cullingMask": 1 << VIEW_MODEL_LAYER, "fieldOfView": 60,
         "nearClipPlane": 0.01, "farClipPlane": 5}}]))
     weapons = find_local(prefab["root"], 4)
     for k, weapon in enumerate(weapons["children"]):

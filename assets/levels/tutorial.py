@@ -24,7 +24,7 @@ def scene():
             roughness=0.95)
     w.walls(4, [1, 1, 1, 1], texture="planks", tiling=3)
     w.solid("Bunker", [12, 2, 0], [8, 4, 10], [0.95, 0.92, 0.85, 1], texture="concrete", tiling=3)
-    w.dress([12, 2, 0], [8, 4, 10], "Window_A", spacing=4, height=2.4, faces=("west",), door=("west", -2))
+    w.dress([12, 2, 0], [8, 4, 10], "Window_A", spacing=4, height=2.4, faces=("west", "south", "north"), door=("west", -2))
     # The range: targets along the north wall, beyond the enemy's post and the flag.
     for x in (-16, -10, 2, 8, 14):
         w.detail("Target", [x, 0, 31], 180)

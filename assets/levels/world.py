@@ -167,11 +167,14 @@ def orb(world, id_, x, y, z):
         obj(id_ + "Sparks", "Sparks", [
             {"type": "ParticleSystem", "fields": {"startLifetime": 1.2, "startSpeed": 0.8, "startSize": 0.25,
                                                   "emissionRate": 12, "shapeRadius": 0.4}},
-            {"type": "ParticleSystemRenderer", "fields": {"material": material([1, 1, 1, 1], [2, 2, 2, 1])}}]),
+            {"type": "ParticleSystemRenderer", "fields": {"sprite": "fx_spark", "blendMode": "Additive",
+                                                          "material": material([1, 1, 1, 1], [2, 2, 2, 1])}}]),
         obj(id_ + "Halo", "Halo", [
             {"type": "ParticleSystem", "fields": {"startLifetime": 2, "startSpeed": 0.2, "startSize": 1.4,
                                                   "emissionRate": 4, "shapeRadius": 0.2}},
-            {"type": "ParticleSystemRenderer", "fields": {"material": material([1, 1, 1, 0.4])}}]),
+            # A halo is light: added, so it glows by day as by night instead of staining the sky.
+            {"type": "ParticleSystemRenderer", "fields": {"sprite": "fx_flash", "blendMode": "Additive",
+                                                          "material": material([1, 1, 1, 0.4])}}]),
     ]))
 
 
@@ -192,7 +195,8 @@ def flier(world, id_, x, y, z, body_color, threshold=18, speed=0.35, burst=False
             {"type": "ParticleSystem", "fields": {"playOnAwake": False, "startLifetime": 0.6, "startSpeed": 4,
                                                   "startSize": 0.2, "startColor": [1, 0.8, 0.3, 1],
                                                   "emissionRate": 60, "shapeRadius": 0.3}},
-            {"type": "ParticleSystemRenderer", "fields": {"material": material([1, 0.8, 0.3, 1], [2, 1.5, 0.4, 1])}}]))
+            {"type": "ParticleSystemRenderer", "fields": {"sprite": "fx_spark", "blendMode": "Additive",
+                                                          "material": material([1, 0.8, 0.3, 1], [2, 1.5, 0.4, 1])}}]))
     world.objects.append(obj(id_, "Drone", [mover], transform=place([x, y, z]), children=children))
 
 
