@@ -12,19 +12,21 @@ def map_icon_prefab():
 
 
 def particles(lifetime, speed, size, color, rate=0, burst=0, radius=0.5, gravity=0.0, grow=1.0, drag=0.0,
-              shape="Sphere", duration=5, looping=True, fade=None, fade_alpha=False, turn=True):
+              shape="Sphere", duration=5, looping=True, fade=None, fade_alpha=False, turn=True, alpha=None):
     """A particle system: `burst` at once and `rate` a second for `duration` seconds,
     each living `lifetime` seconds from within `radius`, growing to `grow` times its size;
-    `fade` is the colour's course over a life (from, ..., to), and `fade_alpha` fades it out."""
+    `fade` is the colour's course over a life (from, ..., to), and `fade_alpha` fades it out
+    (or `alpha`, as (time, alpha) pairs, gives its opacity's own course)."""
     fields = {"duration": duration, "looping": looping, "startLifetime": lifetime, "startSpeed": speed,
               "startSize": size, "startColor": color, "emissionRate": rate, "burstCount": burst,
               "shapeRadius": radius, "gravityModifier": gravity, "sizeOverLifetime": grow, "drag": drag,
               "shape": shape, "randomRotation": turn}
-    if fade or fade_alpha:
+    if fade or fade_alpha or alpha:
         stops = fade or [[1, 1, 1]]
         keys = [{"color": c + [1], "time": round(k / max(1, len(stops) - 1), 3)} for k, c in enumerate(stops)]
-        alpha = [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 0.6}, {"alpha": 0, "time": 1}]
-        fields.update(colorOverLifetimeEnabled=True, colorOverLifetime={"colorKeys": keys, "alphaKeys": alpha})
+        course = alpha or [(0, 1), (0.6, 1), (1, 0)]
+        alphas = [{"alpha": a, "time": t} for t, a in course]
+        fields.update(colorOverLifetimeEnabled=True, colorOverLifetime={"colorKeys": keys, "alphaKeys": alphas})
     return {"type": "ParticleSystem", "fields": fields}
 
 
@@ -48,13 +50,18 @@ def explosion_prefab():
     return {"root": obj(1, "Explosion", [
         {"type": "AudioSource", "fields": {"clip": sounds.EXPLOSION, "playOnAwake": True}},
         {"type": "Light", "fields": {"type": "Point", "color": [1, 0.55, 0.2, 1], "intensity": 6, "range": 22}},
-        particles(lifetime=0.8, speed=7, size=2.0, color=[1, 0.75, 0.35, 1], burst=36, radius=0.8, gravity=-0.2,
-                  grow=2.6, drag=3.0, fade=[[1, 0.95, 0.7], [1, 0.55, 0.15], [0.45, 0.1, 0.02]], **burst),
-        sprites("fx_fire", [1, 0.7, 0.35, 1], additive=True),
+        # Dim enough a sprite that thirty of them added up stay orange: brighter, the tone
+        # curve turns the pile yellow, olive under the smoke. It fades out as it cools, or its
+        # added red would stain the sky pink.
+        particles(lifetime=0.7, speed=7, size=2.0, color=[1, 0.7, 0.3, 1], burst=28, radius=0.8, gravity=-0.2,
+                  grow=2.4, drag=3.0, fade=[[1, 0.75, 0.4], [0.9, 0.35, 0.08], [0.2, 0.04, 0]], fade_alpha=True,
+                  **burst),
+        sprites("fx_fire", [0.65, 0.36, 0.14, 1], additive=True),
     ], children=[
         obj(2, "Smoke", [
             particles(lifetime=4.5, speed=3.5, size=2.4, color=[0.17, 0.16, 0.15, 0.8], burst=22, rate=5, radius=1.2,
-                      gravity=-0.12, grow=3.0, drag=1.2, duration=1.5, looping=False, fade_alpha=True),
+                      gravity=-0.12, grow=3.0, drag=1.2, duration=1.5, looping=False,
+                      alpha=[(0, 0), (0.12, 1), (0.6, 1), (1, 0)]),  # thickening as the fireball dies
             sprites("fx_smoke", [0.2, 0.19, 0.18, 0.8])]),
         obj(3, "Sparks", [
             particles(lifetime=0.7, speed=16, size=0.09, color=[1, 0.7, 0.3, 1], burst=45, radius=0.4, gravity=0.8,

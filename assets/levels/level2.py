@@ -90,10 +90,11 @@ def scenery(w):
         z = -82 - rng.uniform(0, 8)
         w.solid("Block", [x, height / 2, z], [14, height, 10], [0.42, 0.45, 0.52, 1], blocks=False,
                 texture="concrete", tiling=4)
+        # A lit band of windows on some floors, one model each, so the town costs a few draws.
         for row in range(int(height // 4)):
-            for col in (-4, 0, 4):
-                if rng.random() < 0.45:
-                    w.detail("Window_Lit", [x + col, 2.5 + row * 4, z + 5], 0, shadows=False)
+            if rng.random() < 0.6:
+                w.detail("Window_Lit", [x + rng.choice((-2, 0, 2)), 2.5 + row * 4, z + 5], 0, scale=[4, 1.6, 1],
+                         shadows=False)
     for k in range(6):
         name = ["Container_Red", "Container_Blue", "Container_Olive"][k % 3]
         for level in range(1 + k % 2):
