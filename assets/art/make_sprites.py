@@ -16,10 +16,10 @@ import os
 import sys
 
 import numpy as np
-from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import pngfiles  # noqa: E402
 import texgen as tg  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(HERE), "sprites")
@@ -184,28 +184,8 @@ def main():
     parser.add_argument("--out", default=OUT, help="the sprites folder (default: assets/sprites)")
     args = parser.parse_args()
     images = sprites()
-    if args.check:
-        problems = []
-        for name, pixels in images.items():
-            path = os.path.join(args.out, name)
-            if not os.path.exists(path):
-                problems.append(f"{path}: missing")
-                continue
-            with Image.open(path) as stored:
-                if not np.array_equal(np.asarray(stored.convert("RGBA")), pixels):
-                    problems.append(f"{path}: differs from the generator's")
-        for line in problems:
-            print(line, file=sys.stderr)
-        if problems:
-            print("run `make textures` and commit the result", file=sys.stderr)
-            return 1
-        print(f"{len(images)} sprites match the generator")
-        return 0
-    os.makedirs(args.out, exist_ok=True)
-    for name, pixels in images.items():
-        Image.fromarray(pixels, "RGBA").save(os.path.join(args.out, name), optimize=True)
-    print(f"wrote {len(images)} sprites to {args.out}")
-    return 0
+    # The folder also holds the pictures Blender renders, so files it does not make are no fault.
+    return pngfiles.write_or_check(images, args.out, args.check, "sprites", complete=False)
 
 
 if __name__ == "__main__":

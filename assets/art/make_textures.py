@@ -16,11 +16,11 @@ import os
 import sys
 
 import numpy as np
-from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import atlas_layout  # noqa: E402
+import pngfiles  # noqa: E402
 import materials as m  # noqa: E402
 import texgen as tg  # noqa: E402
 
@@ -259,26 +259,6 @@ def build(names=None):
     return images
 
 
-def check(images, folder, complete=True):
-    problems = []
-    for name, pixels in images.items():
-        path = os.path.join(folder, name)
-        if not os.path.exists(path):
-            problems.append(f"{path}: missing")
-            continue
-        with Image.open(path) as stored:
-            stored_pixels = np.asarray(stored.convert("RGBA"))
-        if stored.mode != "RGBA" or stored_pixels.shape != pixels.shape:
-            problems.append(f"{path}: {stored.mode} {stored.size}, expected RGBA {pixels.shape[1]}x{pixels.shape[0]}")
-        elif not np.array_equal(stored_pixels, pixels):
-            differ = int(np.count_nonzero(np.any(stored_pixels != pixels, axis=-1)))
-            problems.append(f"{path}: {differ} pixels differ from the generator's")
-    for name in sorted(os.listdir(folder)) if complete else []:
-        if name.endswith(".png") and name not in images:
-            problems.append(f"{os.path.join(folder, name)}: not made by the generator")
-    return problems
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the checked-in files instead of writing")
@@ -289,20 +269,7 @@ def main():
     if unknown:
         parser.error(f"no such texture: {', '.join(sorted(unknown))} (known: {', '.join(jobs())})")
     images = build(args.names or None)
-    if args.check:
-        problems = check(images, args.out, complete=not args.names)
-        for line in problems:
-            print(line, file=sys.stderr)
-        if problems:
-            print("run `make textures` and commit the result", file=sys.stderr)
-            return 1
-        print(f"{len(images)} textures match the generator")
-        return 0
-    os.makedirs(args.out, exist_ok=True)
-    for name, pixels in images.items():
-        Image.fromarray(pixels, "RGBA").save(os.path.join(args.out, name), optimize=True)
-    print(f"wrote {len(images)} textures to {args.out}")
-    return 0
+    return pngfiles.write_or_check(images, args.out, args.check, "textures", complete=not args.names)
 
 
 if __name__ == "__main__":

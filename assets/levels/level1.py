@@ -12,7 +12,7 @@ from levels.world import World, flier, lamp_post, orb, sun
 
 def outpost():
     w = World(70, 70)
-    concrete, warm, plank, roof = [1, 0.97, 0.9, 1], [0.98, 0.9, 0.78, 1], [1, 1, 1, 1], [0.62, 0.6, 0.56, 1]
+    concrete, plank, roof = [1, 0.97, 0.9, 1], [1, 1, 1, 1], [0.62, 0.6, 0.56, 1]
     w.solid("Ground", [0, -0.5, 0], [142, 1, 142], [1, 1, 1, 1], "Ground", footprint=False, texture="sand",
             tiling=5, roughness=0.95)
     w.walls(5, [0.96, 0.88, 0.74, 1], texture="concrete", tiling=3)
@@ -34,7 +34,7 @@ def outpost():
     w.solid("Office", [46, 2.5, -12], [10, 5, 10], concrete, texture="concrete", tiling=3)
     w.dress([46, 2.5, -12], [10, 5, 10], "Window_A", faces=("west", "north", "south"), door=("west", 0))
     for x, z in [(-2, 11), (5, 6), (46, -12)]:
-        w.detail("AirCon", [x, 5.0 if x != 46 else 5.0, z], 90)
+        w.detail("AirCon", [x, 5.0, z], 90)
     # The watchtower: a platform on legs, reached by a ramp from the south.
     for dx in (-1.9, 1.9):
         for dz in (-1.9, 1.9):

@@ -32,6 +32,16 @@ def arguments():
     return argv[argv.index("--") + 1:] if "--" in argv else []
 
 
+def build_models(build, known):
+    """Runs `build(name, out_dir)` for each model named on the command line after the
+    output folder (assets/models without one), or for every name in `known`."""
+    args = arguments()
+    out_dir = args[0] if args else os.path.join(ASSETS, "models")
+    reset()
+    for name in args[1:] or list(known):
+        build(name, out_dir)
+
+
 def reset():
     bpy.ops.wm.read_factory_settings(use_empty=True)
     scene = bpy.context.scene
@@ -265,18 +275,8 @@ class Mesh:
         """A flat outline [(x, z), ...] (counter-clockwise seen from -Y, the front) given
         thickness `depth` along Y: the profile of a gun part, a blade, a stock."""
         transform = Matrix.Translation(Vector(center)) @ _euler(rotation)
-        front = [self.bm.verts.new(transform @ Vector((x, -depth / 2, z))) for x, z in outline]
-        back = [self.bm.verts.new(transform @ Vector((x, depth / 2, z))) for x, z in outline]
-        faces = [self.bm.faces.new(front), self.bm.faces.new(list(reversed(back)))]
-        n = len(outline)
-        for i in range(n):
-            j = (i + 1) % n
-            faces.append(self.bm.faces.new([front[j], front[i], back[i], back[j]]))
-        bmesh.ops.recalc_face_normals(self.bm, faces=faces)
-        mat = self._bind(front + back, bone, material)
-        for f in faces:
-            f.material_index = mat
-            f.smooth = False
+        faces = self._slab([transform @ Vector((x, -depth / 2, z)) for x, z in outline],
+                           [transform @ Vector((x, depth / 2, z)) for x, z in outline], bone, material)
         xs, zs = [p[0] for p in outline], [p[1] for p in outline]
         lo, hi = Vector((min(xs), -depth / 2, min(zs))), Vector((max(xs), depth / 2, max(zs)))
         self._map_box(faces, cell, transform.inverted(), lo, hi)
@@ -286,22 +286,29 @@ class Mesh:
         """A side profile [(y, z), ...] given `thickness` across X about `x`: how guns,
         stocks, magazines and blades are drawn. The outline may be concave."""
         transform = matrix or Matrix.Identity(4)
-        right = [self.bm.verts.new(transform @ Vector((x - thickness / 2, y, z))) for y, z in points]
-        left = [self.bm.verts.new(transform @ Vector((x + thickness / 2, y, z))) for y, z in points]
-        faces = [self.bm.faces.new(right), self.bm.faces.new(list(reversed(left)))]
-        n = len(points)
-        for i in range(n):
-            j = (i + 1) % n
-            faces.append(self.bm.faces.new([right[j], right[i], left[i], left[j]]))
-        bmesh.ops.recalc_face_normals(self.bm, faces=faces)
-        mat = self._bind(right + left, bone, material)
-        for f in faces:
-            f.material_index = mat
-            f.smooth = False
+        faces = self._slab([transform @ Vector((x - thickness / 2, y, z)) for y, z in points],
+                           [transform @ Vector((x + thickness / 2, y, z)) for y, z in points], bone, material)
         ys, zs = [p[0] for p in points], [p[1] for p in points]
         lo = Vector((x - thickness / 2, min(ys), min(zs)))
         hi = Vector((x + thickness / 2, max(ys), max(zs)))
         self._map_box(faces, cell, transform.inverted(), lo, hi)
+        return faces
+
+    def _slab(self, near, far, bone, material):
+        """The prism between an outline `near` and its copy `far`: both caps and a quad
+        along each edge, bound and flat-shaded."""
+        near = [self.bm.verts.new(p) for p in near]
+        far = [self.bm.verts.new(p) for p in far]
+        faces = [self.bm.faces.new(near), self.bm.faces.new(list(reversed(far)))]
+        n = len(near)
+        for i in range(n):
+            j = (i + 1) % n
+            faces.append(self.bm.faces.new([near[j], near[i], far[i], far[j]]))
+        bmesh.ops.recalc_face_normals(self.bm, faces=faces)
+        mat = self._bind(near + far, bone, material)
+        for f in faces:
+            f.material_index = mat
+            f.smooth = False
         return faces
 
     # Finishing ----------------------------------------------------------------------------

@@ -449,16 +449,15 @@ def clips_for_view(gun, gun_obj, mag_obj, left_obj):
             key_track(left_obj, "Reload", lk)
 
 
+def build(name, out_dir):
+    gun = GUNS[name]
+    view_model(gun, out_dir)
+    if name != "Hands":
+        world_model(gun, out_dir)
+
+
 def main():
-    args = common.arguments()
-    out_dir = args[0] if args else os.path.join(common.ASSETS, "models")
-    names = args[1:] or list(GUNS)
-    common.reset()
-    for name in names:
-        gun = GUNS[name]
-        view_model(gun, out_dir)
-        if name != "Hands":
-            world_model(gun, out_dir)
+    common.build_models(build, GUNS)
 
 
 if __name__ == "__main__":

@@ -7,12 +7,10 @@ sized in metres as the maps place it (a crate is the maps' 1.2 m cube, a contain
 6 x 2.6 x 2.4), keeps under 500 triangles and has its ambient occlusion (the ground
 included) baked into its vertex colours. The wrecks are their vehicles burnt out.
 """
-import math
 import os
 import random
 import sys
 
-import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -371,12 +369,7 @@ def build(name, out_dir):
 
 
 def main():
-    args = common.arguments()
-    out_dir = args[0] if args else os.path.join(common.ASSETS, "models")
-    names = args[1:] or list(PROPS)
-    common.reset()
-    for name in names:
-        build(name, out_dir)
+    common.build_models(build, PROPS)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,6 @@ import math
 import os
 import sys
 
-import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -381,12 +380,7 @@ def build(kind, out_dir):
 
 
 def main():
-    args = common.arguments()
-    out_dir = args[0] if args else os.path.join(common.ASSETS, "models")
-    names = args[1:] or list(KINDS)
-    common.reset()
-    for kind in names:
-        build(kind, out_dir)
+    common.build_models(build, KINDS)
 
 
 if __name__ == "__main__":
