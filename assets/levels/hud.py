@@ -4,6 +4,7 @@ from common.palette import (BUTTON_DARK, BUTTON_GREEN, FLAG_GREEN, GOLD, HUD_DIM
                             HUD_WINDOW, RED_TEXT, TEXT, TOUCH)
 from common.scene import call, obj, ref
 from common.ui import button, canvas, image, label, rect, stretch, text_component
+from levels.minimap import map_overlay
 
 # The captions of the HUD's buttons are a size larger than the menu's.
 FONT = 36
@@ -99,11 +100,12 @@ def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
         ])], active)
 
 
-def panels():
+def panels(pause_extra=()):
     pause = result_panel("pausePanel", "Paused", "PAUSED", TEXT, "pauseCash", [
         button("resume", "Resume", "RESUME", (0, 50), (420, 100), [game_call("Resume")], font=42),
         button("pauseRestart", "Restart", "RESTART", (0, -80), (420, 100), [game_call("Restart")], BUTTON_DARK, FONT),
         button("pauseHome", "Home", "HOME", (0, -210), (420, 100), [game_call("Home")], BUTTON_DARK, FONT),
+        *pause_extra,
     ])
     complete = result_panel("completePanel", "Complete", "MISSION COMPLETE", GOLD, "compCash", [
         button("next", "Next", "NEXT", (0, 50), (420, 100), [game_call("Next")], font=42),
@@ -137,5 +139,5 @@ def panels():
     return [pause, complete, failed, briefing, hints, bar]
 
 
-def level_canvas(extra=()):
-    return canvas([play_panel(), hud(), *panels(), *extra])
+def level_canvas(extra=(), pause_extra=()):
+    return canvas([play_panel(), hud(), map_overlay(), *panels(pause_extra), *extra])
