@@ -94,7 +94,8 @@ class World:
                        turned=True)
 
     def sandbags(self, x, z, yaw=0, length=3.0):
-        self.solid("Sandbags", [x, 0.45, z], [length, 0.9, 0.8], None, "Props", yaw, model="Sandbags",
+        # Khaki: the bags' own canvas reads as grey stone against the sand.
+        self.solid("Sandbags", [x, 0.45, z], [length, 0.9, 0.8], [1, 0.88, 0.66, 1], "Props", yaw, model="Sandbags",
                    model_scale=(length / 3.0, 1, 1))
 
     def walls(self, height, color, texture="concrete", tiling=3):
