@@ -3,7 +3,8 @@ zones, placed by the map's plan, the game controller, navigation, the map's look
 the HUD."""
 import math
 
-from common.scene import instance, obj, place, ref
+from common import sounds
+from common.scene import instance, material, obj, place, ref
 from levels.hud import level_canvas
 from levels.missions import (DEFEND, DEFEND_CAPTURE, DISPOSE, HEADSHOT, KILL, LEVEL_COUNT, MISSIONS, PLANT,
                              TIMED, TWO_STAGE)
@@ -219,6 +220,38 @@ def look(sky, horizon, ground, fog, density, ambient, stars=0, clouds=0, moon=Fa
     return obj("look", "RenderSettings", [{"type": "RenderSettings", "fields": fields}])
 
 
+def fading(color, end_alpha=0):
+    return {"colorKeys": [{"color": color, "time": 0}, {"color": color, "time": 1}],
+            "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": end_alpha, "time": 1}]}
+
+
+def burst(id_, name, lifetime, speed, size, color, gravity, emission=None, radius=0.03):
+    """A particle system that only bursts when told (each shot's impact), in the world."""
+    return obj(id_, name, [
+        {"type": "ParticleSystem", "fields": {
+            "playOnAwake": False, "looping": False, "duration": 0.1, "emissionRate": 0, "burstCount": 0,
+            "startLifetime": lifetime, "startSpeed": speed, "startSize": size, "startColor": color,
+            "shapeRadius": radius, "gravityModifier": gravity, "maxParticles": 400,
+            "colorOverLifetimeEnabled": True, "colorOverLifetime": fading([1, 1, 1, 1])}},
+        {"type": "ParticleSystemRenderer", "fields": {"material": material(color, emission)}}])
+
+
+def level_sound():
+    """The level's music bed, where shots go and strike, and the saved volumes."""
+    return obj("sound", "Sound", [
+        sounds.audio(spatial=False, clip=sounds.clip("LevelBed", 24), loop=True, playOnAwake=True, bus="Music", volume=0.8),
+        {"type": "LevelSound"}], [
+        obj("shotEffects", "ShotEffects", [sounds.audio(near=3, far=150), {"type": "ShotEffects", "fields": {
+            "surfaceSound": sounds.clip("BulletImpact", 0.55), "bodySound": sounds.clip("BodyHit", 0.22),
+            "tracerTemplate": {"prefab": "level/Tracer"}, "holeTemplate": {"prefab": "level/BulletHole"},
+            "sparks": ref("impactSparks", "ParticleSystem"), "dust": ref("impactDust", "ParticleSystem"),
+            "puff": ref("hitPuff", "ParticleSystem")}}], [
+            burst("impactSparks", "Sparks", 0.25, 6, 0.05, [1, 0.8, 0.4, 1], 1, [3, 2, 0.8, 1]),
+            burst("impactDust", "Dust", 0.8, 1.2, 0.25, [0.55, 0.5, 0.42, 0.6], -0.05, radius=0.05),
+            burst("hitPuff", "Puff", 0.35, 1.5, 0.18, [0.55, 0.06, 0.05, 0.85], 0.6),
+        ])])
+
+
 def level_scene(world, plan, extras):
     objectives = []
     groups = [level_group(world, plan, i, MISSIONS[i], objectives) for i in range(LEVEL_COUNT)]
@@ -230,6 +263,7 @@ def level_scene(world, plan, extras):
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}],
             [map_camera()]),
         player_instance([first_start[0], 0, first_start[1]], first_start[2]),
+        level_sound(),
         obj("world", "World", children=world.objects),
         *extras,
         plan.start_objects(),

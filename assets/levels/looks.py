@@ -44,13 +44,55 @@ def model_child(id_, name, object_scale, unit_height=1.0, model_scale=(1, 1, 1),
 
 
 # --- Soldiers ---------------------------------------------------------------------------------
-def clip_lengths(model_name):
-    """Seconds of each clip of a model, read from its .glb (an animation lasts as long as
-    its longest sampler's input)."""
+def gltf(model_name):
+    """The JSON part of assets/models/<model_name>.glb."""
     with open(os.path.join(ASSETS, "models", model_name + ".glb"), "rb") as f:
         data = f.read()
     length = struct.unpack_from("<I", data, 12)[0]
-    doc = json.loads(data[20:20 + length])
+    return json.loads(data[20:20 + length])
+
+
+def _rotate(q, v):
+    x, y, z, w = q
+    # v + 2w(u x v) + 2u x (u x v), u the quaternion's vector part
+    cx, cy, cz = y * v[2] - z * v[1], z * v[0] - x * v[2], x * v[1] - y * v[0]
+    dx, dy, dz = y * cz - z * cy, z * cx - x * cz, x * cy - y * cx
+    return [v[0] + 2 * (w * cx + dx), v[1] + 2 * (w * cy + dy), v[2] + 2 * (w * cz + dz)]
+
+
+def node_positions(model_name):
+    """Where each named node of a model stands at rest, in the engine's axes (the importer
+    mirrors the file's x), rounded to a millimetre."""
+    doc = gltf(model_name)
+    nodes = doc.get("nodes", [])
+    found = {}
+
+    def walk(index, parent):
+        node = nodes[index]
+        t = node.get("translation", [0, 0, 0])
+        r = node.get("rotation", [0, 0, 0, 1])
+        s = node.get("scale", [1, 1, 1])
+        pt, pr, ps = parent
+        # Compose parent * local for translation, rotation and (axis-aligned) scale.
+        scaled = [t[i] * ps[i] for i in range(3)]
+        position = [a + b for a, b in zip(pt, _rotate(pr, scaled))]
+        x1, y1, z1, w1 = pr
+        x2, y2, z2, w2 = r
+        rotation = (w1 * x2 + x1 * w2 + y1 * z2 - z1 * y2, w1 * y2 - x1 * z2 + y1 * w2 + z1 * x2,
+                    w1 * z2 + x1 * y2 - y1 * x2 + z1 * w2, w1 * w2 - x1 * x2 - y1 * y2 - z1 * z2)
+        found[node.get("name", "")] = [round(-position[0], 3), round(position[1], 3), round(position[2], 3)]
+        for child in node.get("children", []):
+            walk(child, (position, rotation, [ps[i] * s[i] for i in range(3)]))
+
+    for root in doc.get("scenes", [{}])[doc.get("scene", 0)].get("nodes", []):
+        walk(root, ([0, 0, 0], (0, 0, 0, 1), [1, 1, 1]))
+    return found
+
+
+def clip_lengths(model_name):
+    """Seconds of each clip of a model, read from its .glb (an animation lasts as long as
+    its longest sampler's input)."""
+    doc = gltf(model_name)
     clips = {}
     for animation in doc.get("animations", []):
         inputs = [doc["accessors"][s["input"]]["max"][0] for s in animation["samplers"]]

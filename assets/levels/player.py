@@ -1,7 +1,9 @@
 """The player: the kit's player prefab with its view models (each weapon's gun in the
 player's hands, drawn by a camera of their own over the world), and its instance in a level."""
 from common import sources
-from common.scene import instance, model, obj
+from common.scene import instance, model, obj, place, ref
+from levels.effects import muzzle_flash
+from levels.looks import node_positions
 
 VIEW_MODEL_LAYER = 9
 
@@ -21,9 +23,25 @@ def player_prefab():
         "nearClipPlane": 0.01, "farClipPlane": 5}}]))
     weapons = find_local(prefab["root"], 4)
     for k, weapon in enumerate(weapons["children"]):
-        view = obj(100 + k, "View", [model(weapon["name"] + "_View", shadows=False)], layer="ViewModel")
-        weapon["children"] = weapon.get("children", []) + [view]
+        name = weapon["name"]
+        first = 100 + 10 * k
+        children = [obj(first, "View", [model(name + "_View", shadows=False)], layer="ViewModel")]
+        if name not in ("Hands", "Knife"):
+            children += gun_sights(first, name + "_View")
+            weapon["components"][0]["fields"].update(
+                sight=ref(first + 1, "Transform"), muzzle=ref(first + 2, "Transform"), muzzleFlash=ref(first + 3))
+        weapon["children"] = weapon.get("children", []) + children
     return prefab
+
+
+def gun_sights(first_id, view_model):
+    """Where the view model's Sight and Muzzle nodes stand: the point aiming brings to the
+    middle of the view, and the barrel's end with the flash."""
+    nodes = node_positions(view_model)
+    flash = muzzle_flash(first_id + 3, 0.09)
+    flash["layer"] = "ViewModel"  # drawn with the gun, over the world
+    return [obj(first_id + 1, "Sight", transform=place(nodes["Sight"])),
+            obj(first_id + 2, "Muzzle", transform=place(nodes["Muzzle"]), children=[flash])]
 
 
 def find_local(node, id_):

@@ -3,7 +3,7 @@ then sends the player against one enemy and onto a flag (level index 0)."""
 from common.palette import GOLD, HUD_WINDOW
 from common.scene import call, instance, obj, place, ref
 from common.ui import button, image, label, rect
-from levels.level import controller, look, navigation
+from levels.level import controller, level_sound, look, navigation
 from levels.hud import level_canvas
 from levels.pickups import pickups
 from levels.drones import drones_of, speed_controls, speed_slider
@@ -96,6 +96,7 @@ def scene():
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}],
             [map_camera()]),
         player_instance([0, 0, -24], 0),
+        level_sound(),
         manager,
         obj("world", "World", children=w.objects),
         tutorial_pickups,

@@ -17,6 +17,7 @@
 #include "app/PreviewScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/media/QualitySettings.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -123,16 +124,20 @@ int FrontEnd::Run() {
     glm::ivec2 pixels = window->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
                                           " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
-    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::Parse(options_.quality));
+    // The command line's level, else the device's (low on a software renderer); the settings
+    // screen may change it in any frame.
+    auto& quality = runtime.GetSystem<engine::QualitySettings>();
+    quality.SetLevel(!options_.quality.empty() ? options_.quality : render::RenderQuality::Name(render::RenderQuality::ForDevice(window->description())));
+    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::From(quality));
     log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
     return 1;
   }
-  // Screenshots are pictures: no sound, and no waiting for a sound device.
+  // Screenshots are pictures: no sound, and no waiting for a sound device. The sound
+  // starts after the first frame is on screen, so making the sounds never delays it.
   std::unique_ptr<render::AudioOutput> audio;
-  if (!screenshot) audio = std::make_unique<render::AudioOutput>();
 
   auto ownedInput = std::make_unique<render::SdlInputSource>(window->size(), window->drawableSize());
   render::SdlInputSource& input = *ownedInput;
@@ -299,6 +304,9 @@ int FrontEnd::Run() {
     overlays.ads = ads;
     overlays.frameSeconds = frameSeconds;
     if (debug) overlays.diagnostics = window->description() + ", audio " + (audio ? audio->driver() : std::string("off"));
+    // Shaders and targets are rebuilt only when the settings changed.
+    if (render::RenderQuality wanted = render::RenderQuality::From(runtime.GetSystem<engine::QualitySettings>()); wanted != renderer->quality())
+      renderer->SetQuality(wanted);
     renderer->Draw(runtime, window->drawableSize(), overlays);
     ++framesDone;
     if (!firstFrameLogged) {
@@ -318,6 +326,10 @@ int FrontEnd::Run() {
       break;
     }
     window->Swap();
+    if (!audio && !screenshot) {
+      audio = std::make_unique<render::AudioOutput>();
+      log.Write(engine::LogLevel::Info, "sound ready " + std::to_string(static_cast<int>(Seconds(start) * 1000)) + " ms after start");
+    }
     if (frameLimit && framesDone >= *frameLimit) break;
 
     // Without vsync the frame rate is held to the display's (or the set cap).

@@ -4,9 +4,9 @@
 // alone (for passes that read the depth).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/vec2.hpp>
+
+#include "render/Gl.h"
 
 namespace render {
 

@@ -4,10 +4,10 @@
 // not crawl as the camera moves. Surfaces compare against it with filtered lookups.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+
+#include "render/Gl.h"
 
 namespace render {
 

@@ -3,9 +3,9 @@
 // driver for new.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
+
+#include "render/Gl.h"
 
 namespace render {
 

@@ -5,13 +5,13 @@
 // reported once, naming the file, and a plain stand-in takes its place.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "render/Gl.h"
 
 namespace engine {
 class AssetFolder;
