@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Strikepoint needs to build, test and run, only those
-# that are missing, so a second run returns at once.
+# that are missing, so a second run returns at once. With --art it also installs what
+# rebuilds the models and pictures (Blender), which neither play nor the tests need.
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,9 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev librecast-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  python3-pil python3-numpy
 )
+[[ "${1:-}" == "--art" ]] && packages+=(blender)
 
 missing=()
 for p in "${packages[@]}"; do
