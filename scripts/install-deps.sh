@@ -4,6 +4,8 @@
 #   --web  also what the browser build and its tests need: emscripten, the tools that
 #          unpack and prepare Debian's source packages (with a deb-src entry for apt,
 #          added when apt has none), Chromium and npm.
+#   --art  also what rebuilds the models and pictures (Blender), which neither play nor
+#          the tests need.
 set -euo pipefail
 
 web=false
@@ -11,12 +13,14 @@ web=false
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libbullet-dev libglm-dev
-  nlohmann-json3-dev libsqlite3-dev libtinygltf-dev
+  nlohmann-json3-dev libsqlite3-dev librecast-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  python3-pil python3-numpy
 )
+[[ "${1:-}" == "--art" ]] && packages+=(blender)
 if $web; then
   # tcl: SQLite's amalgamation is made by a Tcl script; dpkg-dev: apt-get source unpacks with it.
   packages+=(emscripten tcl dpkg-dev chromium)

@@ -31,6 +31,10 @@ function(sp_web_library target)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SP_WEB_LIBS}/include${ARG_INCLUDE}")
 endfunction()
 
+# Not here: Recast/Detour. Debian ships it compiled for this machine only, and its source
+# package cannot be fetched from the archive, so the browser build's navigation mesh is
+# src/kit/NavMeshWithoutDetour.cpp.
+
 # tinygltf is a header the engine compiles itself (src/CMakeLists.txt looks for it).
 set(TINYGLTF_INCLUDE_DIR "${SP_WEB_LIBS}/include")
 sp_web_library(glm::glm)

@@ -369,7 +369,7 @@ def audio_object():
     return obj("audio", "Audio", children=[
         obj("soundSource", "Sound", [{"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.5}}]),
         obj("musicSource", "Music", [{"type": "AudioSource", "fields": {
-            "clip": sounds.MENU_THEME, "loop": True, "volume": 0.5}}]),
+            "clip": sounds.MENU_THEME, "loop": True, "volume": 0.5, "bus": "Music"}}]),
     ])
 
 

@@ -13,6 +13,7 @@
 #include "app/PreviewScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/media/QualitySettings.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -155,7 +156,11 @@ bool FrontEnd::OpenWindow() {
     glm::ivec2 pixels = window_->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window_->description() +
                                           " on " + window_->videoDriver() + (window_->vsync() ? ", vsync" : ""));
-    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::Parse(options_.quality));
+    // The command line's level, else the device's (low on a software renderer); the settings
+    // screen may change it in any frame.
+    auto& quality = runtime().GetSystem<engine::QualitySettings>();
+    quality.SetLevel(!options_.quality.empty() ? options_.quality : render::RenderQuality::Name(render::RenderQuality::ForDevice(window_->description())));
+    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::From(quality));
     log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer_->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
@@ -219,9 +224,8 @@ bool FrontEnd::Frame() {
   if (paused_) return true;
   if (window_->TakeContextRestored()) {
     // A context given back holds none of the renderer's buffers, textures or shaders.
-    render::QualityLevel quality = renderer_->quality().level;
     renderer_.reset();
-    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), quality);
+    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::From(runtime().GetSystem<engine::QualitySettings>()));
     runtime().logger().Write(engine::LogLevel::Info, "the GL context was restored; the renderer is made anew");
   }
   double frameSeconds = screenshot_ ? options_.frameSeconds : *step;
@@ -235,7 +239,10 @@ bool FrontEnd::Frame() {
   if (!DrawAndPresent(frameSeconds)) return false;
   // Sound starts once the first picture is up: making the sounds takes a moment that
   // picture need not wait for. Screenshots are pictures only, with no sound device.
-  if (!audio_ && !screenshot_) audio_ = std::make_unique<render::AudioOutput>();
+  if (!audio_ && !screenshot_) {
+    audio_ = std::make_unique<render::AudioOutput>();
+    runtime().logger().Write(engine::LogLevel::Info, "sound ready " + std::to_string(static_cast<int>(SecondsSinceStart() * 1000)) + " ms after start");
+  }
   return !runtime().application().quitRequested;
 }
 
@@ -372,6 +379,9 @@ bool FrontEnd::DrawAndPresent(double frameSeconds) {
   overlays.ads = session_->houseAds();
   overlays.frameSeconds = frameSeconds;
   if (debug_) overlays.diagnostics = window_->description() + ", audio " + (audio_ ? audio_->driver() : std::string("off"));
+  // Shaders and targets are rebuilt only when the settings changed.
+  if (render::RenderQuality wanted = render::RenderQuality::From(runtime().GetSystem<engine::QualitySettings>()); wanted != renderer_->quality())
+    renderer_->SetQuality(wanted);
   renderer_->Draw(runtime(), window_->drawableSize(), overlays);
   if (++framesDone_ == 1)
     runtime().logger().Write(engine::LogLevel::Info, "first frame drawn " + std::to_string(static_cast<int>(SecondsSinceStart() * 1000)) + " ms after start");

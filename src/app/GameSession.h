@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefStore.h"
 
 namespace adnet {
 class HouseAds;

@@ -3,11 +3,8 @@
 // Renderer code includes this, never a GL header of its own.
 #pragma once
 
-#include <cstring>
-
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
-#include <GLES2/gl2ext.h>  // extension names (anisotropic filtering)
 #else
 #include <epoxy/gl.h>
 #endif
@@ -29,22 +26,6 @@ inline int GlVersion() {
   return 30;
 #else
   return epoxy_gl_version();
-#endif
-}
-
-/// Whether the context offers this extension ("GL_EXT_texture_filter_anisotropic"; a
-/// browser's WebGL extensions come with the same GL_ prefix).
-inline bool HasGlExtension(const char* name) {
-#ifdef __EMSCRIPTEN__
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-    if (extension != nullptr && std::strcmp(extension, name) == 0) return true;
-  }
-  return false;
-#else
-  return epoxy_has_gl_extension(name);
 #endif
 }
 

@@ -1,6 +1,7 @@
 #include "render/ModelCache.h"
 
 #include <cmath>
+#include <limits>
 #include <glm/geometric.hpp>
 
 #include "render/TextureLibrary.h"
@@ -21,7 +22,19 @@ const GpuModel& ModelCache::Get(const std::shared_ptr<const engine::Model>& mode
   if (auto found = models_.find(model.get()); found != models_.end()) return found->second;
   GpuModel gpu;
   gpu.model = model;  // held, so the key's address stays this model's
-  for (const engine::ModelMesh& mesh : model->meshes) gpu.meshes.push_back(MeshLibrary::Upload(mesh.vertices, mesh.indices));
+  for (const engine::ModelMesh& mesh : model->meshes) {
+    gpu.meshes.push_back(MeshLibrary::Upload(mesh.vertices, mesh.indices));
+    std::vector<GpuModel::Sphere>& spheres = gpu.primitiveBounds.emplace_back();
+    for (const engine::ModelPrimitive& primitive : mesh.primitives) {
+      glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+      for (std::uint32_t i = primitive.firstIndex; i < primitive.firstIndex + primitive.indexCount; ++i) {
+        low = glm::min(low, mesh.vertices[mesh.indices[i]].position);
+        high = glm::max(high, mesh.vertices[mesh.indices[i]].position);
+      }
+      if (primitive.indexCount == 0) low = high = glm::vec3(0);
+      spheres.push_back({(low + high) * 0.5f, glm::distance(low, high) * 0.5f});
+    }
+  }
 
   std::vector<std::pair<std::string, TextureKind>> paths;
   for (const engine::ModelMaterial& material : model->materials) {

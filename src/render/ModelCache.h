@@ -52,6 +52,13 @@ struct GpuModel {
   /// A sphere around the model at rest, in its own space.
   glm::vec3 boundsCenter{0};
   float boundsRadius = 0;
+  /// Per mesh, per primitive: a sphere around its triangles in the mesh's space, where
+  /// the glow of a bright one is placed.
+  struct Sphere {
+    glm::vec3 centre{0};
+    float radius = 0;
+  };
+  std::vector<std::vector<Sphere>> primitiveBounds;
 };
 
 class ModelCache {

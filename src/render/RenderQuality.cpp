@@ -1,5 +1,9 @@
 #include "render/RenderQuality.h"
 
+#include <algorithm>
+
+#include "engine/media/QualitySettings.h"
+
 namespace render {
 
 RenderQuality RenderQuality::For(QualityLevel level) {
@@ -25,6 +29,15 @@ RenderQuality RenderQuality::For(QualityLevel level) {
       quality.anisotropy = 8;
       break;
   }
+  return quality;
+}
+
+RenderQuality RenderQuality::From(const engine::QualitySettings& settings) {
+  RenderQuality quality = For(Parse(settings.level).value_or(QualityLevel::High));
+  quality.resolutionScale *= std::clamp(settings.resolutionScale, 0.5f, 1.0f);
+  quality.drawDistance = std::clamp(settings.drawDistance, 0.1f, 1.0f);
+  quality.localLights = std::max(settings.localLights, 0);
+  quality.glows = settings.glows;
   return quality;
 }
 

@@ -2,12 +2,17 @@
 // shadows, no normal maps, no soft particles, lamps lit per vertex, fewer pixels scaled
 // up), medium (a 1024² sun shadow over the play area), high (a second, near shadow
 // cascade in a 2048x1024 set, normal maps, soft particles, every pixel, anisotropic
-// textures). The command line picks one, or the renderer picks for the device.
+// textures). The command line or the settings screen picks one, or the renderer picks for
+// the device.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace engine {
+struct QualitySettings;
+}
 
 namespace render {
 
@@ -27,8 +32,19 @@ struct RenderQuality {
   bool pixelLights = false;
   /// The most anisotropic filtering asked of textures (1: none).
   float anisotropy = 1;
+  /// The share of a camera's far plane drawn (the fog closes in to match).
+  float drawDistance = 1;
+  /// Lamps and muzzle flashes lighting a frame at most.
+  int localLights = 8;
+  /// Bright emission glows past the mesh's edge.
+  bool glows = true;
+
+  bool operator==(const RenderQuality&) const = default;
 
   static RenderQuality For(QualityLevel level);
+  /// The player's settings: their level's quality, at their share of its resolution and with
+  /// their distance, lamps and glows.
+  static RenderQuality From(const engine::QualitySettings& settings);
   /// "low", "medium" or "high"; nullopt for anything else.
   static std::optional<QualityLevel> Parse(std::string_view name);
   static const char* Name(QualityLevel level);

@@ -21,7 +21,9 @@ QualityLevel LevelFor(std::optional<QualityLevel> asked) {
 }  // namespace
 
 Renderer::Renderer(const std::string& assetsDir, std::optional<QualityLevel> quality)
-    : scene_(assetsDir, RenderQuality::For(LevelFor(quality))), sprites_(assetsDir), ui_(imgui_, sprites_) {}
+    : Renderer(assetsDir, RenderQuality::For(LevelFor(quality))) {}
+
+Renderer::Renderer(const std::string& assetsDir, const RenderQuality& quality) : scene_(assetsDir, quality), sprites_(assetsDir), ui_(imgui_, sprites_) {}
 
 void Renderer::Draw(engine::Runtime& runtime, glm::ivec2 size, const FrameOverlays& overlays) {
   scene_.Draw(runtime, size, overlays.debug);

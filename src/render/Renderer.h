@@ -42,6 +42,7 @@ class Renderer {
   /// Needs a current GL context; throws RenderError when a shader will not build. Without
   /// a quality level it picks one for the device (low on a software renderer).
   explicit Renderer(const std::string& assetsDir, std::optional<QualityLevel> quality = std::nullopt);
+  Renderer(const std::string& assetsDir, const RenderQuality& quality);
 
   /// Draws the frame into the current framebuffer of size pixels.
   void Draw(engine::Runtime& runtime, glm::ivec2 size, const FrameOverlays& overlays);

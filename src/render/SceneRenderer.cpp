@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/DebugLines.h"
 #include "engine/core/Log.h"
@@ -50,8 +51,14 @@ constexpr float kShadowReach = 70;
 // The least light (linear luminance) a character stands in: an enemy at 40 m reads at night.
 constexpr float kCharacterLightFloor = 0.8f;
 
-float FarPlane(const engine::Camera& camera) {
-  return std::max(camera.farClipPlane, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
+// The camera's far plane, drawn to a share of it at a lower quality.
+float FarPlane(const engine::Camera& camera, float share) {
+  return std::max(camera.farClipPlane * share, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
+}
+
+// How much a matrix stretches a sphere at most.
+float LargestScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
 void SetVec3(GLint location, glm::vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
@@ -295,15 +302,18 @@ void SceneRenderer::GatherMeshes(engine::Runtime& runtime, const engine::AssetFo
     item.model = renderer->transform().localToWorldMatrix();
     item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     item.centre = glm::vec3(item.model * glm::vec4(mesh.boundsCenter, 1));
-    float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])), glm::length(glm::vec3(item.model[2]))});
-    item.radius = mesh.boundsRadius * scale;
+    item.radius = mesh.boundsRadius * LargestScale(item.model);
     item.layerBit = 1 << (renderer->gameObject().layer() & 31);
     item.castShadows = renderer->castShadows;
     // Planes and quads are single-sided in the engine's convention; the rest are closed.
     item.closed = renderer->mesh != engine::MeshShape::Plane && renderer->mesh != engine::MeshShape::Quad;
     item.surface = SurfaceOf(renderer->material, folder);
     engine::Color emission = renderer->material.emissionColor();
-    if (std::max({emission.r, emission.g, emission.b}) > 1) item.glow = Rgb(emission);
+    if (std::max({emission.r, emission.g, emission.b}) > 1) {
+      item.glow = Rgb(emission);
+      item.glowCentre = item.centre;
+      item.glowRadius = item.radius;
+    }
     items_.push_back(item);
   }
 }
@@ -347,7 +357,7 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
       }
     }
     bool animated = model->skin || !model->clips.empty();
-    float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+    float scale = LargestScale(world);
     // A clip moves limbs past the pose at rest: some room around it.
     float radius = gpu.boundsRadius * scale * (animated ? 1.3f : 1.0f);
     glm::vec3 centre = glm::vec3(world * glm::vec4(gpu.boundsCenter, 1));
@@ -382,7 +392,8 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
       glm::mat4 matrix = world;
       if (part.node >= 0) matrix = world * (nodes != nullptr ? (*nodes)[static_cast<size_t>(part.node)] : model->RestMatrix(part.node));
       glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
-      for (const engine::ModelPrimitive& primitive : mesh.primitives) {
+      for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+        const engine::ModelPrimitive& primitive = mesh.primitives[p];
         Item item;
         item.mesh = &gpu.meshes[static_cast<size_t>(part.mesh)];
         item.firstIndex = primitive.firstIndex;
@@ -396,7 +407,17 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
         if (mesh.skinned && joints < 0) continue;  // too far to be posed
         item.layerBit = 1 << (renderer->gameObject().layer() & 31);
         item.castShadows = renderer->castShadows;
-        item.closed = !surfaces_[static_cast<size_t>(item.surface)].doubleSided;
+        const Surface& surface = surfaces_[static_cast<size_t>(item.surface)];
+        item.closed = !surface.doubleSided;
+        // A lamp's bulb glows like a bright mesh, from its own triangles (a character's
+        // limbs move away from theirs: they do not glow).
+        float peak = std::max({surface.emission.r, surface.emission.g, surface.emission.b});
+        if (peak > 1 && !mesh.skinned) {
+          const GpuModel::Sphere& sphere = gpu.primitiveBounds[static_cast<size_t>(part.mesh)][p];
+          item.glow = glm::pow(surface.emission / peak, glm::vec3(1 / 2.2f)) * peak;
+          item.glowCentre = glm::vec3(matrix * glm::vec4(sphere.centre, 1));
+          item.glowRadius = sphere.radius * LargestScale(matrix);
+        }
         items_.push_back(item);
       }
     }
@@ -409,7 +430,7 @@ SceneRenderer::View SceneRenderer::MakeView(engine::Runtime& runtime, const engi
   const engine::Transform& transform = camera.transform();
   float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
   float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-  float farPlane = FarPlane(camera);
+  float farPlane = FarPlane(camera, quality_.drawDistance);
   View view{};
   const glm::mat4 mirrorZ = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
   view.view = mirrorZ * camera.worldToCameraMatrix();
@@ -434,7 +455,7 @@ SceneRenderer::View SceneRenderer::MakeView(engine::Runtime& runtime, const engi
   }
   for (glm::vec4& plane : view.frustum) plane /= glm::length(glm::vec3(plane));
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  view.look = LookFor(registry->activeRenderSettings(), camera);
+  view.look = LookFor(registry->activeRenderSettings(), camera, farPlane);
   // exp(-(2.35)^2) leaves 0.4 % of a mesh's colour: nothing to see.
   view.fogHidesBeyond = 2.35f / view.look.fogDensity;
   return view;
@@ -465,11 +486,12 @@ void SceneRenderer::Cull(const View& view) {
       item.indexCount = static_cast<std::uint32_t>(item.mesh->indexCount);
     }
     float peak = std::max({item.glow.r, item.glow.g, item.glow.b});
-    if (peak > 1 && item.distance > item.radius) {
-      glm::vec3 toCamera = (view.position - item.centre) / item.distance;
-      float seen = item.distance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
-      glows_.push_back({item.centre + toCamera * item.radius, glm::vec2(item.radius * kGlowSize), glm::vec3(0), 0,
-                        glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), item.distance, 0});
+    float glowDistance = peak > 1 ? glm::distance(item.glowCentre, view.position) : 0;
+    if (quality_.glows && peak > 1 && glowDistance > item.glowRadius) {
+      glm::vec3 toCamera = (view.position - item.glowCentre) / glowDistance;
+      float seen = glowDistance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
+      glows_.push_back({item.glowCentre + toCamera * item.glowRadius, glm::vec2(item.glowRadius * kGlowSize), glm::vec3(0), 0,
+                        glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), glowDistance, 0});
     }
     if (surfaces_[static_cast<size_t>(item.surface)].blend) transparent_.push_back(static_cast<int>(i));
     else opaque_.push_back(static_cast<int>(i));
@@ -485,6 +507,7 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   View view = MakeView(runtime, camera, size);
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
   FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
+  if (std::cmp_greater(lights.local.size(), quality_.localLights)) lights.local.resize(static_cast<size_t>(quality_.localLights));  // the most important first
   stats_.localLights = std::max(stats_.localLights, static_cast<int>(lights.local.size()));
   Cull(view);
 
@@ -704,10 +727,10 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
   glDisable(GL_CULL_FACE);
 }
 
-SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera) {
+SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane) {
   // Fog thickens towards the far plane: nearly opaque there, so the far clip never shows.
   // A map's own fog may be thicker, never thinner.
-  float farFog = 1.98f / FarPlane(camera);
+  float farFog = 1.98f / farPlane;
   if (settings == nullptr) {
     using engine::RenderSettings;
     glm::vec3 fog = camera.clearFlags == engine::CameraClearFlags::SolidColor ? Rgb(camera.backgroundColor) : Rgb(RenderSettings::kDayHorizon);

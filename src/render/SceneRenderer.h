@@ -90,7 +90,7 @@ class SceneRenderer {
     glm::vec3 cloudColor{1};
     bool moon = false;
   };
-  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera);
+  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane);
 
  private:
   struct View {
@@ -131,8 +131,11 @@ class SceneRenderer {
     int layerBit = 1;
     bool castShadows = true;
     bool closed = true;
-    /// Emission brighter than white, which glows past the mesh's edge.
+    /// Emission brighter than white (as on screen, times its peak), which glows past the
+    /// mesh's edge from a sphere of its own.
     glm::vec3 glow{0};
+    glm::vec3 glowCentre{0};
+    float glowRadius = 0;
   };
   /// Per program: where its uniforms are, looked up once.
   struct SurfaceProgram {

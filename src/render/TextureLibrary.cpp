@@ -4,12 +4,32 @@
 
 #include <algorithm>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/scene/AssetFolder.h"
 
+// Anisotropic filtering is an extension everywhere; WebGL 2's headers may not name it.
+#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+
 namespace render {
+
+namespace {
+// Through the list OpenGL 3 and OpenGL ES 3 both keep.
+bool HasExtension(std::string_view name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (extension != nullptr && name == extension) return true;
+  }
+  return false;
+}
+}  // namespace
 
 std::optional<TextureImage> TextureImage::Decode(const std::string& bytes, std::string& error) {
   if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
@@ -35,7 +55,7 @@ TextureLibrary::TextureLibrary() {
   white_ = Solid(255, 255, 255, 255);
   flatNormal_ = Solid(128, 128, 255, 255);
   black_ = Solid(0, 0, 0, 255);
-  if (HasGlExtension("GL_EXT_texture_filter_anisotropic") || HasGlExtension("GL_ARB_texture_filter_anisotropic"))
+  if (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }
 

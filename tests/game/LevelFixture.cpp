@@ -13,16 +13,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/GameHooks.h"
 #include "game/ads/AdsManagerKAVO.h"
 #include "game/hud/AmmoManager.h"
 #include "game/hud/MessageChild.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
-#include "game/mission/GameHooks.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelTimer.h"
 #include "game/objectives/FlagFiller.h"
+#include "game/state/CrossSceneState.h"
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
@@ -47,7 +48,7 @@ constexpr const char* kEnemyPrefab = R"({"root": {"id": 1, "name": "Enemy", "tag
   "children": [
     {"id": 2, "name": "Head", "layer": "NPCs", "transform": {"position": [0, 1.62, 0]}, "components": [
       {"type": "SphereCollider", "fields": {"radius": 0.14}},
-      {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": {"name": "HeadShot", "length": 0.6}}}]},
+      {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": {"name": "HelmetHit", "length": 0.35}}}]},
     {"id": 3, "name": "Body", "layer": "NPCs", "transform": {"position": [0, 1.1, 0]}, "components": [
       {"type": "BoxCollider", "fields": {"size": [0.55, 0.76, 0.32]}},
       {"type": "BodyPart"}]}]}})";
@@ -254,20 +255,11 @@ nlohmann::json* FindObjectInFile(nlohmann::json& objects, std::string_view id) {
   return nullptr;
 }
 
-void ResetStatics() {
-  MainMenuManager::CurrentMission = 0;
-  MainMenuManager::AwardMissionSpec = 0;
-  MainMenuManager::IsNext = false;
-  GunSelection::SelectedGun = 0;
-  AmmoManager::AmmoLeft = 0;
-  AmmoManager::TotalAmmo = 0;
-}
-
 }  // namespace
 
 LevelWorld::LevelWorld()
     : scene_(nlohmann::json::parse(kLevelScene)), harness_(std::make_unique<engine::testing::Harness>()) {
-  ResetStatics();
+  CrossSceneState::Reset();
   kit::Hooks::Get() = kit::Hooks{};
   GameHooks::Install();
 
@@ -285,7 +277,7 @@ LevelWorld::LevelWorld()
 LevelWorld::~LevelWorld() {
   harness_.reset();
   kit::Hooks::Get() = kit::Hooks{};
-  ResetStatics();
+  CrossSceneState::Reset();
 }
 
 nlohmann::json& LevelWorld::Fields(std::string_view id, std::string_view type) {
@@ -297,6 +289,12 @@ nlohmann::json& LevelWorld::Fields(std::string_view id, std::string_view type) {
       return component["fields"];
     }
   throw std::runtime_error("the object " + std::string(id) + " has no " + std::string(type));
+}
+
+void LevelWorld::AddComponentInFile(std::string_view id, nlohmann::json component) {
+  nlohmann::json* object = FindObjectInFile(scene_["objects"], id);
+  if (object == nullptr) throw std::runtime_error("the level scene has no object " + std::string(id));
+  (*object)["components"].push_back(std::move(component));
 }
 
 void LevelWorld::SetActiveInFile(std::string_view id, bool active) {

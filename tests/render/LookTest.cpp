@@ -17,7 +17,9 @@
 #include "engine/media/Model.h"
 #include "engine/media/ModelLibrary.h"
 #include "engine/media/ModelRenderer.h"
+#include "engine/media/QualitySettings.h"
 #include "kit/Enemy.h"
+#include "render/Gl.h"
 
 namespace render {
 namespace {
@@ -347,6 +349,102 @@ TEST_F(LookTest, AnEnemyFortyMetresAwayStandsOutOfTheNight) {
   }
   ASSERT_GT(count, 15) << "the enemy covers almost nothing";
   EXPECT_GT(contrast / count, 30) << "the enemy does not stand out: " << count << " pixels";
+}
+
+TEST_F(LookTest, AModelsBrightSurfaceGlowsFromWhereItIs) {
+  // A lamp: a dark post with a small bulb brighter than white high on its right.
+  GltfWriter writer;
+  int post = writer.Node("Post", {0, 0, 0}, writer.Quad("Post", 1, writer.Material("Post", {0.05f, 0.05f, 0.05f, 1})));
+  int bulb = writer.Material("Bulb", {1, 1, 1, 1});
+  writer.json()["materials"][static_cast<size_t>(bulb)]["emissiveFactor"] = {3, 2.5, 1.5};
+  writer.Node("Bulb", {-0.8f, 0.8f, 0}, writer.Quad("Bulb", 0.2f, bulb), post);
+  for (auto& material : writer.json()["materials"]) material["doubleSided"] = true;
+  harness_.AddAsset("models/Lamp.glb", writer.Bytes());
+  Load(Scene(R"(, {"id": "lamp", "name": "Lamp", "components": [{"type": "ModelRenderer", "fields": {"model": "Lamp"}}]})"));
+  glm::ivec2 bulbAt = ScreenOf({0.8f, 0.8f, 0}), beside = ScreenOf({0.8f, 1.0f, 0}), away = ScreenOf({-1.2f, -0.8f, 0});
+  Render();
+  EXPECT_GT(renderer_->sceneStats().glows, 0);
+  Pixel halo = At(beside.x, beside.y);
+  EXPECT_GT(Luminance(halo), 40) << "no glow round the bulb";
+  EXPECT_GT(halo.r, halo.b) << "the glow is not the bulb's colour";
+  EXPECT_LT(Luminance(At(away.x, away.y)), 4) << "the glow spreads from the model's centre, not the bulb";
+  EXPECT_GT(Luminance(At(bulbAt.x, bulbAt.y)), 200);
+}
+
+// Phones and browsers give OpenGL ES 3.0 alone: there every quality level's shaders build
+// and draw the night map's frame as desktop OpenGL draws it.
+TEST_F(LookTest, OpenGlEsDrawsTheFrameDesktopGlDraws) {
+  engine::testing::Harness harness;
+  harness.input().ResizeScreen(kWidth, kHeight);
+  testsupport::StartMission(harness, 10);
+  if (HasFatalFailure()) return;
+  harness.Step(30);
+  const QualityLevel levels[] = {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High};
+  std::vector<std::vector<std::uint8_t>> desktop;
+  for (QualityLevel level : levels) {
+    renderer_->SetQuality(level);
+    Render(harness.runtime());
+    desktop.push_back(pixels_);
+  }
+  renderer_.reset();
+  window_.reset();
+  WindowOptions options;
+  options.size = {kWidth, kHeight};
+  options.hidden = true;
+  options.vsync = false;
+  options.gles = true;
+  window_ = Window::Open(options);
+  ASSERT_TRUE(window_->gles());
+  renderer_ = std::make_unique<Renderer>(SP_SOURCE_DIR "/assets", QualityLevel::Low);
+  for (size_t i = 0; i < std::size(levels); ++i) {
+    SCOPED_TRACE(RenderQuality::Name(levels[i]));
+    renderer_->SetQuality(levels[i]);
+    Render(harness.runtime());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    int differing = 0;
+    for (size_t p = 0; p < pixels_.size(); p += 4)
+      for (size_t c = 0; c < 3; ++c)
+        if (std::abs(pixels_[p + c] - desktop[i][p + c]) > 8) {
+          ++differing;
+          break;
+        }
+    EXPECT_LT(differing, kWidth * kHeight / 200) << "pixels unlike desktop OpenGL's";
+  }
+}
+
+// The settings screen's choices as the renderer takes them: the level, a share of its
+// resolution, a shorter view, fewer lamps and no glows.
+TEST_F(LookTest, ThePlayersQualitySettingsReachTheFrame) {
+  std::string lamps;
+  for (int i = 0; i < 6; ++i)
+    lamps += R"(, {"id": "lamp)" + std::to_string(i) + R"(", "name": "Lamp", "transform": {"position": [)" + std::to_string(i - 3) +
+             R"(, 0, -1]}, "components": [{"type": "Light", "fields": {"type": "Point", "range": 5}}]})";
+  Load(Scene(R"(, {"id": "near", "name": "Near", "transform": {"position": [0, 0, 2], "scale": [0.5, 0.5, 0.5]},
+                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"emissionColor": [3, 3, 3, 1]}}}]},
+                  {"id": "far", "name": "Far", "transform": {"position": [0, 0, 700], "scale": [200, 200, 1]},
+                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"color": [1, 1, 1]}}}]})" + lamps));
+  ASSERT_EQ(engine::Camera::main()->farClipPlane, 1000);
+  auto& settings = harness_.runtime().GetSystem<engine::QualitySettings>();
+  settings.SetLevel("high");
+  renderer_->SetQuality(RenderQuality::From(settings));
+  Render();
+  EXPECT_EQ(renderer_->sceneStats().meshesCulled, 0);
+  EXPECT_GT(renderer_->sceneStats().glows, 0);
+  EXPECT_EQ(renderer_->sceneStats().localLights, 6);
+
+  settings.SetLevel("medium");
+  settings.resolutionScale = 0.5f;
+  settings.drawDistance = 0.5f;
+  settings.localLights = 2;
+  settings.glows = false;
+  RenderQuality quality = RenderQuality::From(settings);
+  EXPECT_EQ(quality.level, QualityLevel::Medium);
+  EXPECT_FLOAT_EQ(quality.resolutionScale, RenderQuality::For(QualityLevel::Medium).resolutionScale * 0.5f);
+  renderer_->SetQuality(quality);
+  Render();
+  EXPECT_EQ(renderer_->sceneStats().meshesCulled, 1) << "the wall beyond half the distance is drawn";
+  EXPECT_EQ(renderer_->sceneStats().glows, 0);
+  EXPECT_EQ(renderer_->sceneStats().localLights, 2);
 }
 
 }  // namespace

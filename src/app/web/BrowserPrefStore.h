@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/PrefStore.h"
 
 namespace engine {
 class Logger;

@@ -8,8 +8,11 @@
 #include "game/hud/MessageManager.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(FlagFiller) { FlagFiller::instance = nullptr; }
 
 SP_REGISTER_COMPONENT(FlagFiller) {
   type.Field("Filler", &FlagFiller::Filler);
@@ -100,12 +103,14 @@ void FlagFiller::Update() {
   if (bar.fillAmount() <= kGrowsUpTo) bar.SetFillAmount(bar.fillAmount() + engine::Time::deltaTime() * kFillPerSecond);
 
   if (!CompleteLevelOnFill && !checkOnce && bar.fillAmount() >= kFullAt && isPlantingBomb) {
+    ++completedFills_;
     GameManager::Instance->LevelManagerObj->ActivateBombOnFill();
     gameObject().SetActive(false);  // empties the bar, so no event follows
     checkOnce = true;
   }
 
   if (bar.fillAmount() >= kFullAt && FillEvent) {
+    ++completedFills_;
     RaiseFlagFilled();
     FillEvent = false;
     gameObject().SetActive(false);  // empties the bar and arms the event again
