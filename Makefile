@@ -110,14 +110,17 @@ play-web: web
 
 # The loop scripts run by this build's end-to-end test, with the game for node in its place.
 # Left out under node: the store tests that need fork or setrlimit (which emscripten lacks)
-# or a second connection to the file (the browser build's SQLite holds its file alone).
+# or a second connection to the file (the browser build's SQLite holds its file alone);
+# and the campaign loop, whose bot finds no ways without a navigation mesh (the browser
+# build has no Recast/Detour) and stalls in mission 2.
 WEB_NODE_SKIPS := PrefStoreCrash.*:*StoreLockedByAnotherConnection*:*FailedWritesAreLogged*:*CannotBeSavedSaysSo*:*ABatchReachesTheFile*
+WEB_LOOP_SKIPS := *AFreshInstallWinsMissions*
 web-test: web configure
 	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node
 	@cmake --build $(BUILD) -j $(JOBS) --target sp_e2e_tests
 	@cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; }
 	build/web/node/sp_engine_core_tests --gtest_brief=1 --gtest_filter='-$(WEB_NODE_SKIPS)'
-	SP_GAME=$(CURDIR)/build/web/node/strikepoint $(BUILD)/tests/sp_e2e_tests --gtest_filter='PlayerLoop*'
+	SP_GAME=$(CURDIR)/build/web/node/strikepoint $(BUILD)/tests/sp_e2e_tests --gtest_filter='PlayerLoop*:-$(WEB_LOOP_SKIPS)'
 	node web/tests/run.mjs build/web/page
 
 bench-web: web-configure

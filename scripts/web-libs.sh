@@ -58,9 +58,11 @@ compile() {
   local out=$work/$name
   rm -rf "$out" && mkdir -p "$out"
   local objects=()
+  local count=0
   for file in "$@"; do
+    # Numbered: two folders of one library may hold files of the same name.
     local object
-    object=$out/$(basename "${file%.*}").o
+    object=$out/$((count++))-$(basename "${file%.*}").o
     objects+=("$object")
     "$compiler" $web_cflags "${flags[@]}" -c "$file" -o "$object" &
     # At most $jobs compilers at once.
@@ -91,12 +93,20 @@ EOF
 
 lib_sdl2() {
   fetch libsdl2
-  local build=$work/sdl2
-  rm -rf "$build"
-  emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$web_cflags" \
-    -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-  cmake --build "$build" -j "$jobs" >/dev/null
-  cmake --install "$build" >/dev/null
+  # SDL's own configuration for emscripten (include/SDL_config_emscripten.h) picks the back
+  # ends, so its CMake step, minutes of feature checks each linked by emcc, is not run:
+  # compiled are the common sources and the back ends that configuration names.
+  local dir files=("$src"/src/*.c)
+  for dir in atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
+    filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten libm loadso/dlopen \
+    locale locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2 \
+    render/software sensor sensor/dummy stdlib thread thread/generic timer timer/unix video \
+    video/emscripten video/yuv2rgb; do
+    files+=("$src/src/$dir"/*.c)
+  done
+  compile libSDL2 emcc -I"$src/include" -I"$src/src/video/khronos" -fno-strict-aliasing -Wno-everything -- "${files[@]}"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src"/include/*.h "$prefix/include/SDL2/"
 }
 
 lib_bullet() {
