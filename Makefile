@@ -111,10 +111,10 @@ play-web: web
 # The loop scripts run by this build's end-to-end test, with the game for node in its place.
 # Left out under node: the store tests that need fork or setrlimit (which emscripten lacks)
 # or a second connection to the file (the browser build's SQLite holds its file alone);
-# and the campaign loop, whose bot finds no ways without a navigation mesh (the browser
-# build has no Recast/Detour) and stalls in mission 2.
+# and, when the web libraries lack Recast/Detour, the campaign loop, whose bot finds no
+# ways without a navigation mesh and stalls in mission 2.
 WEB_NODE_SKIPS := PrefStoreCrash.*:*StoreLockedByAnotherConnection*:*FailedWritesAreLogged*:*CannotBeSavedSaysSo*:*ABatchReachesTheFile*
-WEB_LOOP_SKIPS := *AFreshInstallWinsMissions*
+WEB_LOOP_SKIPS = $(if $(wildcard $(WEB_LIBS)/prefix/lib/librecast.a),,*AFreshInstallWinsMissions*)
 web-test: web configure
 	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node
 	@cmake --build $(BUILD) -j $(JOBS) --target sp_e2e_tests

@@ -26,7 +26,7 @@ web_cflags="-O2"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=${JOBS:-$(nproc)}
 
-libraries=(headers sdl2 bullet imgui sqlite gtest)
+libraries=(headers sdl2 bullet recast imgui sqlite gtest)
 
 # --- Helpers -----------------------------------------------------------------------------
 
@@ -118,6 +118,26 @@ lib_bullet() {
   (cd "$src/src" && find . -name '*.h' -exec install -D -m 644 {} "$prefix/include/bullet/{}" \;)
 }
 
+# Navigation meshes: Recast, Detour, its crowd and tile cache in one archive, the headers in
+# one folder as Debian's librecast-dev has them. Its source package is not always to be
+# had from the archive; without it the browser build goes without navigation meshes.
+lib_recast() {
+  if ! (fetch recastnavigation); then
+    echo "web-libs: without Recast/Detour: in the browser the enemies steer straight at their targets" >&2
+    built=false
+    return
+  fi
+  fetch recastnavigation
+  local parts=(Recast Detour DetourCrowd DetourTileCache) includes=() files=() part
+  for part in "${parts[@]}"; do
+    includes+=(-I"$src/$part/Include")
+    files+=("$src/$part"/Source/*.cpp)
+  done
+  compile librecast em++ "${includes[@]}" -- "${files[@]}"
+  mkdir -p "$prefix/include/recastnavigation"
+  for part in "${parts[@]}"; do cp "$src/$part"/Include/*.h "$prefix/include/recastnavigation/"; done
+}
+
 lib_imgui() {
   fetch imgui
   compile libimgui em++ -I"$src" -- "$src/imgui.cpp" "$src/imgui_draw.cpp" "$src/imgui_tables.cpp" "$src/imgui_widgets.cpp"
@@ -181,7 +201,10 @@ for name in "${wanted[@]}"; do
   [[ -f $stamp && $(cat "$stamp") == "$print" ]] && continue
   echo "web-libs: building $name"
   start=$SECONDS
+  # A recipe whose source cannot be had says so (built=false) and is tried again next time.
+  built=true
   "lib_$name"
+  $built || continue
   echo "$print" >"$stamp"
   echo "web-libs: $name built in $((SECONDS - start)) s"
 done

@@ -31,9 +31,11 @@ function(sp_web_library target)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SP_WEB_LIBS}/include${ARG_INCLUDE}")
 endfunction()
 
-# Not here: Recast/Detour. Debian ships it compiled for this machine only, and its source
-# package cannot be fetched from the archive, so the browser build's navigation mesh is
-# src/kit/NavMeshWithoutDetour.cpp.
+# Recast/Detour only when scripts/web-libs.sh could fetch its source; without it the
+# navigation mesh is src/kit/NavMeshWithoutDetour.cpp (src/CMakeLists.txt).
+if(EXISTS "${SP_WEB_LIBS}/lib/librecast.a")
+  sp_web_library(recast LIBRARY librecast.a)
+endif()
 
 # tinygltf is a header the engine compiles itself (src/CMakeLists.txt looks for it).
 set(TINYGLTF_INCLUDE_DIR "${SP_WEB_LIBS}/include")

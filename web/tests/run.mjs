@@ -305,6 +305,28 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
 }
 
 {
+  // The enemies find the player, also in a build without navigation meshes (no Recast/Detour
+  // among the web libraries), where they steer straight at their target: a player standing
+  // still at the start of mission 18 is shot.
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const game = new Game(page);
+  await scenario('enemies', [
+    ['they reach a player who stands still and hurt them', async () => {
+      await game.open(`${origin}/?mission=18&scale=0.5`);
+      const start = await until('the level', async () => (await game.state())?.player);
+      const hurt = await until('the player to be hurt', async () => {
+        const now = await game.state();
+        return now.player && now.player.hitPoints < start.hitPoints ? now : null;
+      }, { timeout: 120000, every: 500 });
+      console.log(`  hurt after ${hurt.time.toFixed(1)} s of game time: ${Math.round(hurt.player.hitPoints)} of ${hurt.player.maximumHitPoints} hit points`);
+      await page.locator('#canvas').screenshot({ path: join(shots, 'phone-enemies.png') });
+    }],
+  ]);
+  await context.close();
+}
+
+{
   // Saved progress: a claim of the daily reward, then a reload and a new visit.
   const context = await browser.newContext(phone);
   const page = await context.newPage();

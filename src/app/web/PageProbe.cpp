@@ -42,7 +42,7 @@ json PlayerState(engine::Runtime& runtime) {
   if (players.empty()) return nullptr;
   kit::Player& player = *players.front();
   glm::vec3 position = player.transform().position();
-  json state = {{"position", {position.x, position.y, position.z}}};
+  json state = {{"position", {position.x, position.y, position.z}}, {"hitPoints", player.hitPoints}, {"maximumHitPoints", player.maximumHitPoints}};
   kit::WeaponSet* weapons = player.weaponSet();
   if (kit::Weapon* weapon = weapons != nullptr ? weapons->current() : nullptr) {
     state["rounds"] = weapon->roundsInMagazine;
