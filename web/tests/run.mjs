@@ -86,6 +86,8 @@ class Game {
     );
   }
   state() { return this.call('sp_probe_state'); }
+  // The state of SDL's audio context ('suspended' until the page may sound), or null before it is made.
+  audio() { return this.page.evaluate(() => (window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null)); }
   widget(path) { return this.call('sp_probe_widget', path); }
   pref(key) { return this.call('sp_probe_pref', key); }
 
@@ -218,6 +220,10 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
       await game.press('Canvas/Home/Play');
       await until('the mission list', async () => (await game.widget('Canvas/Missions'))?.active);
       await game.expectDrawn('phone-missions.png', 'the missions');
+    }],
+    // Headless Chromium lets a page sound before any tap, so only that the sound opens is seen here.
+    ['the sound device opens and runs', async () => {
+      await until('the sound to run', async () => (await game.audio()) === 'running', { timeout: 10000 });
     }],
     ['the first mission loads with the touch controls shown', async () => {
       await game.playFirstMission();
