@@ -3,12 +3,17 @@ zones, placed by the map's plan, the game controller, navigation, the map's look
 the HUD."""
 import math
 
-from common.scene import instance, obj, place, ref
+from common import sounds
+from common.scene import instance, material, obj, place, ref
 from levels.hud import level_canvas
 from levels.missions import (DEFEND, DEFEND_CAPTURE, DISPOSE, HEADSHOT, KILL, LEVEL_COUNT, MISSIONS, PLANT,
                              TIMED, TWO_STAGE)
+from levels.drones import drones_of, speed_controls, speed_slider
+from levels.minimap import map_camera
 from levels.player import player_instance
+from levels.triggers import TRAP_PROPS, TRAP_SECONDS, time_bomb
 from levels.vehicles import VEHICLES
+from levels.world import DRONE_SPEED
 from levels.zones import ZONE_SIZE
 
 
@@ -55,8 +60,11 @@ def level_group(world, plan, i, row, objectives):
     defend_at = None
     if kind in (DEFEND, DEFEND_CAPTURE):
         defend_at = plan.defends[i % len(plan.defends)]
+        # A defence alone has a booby trap by its flag, ticking while the flag is held.
+        trap = [time_bomb(f"trap{i}", 0, 2.2, TRAP_SECONDS, TRAP_PROPS)] if kind == DEFEND else None
+        assert all(world.clear(defend_at[0] + x, defend_at[1] + 2.2 + z, size / 2) for x, z, size in TRAP_PROPS)
         zones.append(instance(f"defendFlag{i}", "level/DefendFlag", f"DefendFlag{i}", [defend_at[0], 0, defend_at[1]],
-                              active=False))
+                              active=False, children=trap))
         fields.update(DefendFlag=True, FlagToDefend=ref(f"defendFlag{i}"), TimeToDefend=row["time"],
                       CompleteOnTimeOver=(kind == DEFEND))
         if kind == DEFEND_CAPTURE:
@@ -108,7 +116,9 @@ def level_group(world, plan, i, row, objectives):
             overrides = [{"component": "EnemyAI", "fields": {"waypoints": [ref(plan.patrol_id(spot)),
                                                                             ref(plan.patrol_id(target))]}}]
         yaw = math.degrees(math.atan2(start[0] - spot[0], start[1] - spot[1]))
-        enemies.append(instance(f"enemy{i}_{k}", f"level/{kind_name}", f"{kind_name}{k}", [spot[0], 0, spot[1]],
+        # The one posted by the map's checkpoint walks through its gate: the target it logs.
+        name = "Target1" if (spot[0], spot[1]) == plan.checkpoint_post else f"{kind_name}{k}"
+        enemies.append(instance(f"enemy{i}_{k}", f"level/{kind_name}", name, [spot[0], 0, spot[1]],
                                 [0, round(yaw), 0], overrides))
     return obj(f"level{i}", f"Level{i}", [{"type": "LevelManager", "fields": fields}], enemies, active=False)
 
@@ -125,6 +135,7 @@ class Plan:
         self.bombs = bombs
         self.defends = defends
         self.trucks = trucks  # (id, plant spot)
+        self.checkpoint_post = None  # the post whose patrol passes the map's checkpoint gate
         self.patrol_points = {}
         for s in starts:
             assert world.clear(s[0], s[1], 1.0), f"start {s} is not clear"
@@ -203,22 +214,58 @@ def look(sky, horizon, ground, fog, density, ambient, stars=0):
         "ambientIntensity": ambient, "starBrightness": stars}}])
 
 
+def fading(color, end_alpha=0):
+    return {"colorKeys": [{"color": color, "time": 0}, {"color": color, "time": 1}],
+            "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": end_alpha, "time": 1}]}
+
+
+def burst(id_, name, lifetime, speed, size, color, gravity, emission=None, radius=0.03):
+    """A particle system that only bursts when told (each shot's impact), in the world."""
+    return obj(id_, name, [
+        {"type": "ParticleSystem", "fields": {
+            "playOnAwake": False, "looping": False, "duration": 0.1, "emissionRate": 0, "burstCount": 0,
+            "startLifetime": lifetime, "startSpeed": speed, "startSize": size, "startColor": color,
+            "shapeRadius": radius, "gravityModifier": gravity, "maxParticles": 400,
+            "colorOverLifetimeEnabled": True, "colorOverLifetime": fading([1, 1, 1, 1])}},
+        {"type": "ParticleSystemRenderer", "fields": {"material": material(color, emission)}}])
+
+
+def level_sound():
+    """The level's music bed, where shots go and strike, and the saved volumes."""
+    return obj("sound", "Sound", [
+        sounds.audio(spatial=False, clip=sounds.clip("LevelBed", 24), loop=True, playOnAwake=True, bus="Music", volume=0.8),
+        {"type": "LevelSound"}], [
+        obj("shotEffects", "ShotEffects", [sounds.audio(near=3, far=150), {"type": "ShotEffects", "fields": {
+            "surfaceSound": sounds.clip("BulletImpact", 0.55), "bodySound": sounds.clip("BodyHit", 0.22),
+            "tracerTemplate": {"prefab": "level/Tracer"}, "holeTemplate": {"prefab": "level/BulletHole"},
+            "sparks": ref("impactSparks", "ParticleSystem"), "dust": ref("impactDust", "ParticleSystem"),
+            "puff": ref("hitPuff", "ParticleSystem")}}], [
+            burst("impactSparks", "Sparks", 0.25, 6, 0.05, [1, 0.8, 0.4, 1], 1, [3, 2, 0.8, 1]),
+            burst("impactDust", "Dust", 0.8, 1.2, 0.25, [0.55, 0.5, 0.42, 0.6], -0.05, radius=0.05),
+            burst("hitPuff", "Puff", 0.35, 1.5, 0.18, [0.55, 0.06, 0.05, 0.85], 0.6),
+        ])])
+
+
 def level_scene(world, plan, extras):
     objectives = []
     groups = [level_group(world, plan, i, MISSIONS[i], objectives) for i in range(LEVEL_COUNT)]
     first_start = plan.starts[0]
+    drones = drones_of(world)
     return {"objects": [
         controller(range(LEVEL_COUNT)),
         navigation(world),
-        obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
+        obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}],
+            [map_camera()]),
         player_instance([first_start[0], 0, first_start[1]], first_start[2]),
+        level_sound(),
         obj("world", "World", children=world.objects),
         *extras,
         plan.start_objects(),
         plan.patrol_objects(),
         obj("objectives", "Objectives", children=[o for o in objectives if o]),
         *groups,
-        level_canvas(),
+        speed_controls(drones),
+        level_canvas(pause_extra=speed_slider(drones, DRONE_SPEED)),
     ]}
 
 

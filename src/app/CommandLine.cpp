@@ -198,6 +198,7 @@ const char* UsageText() {
          "  --data-dir DIR           where the preference store, the log and settings.json live\n"
          "  --assets DIR             the asset folder (build.json, scenes/, prefabs/)\n"
          "  --check-assets [DIR]     load every scene and prefab of DIR (or of the asset folder),\n"
+         "                           and name every component that none of them carries;\n"
          "                           print every fault, exit 1 if there is one\n"
          "  --list-components        print every registered component type as JSON\n"
          "\n"

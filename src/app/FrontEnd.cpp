@@ -135,9 +135,9 @@ int FrontEnd::Run() {
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
     return 1;
   }
-  // Screenshots are pictures: no sound, and no waiting for a sound device.
+  // Screenshots are pictures: no sound, and no waiting for a sound device. The sound
+  // starts after the first frame is on screen, so making the sounds never delays it.
   std::unique_ptr<render::AudioOutput> audio;
-  if (!screenshot) audio = std::make_unique<render::AudioOutput>();
 
   auto ownedInput = std::make_unique<render::SdlInputSource>(window->size(), window->drawableSize());
   render::SdlInputSource& input = *ownedInput;
@@ -326,6 +326,10 @@ int FrontEnd::Run() {
       break;
     }
     window->Swap();
+    if (!audio && !screenshot) {
+      audio = std::make_unique<render::AudioOutput>();
+      log.Write(engine::LogLevel::Info, "sound ready " + std::to_string(static_cast<int>(Seconds(start) * 1000)) + " ms after start");
+    }
     if (frameLimit && framesDone >= *frameLimit) break;
 
     // Without vsync the frame rate is held to the display's (or the set cap).

@@ -12,6 +12,7 @@
 #include "engine/scene/AssetCheck.h"
 #include "engine/scene/ComponentListing.h"
 #include "engine/scene/DirectoryAssetFolder.h"
+#include "game/content/ComponentCoverage.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ int CheckAssets(const std::string& dir) {
   engine::Runtime runtime;  // in-memory preferences: a check touches no saved state
   engine::DirectoryAssetFolder folder(dir);
   std::vector<std::string> faults = engine::CheckAssets(runtime, folder);
+  for (const std::string& type : game::UncarriedComponents(folder))
+    faults.push_back("no scene or prefab carries the component " + type + ": no player meets it");
   for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
   if (faults.empty()) {
     std::printf("%s: every scene and prefab loads\n", dir.c_str());

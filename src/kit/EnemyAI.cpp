@@ -51,6 +51,10 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("movingShooterPenalty", &EnemyAI::movingShooterPenalty);
   type.Field("minimumAccuracy", &EnemyAI::minimumAccuracy);
   type.Field("fireSound", &EnemyAI::fireSound);
+  type.Field("muzzleFlash", &EnemyAI::muzzleFlash);
+  type.Field("meleeSound", &EnemyAI::meleeSound);
+  type.Field("footstepSound", &EnemyAI::footstepSound);
+  type.Field("strideLength", &EnemyAI::strideLength);
   type.Field("coverChance", &EnemyAI::coverChance);
   type.Field("coverSearchRadius", &EnemyAI::coverSearchRadius);
   type.Field("coverSeconds", &EnemyAI::coverSeconds);
@@ -150,6 +154,11 @@ void EnemyAI::HearShot(const glm::vec3& position) {
 
 void EnemyAI::Hurt(const glm::vec3& attackerPosition, bool byPlayer) {
   if (state_ == EnemyState::Dead) return;
+  glm::vec3 away = Flat(transform().position() - attackerPosition);
+  if (FlatLength(away) > 1e-3f) flinchAway_ = glm::normalize(away);
+  flinchLeft_ = kFlinchSeconds;
+  shotLeft_ = std::max(shotLeft_, kFlinchSeconds);
+  if (animator_ != nullptr) animator_->SetTrigger("Hit");
   if (byPlayer) {
     lastKnown_ = attackerPosition;
     sinceSeen_ = 0;
@@ -167,6 +176,10 @@ void EnemyAI::Hurt(const glm::vec3& attackerPosition, bool byPlayer) {
 }
 
 void EnemyAI::Kill() {
+  if (leaning_) transform().SetRotation(upright_);
+  leaning_ = false;
+  flinchLeft_ = 0;
+  if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
   EnterState(EnemyState::Dead);
   seesPlayer_ = false;
   Animate(0);
@@ -178,6 +191,12 @@ void EnemyAI::Update() {
   if (state_ == EnemyState::Dead) return;
   float dt = engine::Time::deltaTime();
   if (dt <= 0) return;
+  // The lean of a flinch is only a look: the mind works on the upright body.
+  if (leaning_) transform().SetRotation(upright_);
+  leaning_ = false;
+  if (flashFrames_ > 0 && --flashFrames_ == 0) {
+    if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
+  }
   ++frame_;
   stateTime_ += dt;
   moved_ = false;
@@ -212,6 +231,29 @@ void EnemyAI::Update() {
   }
   KeepOnGround(dt);
   Animate(moved_ ? speed : 0);
+  if (moved_) Step(speed, dt);
+  Flinch(dt);
+}
+
+void EnemyAI::Flinch(float dt) {
+  if (flinchLeft_ <= 0) return;
+  flinchLeft_ = std::max(flinchLeft_ - dt, 0.0f);
+  // The top of the body leans away from the blow and comes back.
+  float lean = 12 * std::sin(engine::Mathf::PI * flinchProgress());
+  glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), flinchAway_);
+  if (lean <= 0 || glm::length(axis) < 1e-4f) return;
+  upright_ = transform().rotation();
+  leaning_ = true;
+  transform().SetRotation(glm::angleAxis(glm::radians(lean), glm::normalize(axis)) * upright_);
+}
+
+void EnemyAI::Step(float speed, float dt) {
+  strideLeft_ -= speed * dt;
+  if (strideLeft_ > 0) return;
+  // Runners stride further and land harder.
+  float run = std::clamp((speed - patrolSpeed) / std::max(chaseSpeed - patrolSpeed, 0.1f), 0.0f, 1.0f);
+  strideLeft_ += strideLength * (1 + 0.5f * run);
+  if (audio_ != nullptr && footstepSound) audio_->PlayOneShot(footstepSound, 0.55f + 0.45f * run);
 }
 
 bool EnemyAI::Look(const Player& player) {
@@ -271,6 +313,7 @@ void EnemyAI::Attack(Player& player, float dt) {
     meleeLeft_ -= dt;
     if (meleeLeft_ <= 0) {
       meleeLeft_ = meleeInterval;
+      if (audio_ != nullptr && meleeSound) audio_->PlayOneShot(meleeSound);
       player.Damage(meleeDamage, &gameObject(), true);
     }
     return;
@@ -456,14 +499,27 @@ void EnemyAI::FireShot(const Player& player) {
   }
   glm::vec3 direction = glm::normalize(aimAt - muzzle);
   if (audio_ != nullptr && fireSound) audio_->PlayOneShot(fireSound);
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(muzzle, direction, shotRange, static_cast<std::uint32_t>(sightMask), &hit)) return;
-  engine::GameObject& struck = *hit.gameObject();
-  if (Player* victim = struck.GetComponentInParent<Player>()) {
-    victim->Damage(shotDamage, &gameObject(), false);
-  } else if (Enemy* other = struck.GetComponentInParent<Enemy>(); other != nullptr && other != enemy_) {
-    other->Damage(shotDamage, direction, position, &gameObject(), false, false);
+  if (engine::GameObject* flash = muzzleFlash.get()) {
+    flash->SetActive(true);
+    flashFrames_ = 2;
   }
+  engine::RaycastHit hit;
+  // Every other shot of a burst shows its tracer: the player sees where fire comes from.
+  ShotTrace trace{muzzle, muzzle + direction * shotRange, -direction, ShotEnd::Nothing, false, burstLeft_ % 2 == 1};
+  if (engine::Physics::Raycast(muzzle, direction, shotRange, static_cast<std::uint32_t>(sightMask), &hit)) {
+    trace.to = hit.point;
+    trace.normal = hit.normal;
+    trace.end = ShotEnd::Surface;
+    engine::GameObject& struck = *hit.gameObject();
+    if (Player* victim = struck.GetComponentInParent<Player>()) {
+      trace.end = ShotEnd::Player;
+      victim->Damage(shotDamage, &gameObject(), false);
+    } else if (Enemy* other = struck.GetComponentInParent<Enemy>(); other != nullptr && other != enemy_) {
+      trace.end = ShotEnd::Body;
+      other->Damage(shotDamage, direction, position, &gameObject(), false, false);
+    }
+  }
+  battlefield_->ReportShot(trace);
 }
 
 bool EnemyAI::FindCover(const glm::vec3& threat) {

@@ -1,8 +1,9 @@
 // An enemy's mind: it idles or patrols its waypoints until it sees the player (within
 // its sight range and view cone, with a clear line of sight) or hears the player's
 // shots; then it chases, and attacks in hitscan bursts whose accuracy falls with
-// distance and movement, or with a melee blow at close range. When hurt it may run for
-// cover nearby before fighting on.
+// distance and movement, or with a melee blow at close range. When hurt it flinches
+// (leans away from the blow and holds its fire a moment) and may run for cover nearby
+// before fighting on. Its shots flash at the muzzle and sound from where it stands.
 //
 // It finds its way (to waypoints, the player, cover) along the level's NavigationGrid
 // when the scene has one, re-planning as its goal moves; without a grid, or where the
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -43,12 +45,17 @@ SP_ENUM_NAMES(EnemyState, {EnemyState::Idle, "Idle"}, {EnemyState::Patrol, "Patr
 
 class EnemyAI final : public engine::Component {
  public:
+  /// Seconds a flinch lasts; the enemy's next shot waits at least this long.
+  static constexpr float kFlinchSeconds = 0.25f;
+
   // --- State --------------------------------------------------------------------------------
   EnemyState state() const { return state_; }
   /// The player was in sight at the last look.
   bool seesPlayer() const { return seesPlayer_; }
   /// Where the player was last seen or heard.
   const glm::vec3& lastKnownPosition() const { return lastKnown_; }
+  /// 0 to 1 through a flinch from a hit; 0 when none is under way.
+  float flinchProgress() const { return flinchLeft_ > 0 ? 1 - flinchLeft_ / kFlinchSeconds : 0.0f; }
 
   // --- Events ---------------------------------------------------------------------------------
   /// A shot of the player at position: heard when within hearingRange.
@@ -107,6 +114,13 @@ class EnemyAI final : public engine::Component {
   float movingShooterPenalty = 0.15f;
   float minimumAccuracy = 0.05f;
   engine::AudioClip fireSound;
+  /// Shown for the frame of a shot and the next.
+  engine::Ref<engine::GameObject> muzzleFlash;
+  /// A melee blow.
+  engine::AudioClip meleeSound;
+  engine::AudioClip footstepSound;
+  /// Metres between footsteps at a walk; a run takes longer strides.
+  float strideLength = 1.4f;
 
   // --- Fields: cover ------------------------------------------------------------------------
   /// Chance (0 to 1) that a hit sends the enemy to cover, when cover is near.
@@ -147,6 +161,8 @@ class EnemyAI final : public engine::Component {
   void TurnTowards(const glm::vec3& point, float dt);
   void KeepOnGround(float dt);
   void FireShot(const Player& player);
+  void Step(float speed, float dt);
+  void Flinch(float dt);
   bool FindCover(const glm::vec3& threat);
   void Animate(float speed);
 
@@ -181,6 +197,13 @@ class EnemyAI final : public engine::Component {
   float shotLeft_ = 0;
   int burstLeft_ = 0;
   float meleeLeft_ = 0;
+  float strideLeft_ = 0;  // metres to the next footstep
+  int flashFrames_ = 0;
+  // A flinch: how long it has left, which way it leans, and the rotation it leans from.
+  float flinchLeft_ = 0;
+  glm::vec3 flinchAway_{0, 0, 1};
+  glm::quat upright_{1, 0, 0, 0};
+  bool leaning_ = false;
   // Cover.
   glm::vec3 cover_{0};
   float coverReadyAt_ = 0;

@@ -1,5 +1,5 @@
 // The UI's sprites by name: a few built-in shapes drawn at start-up ("Knob" or "Circle",
-// "Ring", "Checkmark", "Reticle", "Arrow", and the rounded panels "UISprite" and
+// "Ring", "Checkmark", "Reticle", "Arrow", "Vignette", and the rounded panels "UISprite" and
 // "Background"), and PNG files under assets/sprites/<name>.png read on first use. A name
 // that is neither is reported once and the image draws as a plain rectangle.
 #pragma once

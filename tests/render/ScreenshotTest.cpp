@@ -313,7 +313,7 @@ TEST_F(ScreenshotTest, EachMapShowsItsLitSceneUnderItsOwnSkyWithTheHud) {
       EXPECT_GT(inked, 4) << "no letters drawn";
     }
     // The mini-map's ring in its corner.
-    MinimapView::Layout mapView = MinimapView::Arrange({kWidth, kHeight});
+    MinimapView::Layout mapView = MinimapView::Locate(harness.runtime(), {kWidth, kHeight});
     Pixel rim = At(static_cast<int>(mapView.centre.x + mapView.radius - 1), kHeight - 1 - static_cast<int>(mapView.centre.y));
     EXPECT_GT(rim.g, rim.r + 20) << "no mini-map";
 

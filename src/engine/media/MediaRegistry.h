@@ -1,6 +1,7 @@
 // The enabled cameras, lights, mesh and model renderers, particle systems, decals, audio
-// sources and render settings of a runtime, in the order they were enabled: what the renderer and the audio output walk
-// each frame, and where Camera::main looks.
+// sources, audio listeners and render settings of a runtime, in the order they were
+// enabled: what the renderer and the audio output walk each frame, and where Camera::main
+// looks.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioSource;
 class Camera;
 class Decal;
@@ -34,6 +36,8 @@ class MediaRegistry final : public System {
   const std::vector<Decal*>& decals() const { return decals_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
   const std::vector<AudioSource*>& audioSources() const { return audioSources_; }
+  /// The first enabled listener, or null.
+  const AudioListener* activeListener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
   /// The first enabled render settings, or null.
   const RenderSettings* activeRenderSettings() const { return renderSettings_.empty() ? nullptr : renderSettings_.front(); }
 
@@ -52,6 +56,8 @@ class MediaRegistry final : public System {
   void Remove(ParticleSystem& system) { std::erase(particleSystems_, &system); }
   void Add(AudioSource& source) { Join(audioSources_, source); }
   void Remove(AudioSource& source) { std::erase(audioSources_, &source); }
+  void Add(AudioListener& listener) { Join(listeners_, listener); }
+  void Remove(AudioListener& listener) { std::erase(listeners_, &listener); }
   void Add(RenderSettings& settings) { Join(renderSettings_, settings); }
   void Remove(RenderSettings& settings) { std::erase(renderSettings_, &settings); }
 
@@ -68,6 +74,7 @@ class MediaRegistry final : public System {
   std::vector<Decal*> decals_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<AudioSource*> audioSources_;
+  std::vector<AudioListener*> listeners_;
   std::vector<RenderSettings*> renderSettings_;
 };
 

@@ -137,7 +137,7 @@ void GameManager::BuildMission() {
     if (group == nullptr) continue;
     if (static_cast<int>(i) == currentLevel_) {
       group->SetActive(true);
-      hero.hitPoints = 100.0f + 10.0f * static_cast<float>(i);
+      hero.hitPoints = hero.maximumHitPoints = 100.0f + 10.0f * static_cast<float>(i);
     } else {
       group->SetActive(false);
     }
