@@ -37,10 +37,13 @@ void DamageIndicator::LateUpdate() {
   if (player->lastDamageTime() != seenDamageAt_ && player->lastDamageTime() >= 0) {
     seenDamageAt_ = player->lastDamageTime();
     // A hit from where an arrow already points renews it; another side takes the next.
-    size_t slot = next_;
+    size_t slot = slots_.size();
     for (size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].left > 0 && glm::distance(slots_[i].from, player->lastDamageFrom()) < 2) slot = i;
-    if (slot == next_) next_ = (next_ + 1) % slots_.size();
+    if (slot == slots_.size()) {
+      slot = next_;
+      next_ = (next_ + 1) % slots_.size();
+    }
     slots_[slot].from = player->lastDamageFrom();
     slots_[slot].left = kShowSeconds;
   }
