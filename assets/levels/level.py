@@ -5,6 +5,7 @@ import math
 
 from common import sounds
 from common.scene import instance, material, obj, place, ref
+from levels.enemies import ENEMY_KINDS
 from levels.hud import level_canvas
 from levels.missions import (DEFEND, DEFEND_CAPTURE, DISPOSE, HEADSHOT, KILL, LEVEL_COUNT, MISSIONS, PLANT,
                              TIMED, TWO_STAGE)
@@ -48,6 +49,23 @@ def enemy_kinds(row):
 
 def distance(a, b):
     return math.hypot(a[0] - b[0], a[1] - b[1])
+
+
+# What the kit's enemy mind has when a kind leaves a number out.
+AI_DEFAULTS = {"accuracy": 0.85, "shotDamage": 6, "meleeDamage": 15, "reactionSeconds": 0.5, "aggression": 1}
+
+
+def fighting_fields(kind_name, row, hunter):
+    """An enemy's fighting numbers on the mission's curve: its kind's, scaled by the row."""
+    kind = dict(AI_DEFAULTS, **ENEMY_KINDS[kind_name]["ai"])
+    fields = {"accuracy": round(kind["accuracy"] * row["accuracy"], 3),
+              "shotDamage": round(kind["shotDamage"] * row["damage"], 2),
+              "meleeDamage": round(kind["meleeDamage"] * row["damage"], 2),
+              "reactionSeconds": round(kind["reactionSeconds"] * row["reaction"], 3),
+              "aggression": round(kind["aggression"] * row["aggression"], 3)}
+    if hunter:
+        fields["huntsFromStart"] = True
+    return fields
 
 
 def level_group(world, plan, i, row, objectives):
@@ -108,13 +126,12 @@ def level_group(world, plan, i, row, objectives):
     enemies = []
     for k, (kind_name, spot) in enumerate(zip(kinds, spots)):
         target = spot[2] if len(spot) > 2 else None
-        overrides = None
+        ai = fighting_fields(kind_name, row, hunter=k < row["hunters"])
         if defend_at is not None:
-            overrides = [{"component": "EnemyAI", "fields": {"waypoints": [ref(plan.patrol_id(defend_at)),
-                                                                            ref(plan.patrol_id(spot))]}}]
+            ai["waypoints"] = [ref(plan.patrol_id(defend_at)), ref(plan.patrol_id(spot))]
         elif target is not None:
-            overrides = [{"component": "EnemyAI", "fields": {"waypoints": [ref(plan.patrol_id(spot)),
-                                                                            ref(plan.patrol_id(target))]}}]
+            ai["waypoints"] = [ref(plan.patrol_id(spot)), ref(plan.patrol_id(target))]
+        overrides = [{"component": "EnemyAI", "fields": ai}]
         yaw = math.degrees(math.atan2(start[0] - spot[0], start[1] - spot[1]))
         # The one posted by the map's checkpoint walks through its gate: the target it logs.
         name = "Target1" if (spot[0], spot[1]) == plan.checkpoint_post else f"{kind_name}{k}"
@@ -195,23 +212,30 @@ class Plan:
         return obj("starts", "PlayerStarts", children=objects)
 
 
-# Half a metre a cell, as fine as the walkers' own radius: the bake, when the level's
-# first frame starts, takes about 10 ms of the 50 ms a level may take to load.
-CELL_SIZE = 0.5
+# Voxels of 0.4 m across (a walker's radius) and 0.1 m up: fine enough for the gaps between crates, coarse
+# enough that the build, when the level's first frame starts, stays well inside the
+# 50 ms a level may take to load.
+CELL_SIZE = 0.4
 
 
 def navigation(world, top=12):
-    """The grid the bot and the enemies' chase walk on, baked from the static colliders
-    over the whole map (roofs and platforms up to top metres included)."""
-    return obj("navigation", "Navigation", [{"type": "NavigationGrid", "fields": {
+    """The mesh the bot and the enemies walk on, built from the static colliders over the
+    whole map (roofs and platforms up to top metres included)."""
+    return obj("navigation", "Navigation", [{"type": "NavMesh", "fields": {
         "boundsMin": [-world.half_x - 1, -1, -world.half_z - 1], "boundsMax": [world.half_x + 1, top, world.half_z + 1],
         "cellSize": CELL_SIZE, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
 
 
-def look(sky, horizon, ground, fog, density, ambient, stars=0):
-    return obj("look", "RenderSettings", [{"type": "RenderSettings", "fields": {
-        "skyColor": sky, "horizonColor": horizon, "groundColor": ground, "fogColor": fog, "fogDensity": density,
-        "ambientIntensity": ambient, "starBrightness": stars}}])
+def look(sky, horizon, ground, fog, density, ambient, stars=0, clouds=0, moon=False, cloud_color=None):
+    fields = {"skyColor": sky, "horizonColor": horizon, "groundColor": ground, "fogColor": fog, "fogDensity": density,
+              "ambientIntensity": ambient, "starBrightness": stars}
+    if clouds:
+        fields["cloudCover"] = clouds
+    if cloud_color:
+        fields["cloudColor"] = cloud_color
+    if moon:
+        fields["moon"] = True
+    return obj("look", "RenderSettings", [{"type": "RenderSettings", "fields": fields}])
 
 
 def fading(color, end_alpha=0):

@@ -77,6 +77,12 @@ const Option kOptions[] = {
        o.autoplayTrace = true;
        return SetFlag<&Options::autoplay>(o, v);
      }},
+    {"--difficulty", Option::Value,
+     [](Options& o, std::string_view v) {
+       if (v != "easy" && v != "normal" && v != "hard") return Needs("--difficulty", "easy, normal or hard", v);
+       o.difficulty = v;
+       return std::string();
+     }},
     {"--dt", Option::Value,
      [](Options& o, std::string_view v) {
        auto seconds = ParseDecimal(v, kMinFrameSeconds, kMaxFrameSeconds);
@@ -203,6 +209,7 @@ const char* UsageText() {
          "  --list-components        print every registered component type as JSON\n"
          "\n"
          "headless runs and screenshots:\n"
+         "  --difficulty D           easy, normal or hard for this run, whatever the settings say\n"
          "  --dt S                   fixed frame time in seconds, 0.001 to 1 (default 1/60)\n"
          "  --script FILE            play a QA script (implies --headless), print OK or the first failure;\n"
          "                           the commands are in docs/qa.md\n"

@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentListing.h"
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "game/content/ComponentCoverage.h"
+#include "game/mission/Difficulty.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int CheckAssets(const std::string& dir) {
 
 int ListComponents() {
   engine::Runtime runtime;  // some components may reach the runtime while constructed
-  std::printf("%s\n", engine::ListComponents().dump(2).c_str());
+  std::printf("%s\n", engine::ListComponents().c_str());
   return 0;
 }
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.assetsDir.empty()) options.assetsDir = app::GameSession::DefaultAssetsDir(argv[0]);
+  if (!options.difficulty.empty()) game::Difficulty::Source() = [choice = options.difficulty] { return choice; };
   if (options.listComponents) return ListComponents();
   if (options.checkAssets) return CheckAssets(options.assetsDir);
   if (options.headless) return app::HeadlessRunner(options).Run();

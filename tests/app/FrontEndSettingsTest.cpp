@@ -68,12 +68,12 @@ TEST(FrontEndSettingsTest, ABadValueIsReportedAndKeepsItsDefaultWhileTheRestAppl
 
 TEST(FrontEndSettingsTest, TextThatIsNoSettingsGivesTheDefaultsAndOneLine) {
   const std::pair<std::string, std::string> cases[] = {
-      {R"({"width": 1e309})", "settings.json: expected JSON; number overflow parsing '1e309'"},
+      {R"({"width": 1e309})", "settings.json: expected JSON; syntax error at line 1, column 11: expected a number within the range of a double"},
       {std::string(100'000, '[') + std::string(100'000, ']'), "settings.json: /0/0/0/0"},
       {R"({"width": 800, "width": 900})", "settings.json: /width: expected each key once in an object"},
       {"[1, 2]", "settings.json: expected an object of settings, found a list of 2"},
-      {"", "settings.json: expected JSON; parse error at line 1, column 1"},
-      {"{\"width\": \"\xc3\"}", "settings.json: expected JSON; parse error at line 1, column 13: syntax error while parsing value - invalid string: ill-formed UTF-8"},
+      {"", "settings.json: expected JSON; syntax error at line 1, column 1: expected a value"},
+      {"{\"width\": \"\xc3\"}", "settings.json: expected JSON; syntax error at line 1, column 12: expected UTF-8 text in a string"},
   };
   for (const auto& [text, problem] : cases) {
     std::vector<std::string> problems;

@@ -20,8 +20,12 @@ namespace fs = std::filesystem;
 const std::string kGame = SP_BINARY_DIR "/strikepoint";
 constexpr int kMissions = 29;
 constexpr const char* kSeed = "7";
-// Coarser than a display's frame, to keep the table quick: two physics steps a frame.
+// Easy still asks something late in the campaign: a mission counts as winnable when the
+// bot wins it with one of these seeds (the first that wins ends the trial).
+constexpr const char* kWinnableSeeds[] = {"7", "8", "9"};
+// Coarser than a display's frame, to keep the runs quick: two physics steps a frame.
 constexpr const char* kFrameSeconds = "0.04";
+constexpr const char* kDisplayFrameSeconds = "0.016667";
 // From the end of a mission to its result panel, which is when the run stops.
 constexpr double kResultDelay = 2;
 // A mission under the address sanitiser takes a few seconds; this only stops a hung run.
@@ -78,9 +82,10 @@ class MissionRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(data_); }
 
-  testsupport::ProgramResult Run(int mission, bool autoplay, const char* frameSeconds = kFrameSeconds) {
-    std::vector<std::string> arguments = {kGame, "--headless", "--mission", std::to_string(mission), "--seed", kSeed,
-                                          "--dt", frameSeconds, "--data-dir", data_.string()};
+  testsupport::ProgramResult Run(int mission, bool autoplay, const char* frameSeconds = kFrameSeconds,
+                                 const char* difficulty = "normal", const char* seed = kSeed) {
+    std::vector<std::string> arguments = {kGame, "--headless", "--mission", std::to_string(mission), "--seed", seed,
+                                          "--dt", frameSeconds, "--data-dir", data_.string(), "--difficulty", difficulty};
     if (autoplay) arguments.push_back("--autoplay");
     return testsupport::RunProgram(arguments, {}, kTimeoutSeconds);
   }
@@ -90,11 +95,19 @@ class MissionRunTest : public ::testing::Test {
 
 class AutoplayTest : public MissionRunTest, public ::testing::WithParamInterface<int> {};
 
+// Every mission can be won: on easy at a display's frame rate, with one of a few fixed
+// seeds. On normal the bot is meant to lose now and then late in the campaign; make
+// balance measures how often over many seeds.
 TEST_P(AutoplayTest, TheBotWinsTheMission) {
   int mission = GetParam();
-  testsupport::ProgramResult run = Run(mission, true);
-  ASSERT_FALSE(run.timedOut);
-  Result result = ParseResult(run.out);
+  testsupport::ProgramResult run;
+  Result result;
+  for (const char* seed : kWinnableSeeds) {
+    run = Run(mission, true, kDisplayFrameSeconds, "easy", seed);
+    ASSERT_FALSE(run.timedOut) << "seed " << seed;
+    result = ParseResult(run.out);
+    if (result.outcome == "Mission Completed") break;
+  }
   ASSERT_TRUE(result.found) << Tail(run.out) << run.err;
   EXPECT_EQ(result.mission, mission);
   EXPECT_EQ(result.outcome, "Mission Completed") << Tail(run.out);
@@ -126,6 +139,21 @@ TEST_F(MissionRunTest, WithNobodyAtTheControlsATimedMissionRunsOutOfTime) {
   EXPECT_NE(popUp, std::string::npos);
   EXPECT_NE(frozen, std::string::npos);
   EXPECT_LT(popUp, frozen);
+}
+
+// Standing still in the open is no way to play: on the kill missions from mission 10 on,
+// the enemies come and finish a player who does nothing within half a minute.
+TEST_F(MissionRunTest, APlayerStandingStillDiesWithinHalfAMinuteFromMissionTen) {
+  for (int mission : {10, 18}) {
+    SCOPED_TRACE("mission " + std::to_string(mission));
+    testsupport::ProgramResult run = Run(mission, false);
+    ASSERT_FALSE(run.timedOut);
+    Result result = ParseResult(run.out);
+    ASSERT_TRUE(result.found) << Tail(run.out) << run.err;
+    EXPECT_EQ(result.outcome, "Mission Failed");
+    EXPECT_LE(result.seconds, 30 + kResultDelay + 0.5) << Tail(run.out);
+    EXPECT_NE(run.out.find("hit points 0 of"), std::string::npos) << Tail(run.out);
+  }
 }
 
 TEST_F(MissionRunTest, WhatTheBotEarnsIsNotSaved) {

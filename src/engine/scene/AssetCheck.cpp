@@ -7,16 +7,20 @@
 #include "engine/scene/JsonDocument.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneLoadError.h"
 
 namespace engine {
 
 namespace {
-std::shared_ptr<const JsonDocument> ReadDocument(const AssetFolder& folder, const std::string& path) {
+std::string ReadText(const AssetFolder& folder, const std::string& path) {
   std::string error;
   std::optional<std::string> text = folder.Read(path, error);
   if (!text) throw SceneLoadError(folder.Describe(path), "", error);
-  return JsonDocument::Parse(folder.Describe(path), *text);
+  return std::move(*text);
+}
+BuildList ReadBuildList(const AssetFolder& folder) {
+  return BuildList::Parse(*JsonDocument::Parse(folder.Describe("build.json"), ReadText(folder, "build.json")));
 }
 }  // namespace
 
@@ -26,11 +30,12 @@ std::vector<std::string> CheckAssets(Runtime& runtime, const AssetFolder& folder
   prefabs.SetFolder(&folder);
 
   try {
-    BuildList list = BuildList::Parse(*ReadDocument(folder, "build.json"));
+    BuildList list = ReadBuildList(folder);
     for (const BuildEntry& entry : list.entries()) {
       try {
         // Built and discarded with the builder: nothing wakes.
-        SceneBuilder builder(runtime, ReadDocument(folder, entry.path()), SceneBuilder::Kind::Scene, prefabs);
+        const std::string path = entry.path();
+        SceneBuilder builder(runtime, SceneFile::Parse(folder.Describe(path), ReadText(folder, path)), SceneBuilder::Kind::Scene, prefabs);
         builder.BuildAll();
       } catch (const SceneLoadError& error) {
         faults.push_back(error.what());
@@ -85,7 +90,7 @@ void CollectFileTypes(const AssetFolder& folder, const std::string& path, std::s
 std::set<std::string> CarriedComponentTypes(const AssetFolder& folder) {
   std::set<std::string> types;
   try {
-    BuildList list = BuildList::Parse(*ReadDocument(folder, "build.json"));
+    BuildList list = ReadBuildList(folder);
     for (const BuildEntry& entry : list.entries()) CollectFileTypes(folder, entry.path(), types);
   } catch (const SceneLoadError&) {
     // No build list: no scenes to look in.

@@ -27,19 +27,22 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Text.h"
+#include "game/GameHooks.h"
 #include "game/effects/BezierRandomSpline.h"
 #include "game/hud/PlayerManager.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
-#include "game/mission/GameHooks.h"
+#include "game/mission/Difficulty.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/objectives/FlagManager.h"
+#include "game/state/CrossSceneState.h"
 #include "game/tutorial/TutorialManager.h"
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
+#include "kit/EnemyAI.h"
 #include "kit/Hooks.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
 #include "minimap/MapDisplay.h"
@@ -77,7 +80,7 @@ std::string ReadFile(const fs::path& path) {
 class LevelScenesTest : public ::testing::Test {
  protected:
   LevelScenesTest() {
-    ResetStatics();
+    CrossSceneState::Reset();
     kit::Hooks::Get() = kit::Hooks{};
     GameHooks::Install();
     const fs::path assets = SP_SOURCE_DIR "/assets";
@@ -90,14 +93,7 @@ class LevelScenesTest : public ::testing::Test {
   }
   ~LevelScenesTest() override {
     kit::Hooks::Get() = kit::Hooks{};
-    ResetStatics();
-  }
-
-  static void ResetStatics() {
-    MainMenuManager::CurrentMission = 0;
-    MainMenuManager::AwardMissionSpec = 0;
-    MainMenuManager::IsNext = false;
-    GunSelection::SelectedGun = 0;
+    CrossSceneState::Reset();
   }
 
   /// Loads a level scene as the menu would for this mission and steps its first frame.
@@ -148,15 +144,15 @@ class LevelScenesTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  /// A way on the level's navigation grid from the player's start to a point, ending there.
+  /// A way on the level's navigation mesh from the player's start to a point, ending there.
   ::testing::AssertionResult Reachable(const glm::vec3& from, const glm::vec3& to, const std::string& what) {
-    kit::NavigationGrid* grid = kit::NavigationGrid::Current();
-    if (grid == nullptr || !grid->baked()) return ::testing::AssertionFailure() << "the level has no baked navigation grid";
+    kit::NavMesh* mesh = kit::NavMesh::Current();
+    if (mesh == nullptr || !mesh->baked()) return ::testing::AssertionFailure() << "the level has no navigation mesh";
     std::vector<glm::vec3> corners;
-    if (!grid->FindPath(from, to, corners))
+    if (!mesh->FindPath(from, to, corners))
       return ::testing::AssertionFailure() << what << " at (" << to.x << ", " << to.z << ") cannot be walked to";
     glm::vec3 end = corners.back();
-    if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f)
+    if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f || std::abs(end.y - to.y) > 0.5f)
       return ::testing::AssertionFailure() << "the way to " << what << " ends " << glm::distance(end, to) << " m short";
     return ::testing::AssertionSuccess();
   }
@@ -192,7 +188,7 @@ class LevelScenesTest : public ::testing::Test {
 
 // Every level index of both maps: the objective of its mission, its zones placed on open
 // ground and switched off until due, its player start, and its enemies and zones all
-// within walking reach of the start on the navigation grid (so inside the walls).
+// within walking reach of the start on the navigation mesh (so inside the walls).
 TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
   for (const char* scene : {"Level1", "Level2"}) {
     SCOPED_TRACE(scene);
@@ -274,6 +270,67 @@ TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
     EXPECT_LE(counts[1], 4u);
     EXPECT_GE(counts[28], 10u);
     for (size_t i = 2; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]) << "level index " << i;
+  }
+}
+
+// The enemies of the active level, as its mission starts them.
+std::vector<kit::EnemyAI*> ActiveEnemies(GameManager& mission) {
+  for (const auto& group : mission.LevelsEnemy)
+    if (group && group->activeSelf()) return group->GetComponentsInChildren<kit::EnemyAI>();
+  return {};
+}
+
+// The enemies' fight grows over the missions, and the chosen difficulty scales it again.
+TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
+  struct Fight {
+    float accuracy = 0, damage = 0, reaction = 0;
+    int hunters = 0;
+  };
+  auto riflemen = [&](int missionNumber, const char* difficulty) {
+    game::Difficulty::Source() = [difficulty] { return std::string(difficulty); };
+    Play(missionNumber < 10 ? "Level1" : "Level2", missionNumber);
+    game::Difficulty::Source() = nullptr;
+    Fight fight;
+    for (kit::EnemyAI* enemy : ActiveEnemies(mission())) {
+      fight.hunters += enemy->huntsFromStart ? 1 : 0;
+      if (enemy->role != kit::EnemyRole::Rifleman) continue;
+      fight.accuracy = enemy->accuracy;
+      fight.damage = enemy->shotDamage;
+      fight.reaction = enemy->reactionSeconds;
+    }
+    return fight;
+  };
+  Fight first = riflemen(2, "normal"), tenth = riflemen(10, "normal"), last = riflemen(29, "normal");
+  EXPECT_LT(first.accuracy, last.accuracy);
+  EXPECT_LT(first.damage, last.damage);
+  EXPECT_GT(first.reaction, last.reaction);
+  EXPECT_EQ(first.hunters, 0);
+  EXPECT_GT(tenth.hunters, 0) << "from mission 10 on some come looking for the player";
+  Fight easy = riflemen(15, "easy"), normal = riflemen(15, "normal"), hard = riflemen(15, "hard");
+  EXPECT_LT(easy.accuracy, normal.accuracy);
+  EXPECT_LT(normal.accuracy, hard.accuracy);
+  EXPECT_LT(easy.damage, normal.damage);
+  EXPECT_LT(normal.damage, hard.damage);
+  EXPECT_GT(easy.reaction, normal.reaction);
+  EXPECT_GT(normal.reaction, hard.reaction);
+}
+
+// The roofs, the watchtower and the container stack are walked to up their ramps.
+TEST_F(LevelScenesTest, RaisedPlacesAreReachedUpTheirRamps) {
+  struct Place {
+    const char* scene;
+    const char* what;
+    glm::vec3 at;
+  } places[] = {
+      {"Level1", "the watchtower's platform", {52, 5.15f, -48}},
+      {"Level1", "the headquarters' roof", {0, 5.1f, 8}},
+      {"Level2", "the office roof", {60, 5, 5}},
+      {"Level2", "the container stack", {14, 5.2f, 12}},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.what);
+    Play(place.scene, 2);
+    EXPECT_TRUE(Reachable(player().transform().position(), place.at, place.what));
   }
 }
 

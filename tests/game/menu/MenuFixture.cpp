@@ -6,12 +6,13 @@
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/menu/ScrollRectExtensions.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game::menutest {
 
@@ -22,24 +23,17 @@ std::string StandInLevel(std::string_view name) {
   return R"({"objects": [{"id": 1, "name": ")" + std::string(name) + R"(Marker"}]})";
 }
 
-void ResetCrossSceneChoice() {
-  MainMenuManager::CurrentMission = 0;
-  MainMenuManager::AwardMissionSpec = 0;
-  MainMenuManager::IsNext = false;
-  GunSelection::SelectedGun = 0;
-}
-
 }  // namespace
 
 MenuFixture::MenuFixture() {
-  ResetCrossSceneChoice();
+  CrossSceneState::Reset();
   Start();
 }
 
 MenuFixture::~MenuFixture() {
   harness_.reset();
   if (!storeDir_.empty()) std::filesystem::remove_all(storeDir_);
-  ResetCrossSceneChoice();
+  CrossSceneState::Reset();
 }
 
 const std::string& MenuFixture::ShippedMenuScene() {
@@ -83,7 +77,7 @@ void MenuFixture::Launch() {
 void MenuFixture::Relaunch() {
   ASSERT_FALSE(storeDir_.empty()) << "a relaunch keeps only what a SQLite store kept";
   harness_.reset();
-  ResetCrossSceneChoice();
+  CrossSceneState::Reset();
   Start();
   Launch();
 }
