@@ -273,7 +273,9 @@ int FrontEnd::Run() {
     if (mission && options_.autoplay && mission->Observe() != MissionRun::Outcome::Playing) {
       // The attract mode moves on to the next mission a while after each result.
       if (resultShownAt < 0) resultShownAt = Seconds(start);
-      if (Seconds(start) - resultShownAt > kAttractPause) {
+      // An advert over the result goes once its close control has appeared.
+      bool advertHolds = ads != nullptr && ads->overlay() && ads->overlay()->secondsUntilClosable > 0;
+      if (Seconds(start) - resultShownAt > kAttractPause && !advertHolds) {
         int next = mission->mission() % MissionRun::kMissionCount + 1;
         if (ads != nullptr && ads->overlay()) ads->Close();
         mission.emplace(session, next);

@@ -73,6 +73,11 @@ class InputSystem final : public System, public InputSink {
   void ClearAxes();
   const std::vector<AxisDefinition>& axes() const { return axes_; }
 
+  /// A controller stick or trigger now, -1 to 1 (0 to 1 for triggers).
+  float controllerAxis(ControllerAxis axis) const {
+    return axis == ControllerAxis::Count ? 0.0f : controllerAxes_[static_cast<size_t>(axis)];
+  }
+
   // --- Mouse ----------------------------------------------------------------------------------
   glm::vec2 mousePosition() const { return mousePosition_; }
   /// Motion this frame, in pixels.

@@ -32,6 +32,9 @@ class Toggle final : public Selectable {
   void OnEnable() override;
   void OnDisable() override;
   void OnPointerClick(const PointerEventData& event) override;
+  void OnSubmit() override {
+    if (IsInteractable()) SetIsOn(!isOn_);
+  }
 
  private:
   friend class ToggleGroup;

@@ -55,6 +55,16 @@ class GunSelection : public engine::Component {
   engine::Ref<engine::Slider> DamageS;
   engine::Ref<engine::Slider> AccuracyS;
   engine::Ref<engine::Slider> RangeS;
+  // What the player sees of the displayed gun (each may be left unset):
+  /// "EQUIPPED" for the gun the next level hands over, "OWNED" for another owned one,
+  /// "NEED 350 MORE" for one the balance cannot buy, "" otherwise.
+  engine::Ref<engine::Text> GunStatus;
+  /// The price and its caption: shown only while the displayed gun is not owned.
+  engine::Ref<engine::GameObject> PriceGroup;
+  /// One tab highlight per gun: the displayed gun's is shown, however it was reached.
+  std::vector<engine::Ref<engine::GameObject>> Tabs;
+  /// Says how many coins the refused purchase lacks.
+  engine::Ref<engine::Text> CoinsMissing;
 
   // --- State -------------------------------------------------------------------------------------
   engine::Ref<MainMenuManager> MenuManager;
@@ -65,6 +75,9 @@ class GunSelection : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  /// Keeps the status, price, tabs and missing coins in step with the displayed gun,
+  /// the choice and the balance (a rewarded video pays between frames).
+  void Update() override;
 
   // --- Operations bound in the scene ---------------------------------------------------------------
   /// Displays gun pid and moves the selection marker to it.
@@ -73,6 +86,9 @@ class GunSelection : public engine::Component {
   void GunSelBtn(std::string_view Pid);
   /// Marks the 1000-coin grant pending and asks for a rewarded video, which pays it.
   void Get1000Coins();
+
+  /// The status line for a gun: owned, chosen, its price and the balance.
+  static std::string StatusText(bool owned, bool equipped, int price, int balance);
 
  private:
   void GunsToggle();
