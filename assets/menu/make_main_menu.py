@@ -29,6 +29,10 @@ DIM = [0.7, 0.74, 0.8, 1]
 GOLD = [1, 0.82, 0.2, 1]
 HIGHLIGHT = [1, 0.85, 0.3, 0.45]
 OVERLAY = [0, 0, 0, 0.75]
+WHITE = [1, 1, 1, 1]
+GREEN = [0.35, 0.85, 0.45, 1]
+RED = [1, 0.4, 0.35, 1]
+ROUNDED = "UISprite"  # the built-in rounded panel
 
 
 # --- Building blocks -----------------------------------------------------------------------
@@ -40,16 +44,38 @@ def gun_click(command):
     return call("gunShop", "GunSelection", "GunSelBtn", command)
 
 
-def button(id_, name, caption, pos, size, on_click, color=BUTTON, font=34, active=True, children=()):
+def button_component(on_click, focus_first=False, on_select=None, target=None):
+    fields = {"onClick": on_click}
+    if target:
+        fields["targetGraphic"] = ref(target, "Image")
+    if focus_first:
+        fields["focusFirst"] = True
+    if on_select:
+        fields["onSelect"] = on_select
+    return {"type": "Button", "fields": fields}
+
+
+# Escape, a gamepad's B and a phone's back key press the reachable button marked so.
+CANCEL = {"type": "CancelButton"}
+
+
+def button(id_, name, caption, pos, size, on_click, color=BUTTON, font=34, active=True, children=(), focus_first=False,
+           cancel=False, anchor=None):
     caption_label = obj(id_ + "Label", "Label", [stretch(), text_component(caption, font)])
-    return obj(id_, name, [rect(pos, size), image(color), {"type": "Button", "fields": {"onClick": on_click}}],
-               [caption_label, *children], active)
+    components = [rect(pos, size, anchor), image(color, sprite=ROUNDED), button_component(on_click, focus_first)]
+    if cancel:
+        components.append(CANCEL)
+    return obj(id_, name, components, [caption_label, *children], active)
 
 
-def back_button(id_):
-    return obj(id_, "Back", [rect((110, -60), (180, 80), (0, 1)), image(BUTTON_DARK),
-                             {"type": "Button", "fields": {"onClick": [menu_click("BackClick")]}}],
-               [obj(id_ + "Label", "Label", [stretch(), text_component("BACK", 30)])])
+def back_button(id_, caption="BACK", name="Back"):
+    return button(id_, name, caption, (110, -60), (180, 80), [menu_click("BackClick")], BUTTON_DARK, 30, cancel=True,
+                  anchor=(0, 1))
+
+
+def icon(id_, name, sprite, pos, size, color=WHITE, active=True, anchor=None):
+    return obj(id_, name, [rect(pos, size, anchor), image(color, raycast=False, sprite=sprite, preserveAspect=True)],
+               active=active)
 
 
 def panel(id_, name, children, active=False, color=PANEL):
@@ -81,6 +107,12 @@ GUN_COUNT = 6
 # menu promises what the level asks.
 
 MISSIONS = [row["menuBrief"] for row in make_levels.MISSIONS]
+# Each mission's tile shows its map and what it asks.
+MAP_OF_MISSION = ["Map_Training"] + ["Map_Outpost"] * 8 + ["Map_Harbour"] * (MISSION_COUNT - 9)
+KIND_ICONS = {"kill": "Mission_Kill", "headshot": "Mission_HeadShot", "timed": "Mission_Timed",
+              "dispose": "Mission_Dispose", "plant": "Mission_Plant", "defend": "Mission_Defend",
+              "defend-capture": "Mission_Defend", "two-stage": "Mission_Capture"}
+KINDS = ["Mission_Capture"] + [KIND_ICONS[row["kind"]] for row in make_levels.MISSIONS[1:]]
 assert len(MISSIONS) == MISSION_COUNT
 AWARDS = [row["award"] for row in make_levels.MISSIONS]
 
@@ -101,8 +133,6 @@ PRICES = [0] + [sum(AWARDS[BUY_AFTER[g - 1]:BUY_AFTER[g]]) // 50 * 50 for g in r
 for g in range(1, GUN_COUNT):
     coins = sum(AWARDS[:BUY_AFTER[g]]) - sum(PRICES[:g])
     assert PRICES[g] <= coins < PRICES[g] + AWARDS[BUY_AFTER[g] - 1], (g, coins, PRICES)
-COLOURS = [[0.55, 0.55, 0.6, 1], [0.4, 0.65, 0.35, 1], [0.75, 0.45, 0.3, 1], [0.35, 0.55, 0.75, 1],
-           [0.85, 0.75, 0.3, 1], [0.6, 0.4, 0.7, 1]]
 
 
 def gun_row(g, weapon):
@@ -118,7 +148,7 @@ def gun_row(g, weapon):
                max(0.1, min(1.0, reach / 100))]
     pellets = f" x {weapon['pellets']}" if weapon.get("pellets", 1) > 1 else ""
     text = f"DAMAGE {weapon.get('damage', 20):g}{pellets}  |  {weapon.get('fireRate', 8):g} SHOTS/S"
-    return (weapon["displayName"].upper(), PRICES[g], *[round(r, 2) for r in ratings], text, COLOURS[g])
+    return (weapon["displayName"].upper(), PRICES[g], *[round(r, 2) for r in ratings], text, "Gun_" + weapon["displayName"])
 
 
 GUNS = [gun_row(g, w) for g, w in enumerate(kit_weapons())]
@@ -129,7 +159,7 @@ assert len(GUNS) == GUN_COUNT
 def home_panel():
     return panel("home", "Home", [
         label("homeTitle", "Title", "STRIKEPOINT", (0, 330), (1200, 160), 110, color=GOLD),
-        button("homePlay", "Play", "PLAY", (0, 90), (460, 120), [menu_click("Start")], font=48),
+        button("homePlay", "Play", "PLAY", (0, 90), (460, 120), [menu_click("Start")], font=48, focus_first=True),
         button("homeGuns", "Guns", "GUNS", (0, -50), (460, 100), [menu_click("PlayGunSel")], BUTTON_DARK),
         button("homeSettings", "Settings", "SETTINGS", (0, -170), (460, 100),
                [call("menu", "MainMenuManager", "ToggleMenus", ref("home")),
@@ -140,9 +170,7 @@ def home_panel():
         button("homeMoreGames", "MoreGames", "MORE GAMES", (680, -300), (360, 90), [menu_click("MoreGames")],
                BUTTON_DARK, 30),
         button("homeRateUs", "RateUs", "RATE US", (680, -410), (360, 90), [menu_click("RateUs")], BUTTON_DARK, 30),
-        obj("homeExit", "Exit", [rect((110, -60), (180, 80), (0, 1)), image(BUTTON_DARK),
-                                 {"type": "Button", "fields": {"onClick": [menu_click("BackClick")]}}],
-            [obj("homeExitLabel", "Label", [stretch(), text_component("EXIT", 30)])]),
+        back_button("homeExit", "EXIT", "Exit"),
     ], active=True)
 
 
@@ -164,23 +192,27 @@ def settings_panel():
 
 
 def gun_panel():
-    displays = [obj(f"gun{g}", f"Gun{g}", [rect((0, 0), (560, 240)), image(GUNS[g][6], raycast=False)],
-                    active=(g == 0)) for g in range(GUN_COUNT)]
-    selectors = []
+    displays = [icon(f"gun{g}", f"Gun{g}", GUNS[g][6], (0, 0), (600, 240), active=(g == 0)) for g in range(GUN_COUNT)]
+    tabs = []
     for g in range(GUN_COUNT):
-        highlight = obj(f"selector{g}", "Selected", [stretch(-6), image(HIGHLIGHT, raycast=False)], active=(g == 0))
-        selectors.append(obj(f"select{g}", f"Select{g}", [
-            rect((-375 + 150 * g, -350), (120, 80)), image(BUTTON_DARK),
-            {"type": "Button", "fields": {"onClick": [call("gunShop", "GunSelection", "SelectGun", g)]}}],
-            [highlight, obj(f"select{g}Label", "Label", [stretch(), text_component(str(g + 1), 34)])]))
+        # The marker of the last tab pressed stays as the shop keeps it; what shows is the
+        # tab of the gun on display, however it was reached.
+        marker = obj(f"selector{g}", "Selected", [stretch()], active=(g == 0))
+        viewing = obj(f"tab{g}", "Viewing", [stretch(-6), image(GOLD, raycast=False, sprite=ROUNDED)], active=(g == 0))
+        tabs.append(obj(f"select{g}", f"Select{g}", [
+            rect((-375 + 150 * g, -350), (120, 80)), image(BUTTON_DARK, sprite=ROUNDED),
+            button_component([call("gunShop", "GunSelection", "SelectGun", g)], target=f"select{g}Back")],
+            [viewing, marker, obj(f"select{g}Back", "Back", [stretch(4), image(BUTTON_DARK, raycast=False, sprite=ROUNDED)]),
+             obj(f"select{g}Label", "Label", [stretch(), text_component(str(g + 1), 34)])]))
     not_enough = obj("notEnoughCoins", "NotEnoughCoins", [stretch(), image(OVERLAY)], [
-        obj("notEnoughWindow", "Window", [rect((0, 0), (900, 420)), image(WINDOW)], [
-            label("notEnoughText", "Text", "NOT ENOUGH COINS", (0, 120), (800, 80), 50, color=GOLD),
-            label("notEnoughHint", "Hint", "Watch a video to get 1000 coins?", (0, 40), (800, 60), 30, color=DIM),
-            button("watchVideo", "WatchVideo", "WATCH VIDEO", (-200, -110), (340, 100),
-                   [call("gunShop", "GunSelection", "Get1000Coins"), gun_click("NoThanks")]),
-            button("noThanks", "NoThanks", "NO THANKS", (200, -110), (340, 100), [gun_click("NoThanks")],
-                   BUTTON_DARK),
+        obj("notEnoughWindow", "Window", [rect((0, 0), (900, 460)), image(WINDOW, sprite=ROUNDED)], [
+            label("notEnoughText", "Text", "NOT ENOUGH COINS", (0, 150), (800, 80), 50, color=GOLD),
+            label("coinsMissing", "Missing", "", (0, 75), (800, 50), 32),
+            label("notEnoughHint", "Hint", "Watch a video to get 1000 coins?", (0, 15), (800, 60), 30, color=DIM),
+            button("watchVideo", "WatchVideo", "WATCH VIDEO", (-200, -130), (340, 100),
+                   [call("gunShop", "GunSelection", "Get1000Coins"), gun_click("NoThanks")], focus_first=True),
+            button("noThanks", "NoThanks", "NO THANKS", (200, -130), (340, 100), [gun_click("NoThanks")],
+                   BUTTON_DARK, cancel=True),
         ]),
     ], active=False)
     ratings = []
@@ -192,16 +224,20 @@ def gun_panel():
     return panel("guns", "Guns", [
         label("gunShopTitle", "Title", "GUN SHOP", (0, 430), (800, 100), 72, color=GOLD),
         label("gunTitle", "GunTitle", GUNS[0][0], (0, 320), (900, 80), 50),
-        obj("gunDisplays", "GunDisplays", [rect((0, 120), (600, 280))], displays),
+        obj("gunDisplays", "GunDisplays", [rect((0, 120), (640, 280))], displays),
         button("gunPrev", "Prev", "<", (-480, 120), (120, 120), [gun_click("Prev")], BUTTON_DARK, 60),
         button("gunNext", "Next", ">", (480, 120), (120, 120), [gun_click("Next")], BUTTON_DARK, 60),
         *ratings,
-        label("gunPriceLabel", "PriceLabel", "PRICE", (260, -110), (200, 50), 28, "MiddleRight"),
-        label("gunPrice", "GunPrice", str(GUNS[0][1]), (480, -110), (200, 50), 36, "MiddleLeft", GOLD),
-        obj("selectorBar", "Selectors", [rect((0, 0), (0, 0))], selectors),
+        label("gunPriceLabel", "PriceLabel", "PRICE", (250, -110), (180, 50), 28, "MiddleRight"),
+        icon("gunPriceCoin", "PriceCoin", "Coin", (375, -110), (48, 48)),
+        label("gunPrice", "GunPrice", str(GUNS[0][1]), (520, -110), (220, 50), 36, "MiddleLeft", GOLD),
+        label("gunStatus", "GunStatus", "EQUIPPED", (400, -110), (440, 56), 40, "MiddleCenter", GREEN),
+        label("gunShortfall", "GunShortfall", "", (400, -165), (440, 44), 28, "MiddleCenter", RED),
+        obj("selectorBar", "Selectors", [rect((0, 0), (0, 0))], tabs),
         button("gunPlay", "PlayBtn", "PLAY", (660, -250), (320, 100),
-               [gun_click("GunSel"), menu_click("PlayMissionSel")], font=44),
-        button("gunBuy", "BuyBtn", "BUY", (660, -250), (320, 100), [gun_click("Buy")], font=44, active=False),
+               [gun_click("GunSel"), menu_click("PlayMissionSel")], font=44, focus_first=True),
+        button("gunBuy", "BuyBtn", "BUY", (660, -250), (320, 100), [gun_click("Buy")], font=44, active=False,
+               focus_first=True),
         button("freeCoins", "FreeCoins", "FREE 1000 COINS", (660, -380), (320, 90),
                [call("gunShop", "GunSelection", "Get1000Coins")], BUTTON_DARK, 28),
         back_button("gunsBack"),
@@ -209,42 +245,58 @@ def gun_panel():
     ])
 
 
+def mission_tile(i):
+    """A mission's button: its map, its number and what it asks; a lock while locked. The
+    label stays the third child, where the menu writes LEVEL 05 or LOCKED."""
+    number = f"{i + 1:02d}"
+    return obj(f"mission{i}", f"Mission{number}", [
+        rect((0, 0), (200, 200)), image(BUTTON_DARK, sprite=ROUNDED),
+        button_component([call("menu", "MainMenuManager", "MissionSelection", i)],
+                         on_select=[call("menu", "MainMenuManager", "MissionSelection", i)], target=f"mission{i}Back")], [
+        obj(f"missionSel{i}", "Selected", [stretch(-8), image(GOLD, raycast=False, sprite=ROUNDED)], active=False),
+        obj(f"mission{i}Back", "Back", [stretch(), image(BUTTON_DARK, raycast=False, sprite=ROUNDED)]),
+        obj(f"mission{i}Label", "Label", [rect((0, -72), (190, 44)), text_component("LOCKED", 26)]),
+        icon(f"mission{i}Map", "Map", MAP_OF_MISSION[i], (0, 22), (184, 104)),
+        obj(f"mission{i}Number", "Number", [rect((-58, 50), (64, 44)), image([0, 0, 0, 0.55], raycast=False,
+                                                                              sprite=ROUNDED)],
+            [obj(f"mission{i}NumberText", "Text", [stretch(), text_component(number, 30, color=GOLD)])]),
+        obj(f"mission{i}Kind", "Kind", [rect((64, 50), (48, 44)), image([0, 0, 0, 0.55], raycast=False, sprite=ROUNDED)],
+            [icon(f"mission{i}KindIcon", "Icon", KINDS[i], (0, 0), (34, 34))]),
+        obj(f"mission{i}Lock", "Lock", [stretch(), image([0.02, 0.03, 0.05, 0.6], raycast=False, sprite=ROUNDED)],
+            [icon(f"mission{i}LockIcon", "Icon", "Lock", (0, 20), (64, 64), DIM)], active=i > 0),
+    ])
+
+
 def mission_panel():
-    buttons = []
-    for i in range(MISSION_COUNT):
-        buttons.append(obj(f"mission{i}", f"Mission{i + 1:02d}", [
-            rect((0, 0), (200, 200)), image(BUTTON_DARK),
-            {"type": "Button", "fields": {"onClick": [call("menu", "MainMenuManager", "MissionSelection", i)]}}], [
-            obj(f"mission{i}Icon", "Icon", [rect((0, 20), (120, 100)), image(WINDOW, raycast=False)]),
-            obj(f"missionSel{i}", "Selected", [stretch(-8), image(HIGHLIGHT, raycast=False)], active=False),
-            obj(f"mission{i}Label", "Label", [rect((0, -65), (190, 50)),
-                                              text_component("LOCKED", 30)]),
-        ]))
-    mission_guns = [obj(f"missionGun{g}", f"Gun{g}", [rect((0, 0), (360, 150)), image(GUNS[g][6], raycast=False)],
-                        active=(g == 0)) for g in range(GUN_COUNT)]
+    mission_guns = [icon(f"missionGun{g}", f"Gun{g}", GUNS[g][6], (0, 0), (400, 160), active=(g == 0))
+                    for g in range(GUN_COUNT)]
     scroll = obj("missionList", "MissionList", [
-        rect((0, 250), (1700, 240)), image(WINDOW),
+        rect((0, 250), (1700, 240)), image(WINDOW, sprite=ROUNDED),
         {"type": "ScrollRect", "fields": {"content": ref("missionContent", "RectTransform"),
                                           "viewport": ref("missionViewport", "RectTransform"),
-                                          "horizontal": True, "vertical": False}}], [
+                                          "horizontal": True, "vertical": False,
+                                          # a wheel notch moves the list on by one tile and its gap
+                                          "scrollSensitivity": 220}}], [
         obj("missionViewport", "Viewport", [stretch(), {"type": "RectMask2D"}], [
             obj("missionContent", "Content", [
                 rect((0, 0), (0, 240), (0, 0.5), (0, 0.5), (0, 0.5)),
                 {"type": "HorizontalLayoutGroup", "fields": {"spacing": 20, "paddingLeft": 20, "paddingRight": 20,
                                                              "paddingTop": 20, "paddingBottom": 20,
-                                                             "fitContentSize": True}}], buttons)])])
+                                                             "fitContentSize": True}}],
+                [mission_tile(i) for i in range(MISSION_COUNT)])])])
     return panel("missions", "Missions", [
         label("missionsTitle", "Title", "SELECT MISSION", (0, 450), (900, 90), 64, color=GOLD),
         scroll,
         label("missionTitle", "MissionTitle", "MISSION 1", (-430, 60), (900, 80), 50, "MiddleLeft", GOLD),
         label("missionDesc", "MissionDesc", "", (-430, -70), (900, 170), 32, "UpperLeft"),
         label("awardLabel", "AwardLabel", "AWARD", (-780, -210), (200, 60), 32, "MiddleLeft", DIM),
-        label("missionCash", "MissionCash", str(AWARDS[0]), (-560, -210), (300, 60), 40, "MiddleLeft", GOLD),
+        icon("awardCoin", "AwardCoin", "Coin", (-655, -210), (50, 50)),
+        label("missionCash", "MissionCash", str(AWARDS[0]), (-500, -210), (240, 60), 40, "MiddleLeft", GOLD),
         obj("missionGuns", "MissionGuns", [rect((520, 20), (400, 170))], mission_guns),
         label("missionGun", "MissionGun", GUNS[0][0], (520, -100), (500, 60), 36),
         label("missionDamage", "MissionDamage", GUNS[0][5], (520, -160), (500, 50), 30, color=DIM),
         obj("messageBox", "MessageBox", [rect((0, -300), (1000, 60)),
-                                         text_component("", 34, color=[1, 0.4, 0.35, 1])], active=False),
+                                         text_component("", 34, color=RED)], active=False),
         button("missionPlay", "PlayBtn", "PLAY", (660, -420), (320, 100), [menu_click("PlayGunSel")], font=44),
         back_button("missionsBack"),
     ])
@@ -269,37 +321,59 @@ def quit_panel():
     return panel("quit", "Quit", [
         label("quitText", "Text", "DO YOU WANT TO QUIT?", (0, 120), (1200, 100), 60),
         button("quitYes", "Yes", "YES", (-220, -80), (320, 110), [menu_click("Yes")], BUTTON_DARK, 44),
-        button("quitNo", "No", "NO", (220, -80), (320, 110), [menu_click("No")], font=44),
+        button("quitNo", "No", "NO", (220, -80), (320, 110), [menu_click("No")], font=44, focus_first=True,
+               cancel=True),
     ])
 
 
 def top_bar():
+    # After the panels and the daily reward, so the balance and its changes show above them.
     return obj("topBar", "TopBar", [rect((-200, -60), (360, 80), (1, 1))], [
-        obj("coinIcon", "CoinIcon", [rect((-140, 0), (56, 56)), image(GOLD, raycast=False)]),
+        icon("coinIcon", "CoinIcon", "Coin", (-140, 0), (64, 64)),
         obj("totalCash", "TotalCash", [rect((40, 0), (280, 70)), text_component("0", 44, "MiddleLeft", GOLD)]),
+        obj("coinChange", "CoinChange", [rect((40, -70), (280, 60)), text_component("", 40, "MiddleLeft", GOLD),
+                                         {"type": "Animation", "fields": {"clip": "CoinRise",
+                                                                          "clips": [{"name": "CoinRise", "length": 1.4}]}},
+                                         {"type": "CoinPopup", "fields": {"Amount": ref("coinChange", "Text"),
+                                                                          "Sound": ref("coinSource", "AudioSource")}}],
+            active=False),
     ])
+
+
+def notice():
+    return obj("notice", "Notice", [rect((0, 60), (1100, 80), (0.5, 0)), image([0.05, 0.06, 0.08, 0.92],
+                                                                               raycast=False, sprite=ROUNDED)], [
+        obj("noticeText", "Text", [stretch(), text_component("", 34, color=RED)])], active=False)
 
 
 def daily_panel():
     days = []
     for d in range(4):
         days.append(obj(f"day{d}", f"Day{d + 1}", [
-            rect((-420 + 280 * d, 70), (240, 220)), image(BUTTON_DARK), {"type": "Button"}], [
-            obj(f"day{d}Label", "Label", [rect((0, 60), (220, 60)), text_component(f"DAY {d + 1}", 36)]),
-            obj(f"rewardText{d + 1}", "Amount", [rect((0, -40), (220, 70)),
-                                                 text_component(str(100 * (d + 1)), 44, color=GOLD)]),
+            rect((-420 + 280 * d, 90), (240, 220)), image(BUTTON_DARK, sprite=ROUNDED),
+            {"type": "Button", "fields": {"targetGraphic": ref(f"day{d}Back", "Image")}}], [
+            obj(f"day{d}Today", "Today", [stretch(-8), image(GOLD, raycast=False, sprite=ROUNDED)], active=False),
+            obj(f"day{d}Back", "Back", [stretch(), image(BUTTON_DARK, raycast=False, sprite=ROUNDED)]),
+            obj(f"day{d}Label", "Label", [rect((0, 70), (220, 50)), text_component(f"DAY {d + 1}", 34)]),
+            icon(f"day{d}Coin", "Coin", "Coin", (0, 5), (70, 70)),
+            obj(f"rewardText{d + 1}", "Amount", [rect((0, -65), (220, 60)),
+                                                 text_component(str(100 * (d + 1)), 40, color=GOLD)]),
+            obj(f"day{d}Check", "Claimed", [stretch(), image([0.05, 0.25, 0.1, 0.55], raycast=False, sprite=ROUNDED)],
+                [icon(f"day{d}CheckIcon", "Icon", "Checkmark", (0, 5), (110, 110), GREEN)], active=False),
         ]))
     return obj("dailyRewardPanel", "DailyRewardPanel", [stretch(), image(OVERLAY)], [
-        obj("dailyWindow", "Window", [rect((0, 0), (1300, 760)), image(WINDOW)], [
+        obj("dailyWindow", "Window", [rect((0, 0), (1300, 760)), image(WINDOW, sprite=ROUNDED)], [
             label("dailyTitle", "Title", "DAILY REWARD", (0, 300), (900, 100), 64, color=GOLD),
             *days,
             obj("claimButton", "ClaimButton", [
-                rect((0, -170), (380, 110)), image(BUTTON, sprite="DailyClaim"),
-                {"type": "Button", "fields": {"onClick": [call("daily", "RewardSystem", "giveTimePrize", 0)]}}],
-                [obj("claimLabel", "Label", [stretch(), text_component("CLAIM", 44)])]),
-            label("timeLeft", "TimeLeft", "00:00:00", (0, -280), (400, 60), 40, color=DIM),
+                rect((-150, -180), (380, 110)), image(WHITE, sprite="DailyClaim"),
+                button_component([call("daily", "RewardSystem", "giveTimePrize", 0)], focus_first=True)],
+                [obj("claimLabel", "Label", [rect((30, 0), (300, 110)), text_component("CLAIM", 40)])]),
+            label("timeLeftCaption", "TimeLeftCaption", "NEXT CLAIM IN", (210, -155), (300, 40), 26, "MiddleLeft",
+                  DIM),
+            label("timeLeft", "TimeLeft", "00:00:00", (210, -200), (300, 60), 44, "MiddleLeft"),
             button("dailyClose", "Close", "X", (580, 310), (90, 90), [call("daily", "RewardSystem", "close")],
-                   BUTTON_DARK, 44),
+                   BUTTON_DARK, 44, cancel=True),
         ]),
     ], active=False)
 
@@ -334,6 +408,9 @@ def menu_object():
         "StoreHost": "play.google.com",
         "StoreAccount": "Strikepoint Studio",
         "StorePackageId": "com.strikepoint.game",
+        "MissionLocks": [ref(f"mission{i}Lock") for i in range(MISSION_COUNT)],
+        "CoinChange": ref("coinChange", "CoinPopup"),
+        "Notice": ref("notice"),
     }}])
 
 
@@ -356,6 +433,11 @@ def gun_shop_object():
         "DamageS": ref("damageSlider", "Slider"),
         "AccuracyS": ref("accuracySlider", "Slider"),
         "RangeS": ref("rangeSlider", "Slider"),
+        "GunStatus": ref("gunStatus", "Text"),
+        "GunShortfall": ref("gunShortfall", "Text"),
+        "PriceParts": [ref("gunPriceLabel"), ref("gunPriceCoin"), ref("gunPrice")],
+        "Tabs": [ref(f"tab{g}") for g in range(GUN_COUNT)],
+        "CoinsMissing": ref("coinsMissing", "Text"),
     }}])
 
 
@@ -375,12 +457,17 @@ def daily_object():
         "TimeLeftDRS": ref("timeLeftDRS", "Text"),
         "delaTimeForPrize": 60,
         "DailyCash": 100,
+        "ClaimLabel": ref("claimLabel", "Text"),
+        "DayHighlights": [ref(f"day{d}Today") for d in range(4)],
+        "DayChecks": [ref(f"day{d}Check") for d in range(4)],
     }}])
 
 
 def audio_object():
     return obj("audio", "Audio", children=[
         obj("soundSource", "Sound", [{"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.5}}]),
+        obj("coinSource", "Coin", [{"type": "AudioSource", "fields": {
+            "clip": {"name": "Coin", "length": 0.6}, "playOnAwake": False}}]),
         obj("musicSource", "Music", [{"type": "AudioSource", "fields": {
             "clip": {"name": "MenuTheme", "length": 96}, "loop": True, "volume": 0.5}}]),
     ])
@@ -388,9 +475,10 @@ def audio_object():
 
 def canvas():
     return obj("canvas", "Canvas", [{"type": "Canvas", "fields": {
-        "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}}], [
+        "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}},
+        {"type": "NavigationGroup"}], [
         home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(), quit_panel(),
-        top_bar(), daily_panel()])
+        daily_panel(), top_bar(), notice()])
 
 
 scene = {"objects": [

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "adnet/HouseAdsSettings.h"
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
@@ -12,20 +13,43 @@
 #include "engine/scene/AssetCheck.h"
 #include "engine/scene/ComponentListing.h"
 #include "engine/scene/DirectoryAssetFolder.h"
+#include "render/ShippedAssets.h"
 
 namespace {
+
+// The house adverts' pictures are sprites too.
+void CheckAdvertPictures(const std::string& dir, const render::ShippedAssets& shipped, engine::AssetCheckResult& result) {
+  std::string relative = adnet::HouseAdsSettings::kDefaultPath;
+  relative.erase(0, std::string("assets/").size());
+  std::string path = dir + "/" + relative;
+  adnet::HouseAdsSettings settings;
+  try {
+    settings = adnet::HouseAdsSettings::Load(path);
+  } catch (const adnet::SettingsError& error) {
+    result.faults.push_back(error.what());
+    return;
+  }
+  for (size_t i = 0; i < settings.adverts.size(); ++i) {
+    const std::string& picture = settings.adverts[i].picture;
+    if (picture.empty()) continue;
+    result.names[engine::AssetKind::Sprite].insert(picture);
+    if (!shipped.Provides(engine::AssetKind::Sprite, picture))
+      result.faults.push_back(path + ": /adverts/" + std::to_string(i) + "/picture: no sprite \"" + picture + "\" (expected " +
+                              shipped.Sources(engine::AssetKind::Sprite) + ")");
+  }
+}
 
 int CheckAssets(const std::string& dir) {
   engine::Runtime runtime;  // in-memory preferences: a check touches no saved state
   engine::DirectoryAssetFolder folder(dir);
-  std::vector<std::string> faults = engine::CheckAssets(runtime, folder);
-  for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
-  if (faults.empty()) {
-    std::printf("%s: every scene and prefab loads\n", dir.c_str());
-    return 0;
-  }
-  std::printf("%s: %zu fault%s\n", dir.c_str(), faults.size(), faults.size() == 1 ? "" : "s");
-  return 1;
+  render::ShippedAssets shipped(dir);
+  engine::AssetCheckResult result = engine::CheckAssetFolder(runtime, folder, &shipped);
+  CheckAdvertPictures(dir, shipped, result);
+  for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
+  size_t faults = result.faults.size();
+  std::printf("%s: %s: %s\n", dir.c_str(), result.Summary().c_str(),
+              faults == 0 ? "no faults" : (std::to_string(faults) + (faults == 1 ? " fault" : " faults")).c_str());
+  return faults == 0 ? 0 : 1;
 }
 
 int ListComponents() {

@@ -74,7 +74,7 @@ const GpuMesh& MeshLibrary::LoadNamed(const std::string& name) {
     engine::Log::Warning("mesh \"" + name + "\" is not a valid asset name; drawing a box in its place");
     return named_[name] = box;
   }
-  std::string path = assetsDir_ + "/meshes/" + name + ".obj";
+  std::string path = assetsDir_ + "/" + FileFor(name);
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     engine::Log::Warning("mesh \"" + name + "\": cannot read " + path + "; drawing a box in its place");

@@ -38,6 +38,9 @@ class MeshLibrary {
   /// The mesh a renderer draws; at a coarser level, a round shape has fewer triangles.
   const GpuMesh& Get(engine::MeshShape shape, const std::string& meshName, int detailLevel = 0);
 
+  /// The file a named mesh is read from, relative to the asset folder.
+  static std::string FileFor(const std::string& name) { return "meshes/" + name + ".obj"; }
+
  private:
   static GpuMesh Upload(const MeshData& data);
   const GpuMesh& LoadNamed(const std::string& name);

@@ -3,6 +3,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -80,6 +82,8 @@ SpriteLibrary::SpriteLibrary(std::string assetsDir) : assetsDir_(std::move(asset
       }));
   sprites_["UISprite"] = Sprite{nullptr, {32, 32}, true};
   sprites_["Background"] = Sprite{nullptr, {32, 32}, true};
+  for (const char* name : kBuiltIn) assert(sprites_.contains(name) && "kBuiltIn names every shape drawn here");
+  assert(sprites_.size() == std::size(kBuiltIn));
 }
 
 SpriteLibrary::~SpriteLibrary() {
@@ -139,7 +143,7 @@ const Sprite* SpriteLibrary::Load(const std::string& name) {
     missing_[name] = true;
     return nullptr;
   }
-  std::string path = assetsDir_ + "/sprites/" + name + ".png";
+  std::string path = assetsDir_ + "/" + FileFor(name);
   int width = 0, height = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
   if (pixels == nullptr) {

@@ -39,11 +39,16 @@ const char* ArgKindName(ArgKind kind);
 using MethodArg = std::variant<std::monostate, std::string, int, float, bool, GameObject*>;
 ArgKind KindOf(const MethodArg& arg);
 
+/// What a text field names, for the asset check: a sprite, a mesh, a sound or an
+/// animation clip. Fields of the audio clip type name sounds without saying so.
+enum class AssetKind { None, Sprite, Mesh, Sound, AnimationClip };
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
   std::function<void(Component&, const nlohmann::json&, FieldReadContext&)> read;  // throws FieldError
   std::function<nlohmann::json(const Component&)> write;
+  AssetKind names = AssetKind::None;
 };
 
 struct MethodInfo {
@@ -176,6 +181,12 @@ class TypeBuilder {
   /// Takes over every field, method and routine of a registered base type.
   template <class Base>
   TypeBuilder& Inherits();
+
+  /// The field just declared names an asset of this kind.
+  TypeBuilder& NamesAsset(AssetKind kind) {
+    type_.fields_.back().names = kind;
+    return *this;
+  }
 
   TypeBuilder& SinglePerObject() {
     type_.singlePerObject_ = true;

@@ -61,7 +61,8 @@ SP_REGISTER_COMPONENT(GunSelection) {
   type.Field("AccuracyS", &GunSelection::AccuracyS);
   type.Field("RangeS", &GunSelection::RangeS);
   type.Field("GunStatus", &GunSelection::GunStatus);
-  type.Field("PriceGroup", &GunSelection::PriceGroup);
+  type.Field("GunShortfall", &GunSelection::GunShortfall);
+  type.Field("PriceParts", &GunSelection::PriceParts);
   type.Field("Tabs", &GunSelection::Tabs);
   type.Field("CoinsMissing", &GunSelection::CoinsMissing);
   type.Method("SelectGun", &GunSelection::SelectGun);
@@ -101,10 +102,14 @@ void GunSelection::Start() {
   SelectorsToggle();
 }
 
-std::string GunSelection::StatusText(bool owned, bool equipped, int price, int balance) {
-  if (owned) return equipped ? "EQUIPPED" : "OWNED";
-  if (balance < price) return "NEED " + engine::FormatDecimal(price - balance) + " MORE";
-  return "";
+std::string GunSelection::StatusText(bool owned, bool equipped) {
+  if (!owned) return "";
+  return equipped ? "EQUIPPED" : "OWNED";
+}
+
+std::string GunSelection::ShortfallText(bool owned, int price, int balance) {
+  if (owned || balance >= price) return "";
+  return "NEED " + engine::FormatDecimal(price - balance) + " MORE";
 }
 
 void GunSelection::Update() {
@@ -112,8 +117,9 @@ void GunSelection::Update() {
   bool owned = Owns(ActiveGun);
   int price = At(GunPrices, ActiveGun);
   int balance = Prefs::GetInt(SavedKeys::TotalCash);
-  if (engine::Text* status = GunStatus.get()) status->text = StatusText(owned, ActiveGun == SelectedGun, price, balance);
-  if (engine::GameObject* group = PriceGroup.get()) group->SetActive(!owned);
+  if (engine::Text* status = GunStatus.get()) status->text = StatusText(owned, ActiveGun == SelectedGun);
+  if (engine::Text* shortfall = GunShortfall.get()) shortfall->text = ShortfallText(owned, price, balance);
+  for (auto& part : PriceParts) part->SetActive(!owned);
   for (size_t i = 0; i < Tabs.size(); ++i) Tabs[i]->SetActive(static_cast<int>(i) == ActiveGun);
   if (engine::Text* missing = CoinsMissing.get())
     missing->text = balance < price ? "You need " + engine::FormatDecimal(price - balance) + " more coins." : "";

@@ -56,11 +56,13 @@ class GunSelection : public engine::Component {
   engine::Ref<engine::Slider> AccuracyS;
   engine::Ref<engine::Slider> RangeS;
   // What the player sees of the displayed gun (each may be left unset):
-  /// "EQUIPPED" for the gun the next level hands over, "OWNED" for another owned one,
-  /// "NEED 350 MORE" for one the balance cannot buy, "" otherwise.
+  /// In place of the price of an owned gun: "EQUIPPED" for the gun the next level hands
+  /// over, "OWNED" for another; "" for a gun not owned.
   engine::Ref<engine::Text> GunStatus;
-  /// The price and its caption: shown only while the displayed gun is not owned.
-  engine::Ref<engine::GameObject> PriceGroup;
+  /// Beside the price of a gun the balance cannot buy: "NEED 350 MORE"; "" otherwise.
+  engine::Ref<engine::Text> GunShortfall;
+  /// The price, its caption and its coin: shown only while the displayed gun is not owned.
+  std::vector<engine::Ref<engine::GameObject>> PriceParts;
   /// One tab highlight per gun: the displayed gun's is shown, however it was reached.
   std::vector<engine::Ref<engine::GameObject>> Tabs;
   /// Says how many coins the refused purchase lacks.
@@ -87,8 +89,9 @@ class GunSelection : public engine::Component {
   /// Marks the 1000-coin grant pending and asks for a rewarded video, which pays it.
   void Get1000Coins();
 
-  /// The status line for a gun: owned, chosen, its price and the balance.
-  static std::string StatusText(bool owned, bool equipped, int price, int balance);
+  /// What a gun's price line says: its status, or how many coins it lacks.
+  static std::string StatusText(bool owned, bool equipped);
+  static std::string ShortfallText(bool owned, int price, int balance);
 
  private:
   void GunsToggle();

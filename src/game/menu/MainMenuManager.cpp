@@ -150,19 +150,20 @@ void MainMenuManager::Update() {
   }
   shownCash_ = cash;
   cashShown_ = true;
-  if (engine::Text* notice = Notice.get(); notice != nullptr && notice->gameObject().activeSelf() &&
-                                           engine::Runtime::Current().time().unscaledTime >= noticeEndsAt_)
-    notice->gameObject().SetActive(false);
+  if (engine::GameObject* notice = Notice.get();
+      notice != nullptr && notice->activeSelf() && engine::Runtime::Current().time().unscaledTime >= noticeEndsAt_)
+    notice->SetActive(false);
 }
 
 void MainMenuManager::ShowNotice(const std::string& text) {
-  engine::Text* notice = Notice.get();
-  if (notice == nullptr) {
+  engine::GameObject* notice = Notice.get();
+  auto* line = notice != nullptr ? notice->GetComponentInChildren<engine::Text>(true) : nullptr;
+  if (line == nullptr) {
     engine::Log::Warning("menu notice: " + text);
     return;
   }
-  notice->text = text;
-  notice->gameObject().SetActive(true);
+  line->text = text;
+  notice->SetActive(true);
   noticeEndsAt_ = engine::Runtime::Current().time().unscaledTime + kNoticeSeconds;
 }
 

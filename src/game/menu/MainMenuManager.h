@@ -89,8 +89,9 @@ class MainMenuManager : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> MissionLocks;
   /// Pops up every change of the coin balance.
   engine::Ref<CoinPopup> CoinChange;
-  /// A line shown for a few seconds above every panel ("Could not open the store page").
-  engine::Ref<engine::Text> Notice;
+  /// A line shown for a few seconds above every panel ("Could not open the store page"),
+  /// in the Text on it or under it.
+  engine::Ref<engine::GameObject> Notice;
 
   // --- State ---------------------------------------------------------------------------------
   /// The selected mission's description, one entry per character, for the typewriter.

@@ -40,9 +40,9 @@ SP_REGISTER_COMPONENT(RewardSystem) {
   type.Field("DailyRewPanel", &RewardSystem::DailyRewPanel);
   type.Field("ClaimButton", &RewardSystem::ClaimButton);
   type.Field("DailyButtons", &RewardSystem::DailyButtons);
-  type.Field("Claim", &RewardSystem::Claim);
-  type.Field("Claimed", &RewardSystem::Claimed);
-  type.Field("NotReady", &RewardSystem::NotReady);
+  type.Field("Claim", &RewardSystem::Claim).NamesAsset(engine::AssetKind::Sprite);
+  type.Field("Claimed", &RewardSystem::Claimed).NamesAsset(engine::AssetKind::Sprite);
+  type.Field("NotReady", &RewardSystem::NotReady).NamesAsset(engine::AssetKind::Sprite);
   type.Field("TimeLeft", &RewardSystem::TimeLeft);
   type.Field("RewardText1", &RewardSystem::RewardText1);
   type.Field("RewardText2", &RewardSystem::RewardText2);

@@ -1,0 +1,367 @@
+#!/usr/bin/env python3
+"""Draws the menu's sprites into assets/sprites (Debian's python3-pil):
+
+    python3 assets/menu/make_menu_sprites.py [ASSETS_DIR]
+
+The coin, the lock, the daily reward's three claim states, a picture of each of the six
+shop guns, a thumbnail of each map and an icon per kind of mission. Each is drawn at four
+times its size and scaled down, so edges are smooth. Icons are white on transparent, for
+the scene to tint; pictures carry their own colours. Running it again writes the same
+files.
+"""
+import math
+import os
+import sys
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(HERE)
+OUT = os.path.join(ASSETS, "sprites")
+SS = 4  # supersampling
+
+
+def canvas(w, h):
+    return Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+
+
+def save(img, name):
+    w, h = img.size[0] // SS, img.size[1] // SS
+    img.resize((w, h), Image.LANCZOS).save(os.path.join(OUT, name + ".png"), optimize=True)
+
+
+def scaled(points, s=SS, dx=0, dy=0):
+    return [((x + dx) * s, (y + dy) * s) for x, y in points]
+
+
+def lerp(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(len(a)))
+
+
+def vertical_gradient(w, h, top, bottom):
+    """A w x h image (in supersampled pixels) fading from top to bottom."""
+    grad = Image.new("RGBA", (1, h))
+    for y in range(h):
+        grad.putpixel((0, y), lerp(top, bottom, y / max(1, h - 1)))
+    return grad.resize((w, h))
+
+
+def masked(fill, mask):
+    """fill (an image of the canvas's size) where mask is set, transparent elsewhere."""
+    out = Image.new("RGBA", fill.size, (0, 0, 0, 0))
+    out.paste(fill, (0, 0), mask)
+    return out
+
+
+def shape_mask(size, draw_fn):
+    mask = Image.new("L", size, 0)
+    draw_fn(ImageDraw.Draw(mask))
+    return mask
+
+
+# --- Coin, lock -------------------------------------------------------------------------------
+def coin():
+    n = 256
+    img = canvas(n, n)
+    c = n * SS / 2
+    d = ImageDraw.Draw(img)
+    r = c - 6 * SS
+    d.ellipse([c - r, c - r + 6 * SS, c + r, c + r + 6 * SS], fill=(150, 92, 10, 255))  # the edge seen below
+    d.ellipse([c - r, c - r, c + r, c + r], fill=(214, 150, 22, 255))
+    face = shape_mask(img.size, lambda m: m.ellipse([c - r * 0.86, c - r * 0.86, c + r * 0.86, c + r * 0.86], fill=255))
+    img.alpha_composite(masked(vertical_gradient(*img.size, (255, 226, 96, 255), (232, 160, 24, 255)), face))
+    d = ImageDraw.Draw(img)
+    d.ellipse([c - r * 0.72, c - r * 0.72, c + r * 0.72, c + r * 0.72], outline=(196, 128, 14, 255), width=5 * SS)
+    # A five-pointed star stamped in the middle.
+    star = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        rr = r * (0.46 if k % 2 == 0 else 0.19)
+        star.append((c + rr * math.cos(a), c + rr * math.sin(a)))
+    d.polygon([(x, y + 3 * SS) for x, y in star], fill=(190, 120, 12, 255))
+    d.polygon(star, fill=(255, 238, 150, 255))
+    # A gleam on the upper left.
+    gleam = shape_mask(img.size, lambda m: m.ellipse([c - r * 0.7, c - r * 0.8, c - r * 0.1, c - r * 0.45], fill=120))
+    img.alpha_composite(masked(Image.new("RGBA", img.size, (255, 255, 255, 255)), gleam.filter(ImageFilter.GaussianBlur(6 * SS))))
+    save(img, "Coin")
+
+
+def lock():
+    n = 128
+    img = canvas(n, n)
+    d = ImageDraw.Draw(img)
+    s = SS
+    d.arc([34 * s, 14 * s, 94 * s, 74 * s], 180, 360, fill=(255, 255, 255, 255), width=12 * s)
+    d.rectangle([34 * s, 44 * s, 46 * s, 62 * s], fill=(255, 255, 255, 255))
+    d.rectangle([82 * s, 44 * s, 94 * s, 62 * s], fill=(255, 255, 255, 255))
+    d.rounded_rectangle([22 * s, 58 * s, 106 * s, 118 * s], radius=12 * s, fill=(255, 255, 255, 255))
+    d.ellipse([56 * s, 72 * s, 72 * s, 88 * s], fill=(0, 0, 0, 0))
+    d.polygon(scaled([(59, 84), (69, 84), (72, 104), (56, 104)]), fill=(0, 0, 0, 0))
+    save(img, "Lock")
+
+
+# --- The daily reward's claim button ------------------------------------------------------------
+def claim_button(name, top, bottom, icon):
+    w, h = 380, 110
+    img = canvas(w, h)
+    body = shape_mask(img.size, lambda m: m.rounded_rectangle([0, 0, w * SS - 1, h * SS - 1], radius=22 * SS, fill=255))
+    img.alpha_composite(masked(vertical_gradient(*img.size, top, bottom), body))
+    shine = shape_mask(img.size, lambda m: m.rounded_rectangle([6 * SS, 5 * SS, (w - 6) * SS, h * SS * 0.46], radius=18 * SS, fill=60))
+    img.alpha_composite(masked(Image.new("RGBA", img.size, (255, 255, 255, 255)), shine))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([2 * SS, 2 * SS, (w - 2) * SS, (h - 2) * SS], radius=21 * SS, outline=(255, 255, 255, 90), width=3 * SS)
+    icon(d, 58 * SS, h * SS / 2, 30 * SS)
+    save(img, name)
+
+
+def gift(d, x, y, r):
+    white = (255, 255, 255, 235)
+    d.rounded_rectangle([x - r, y - r * 0.35, x + r, y + r], radius=r * 0.12, fill=white)
+    d.rounded_rectangle([x - r * 1.12, y - r * 0.75, x + r * 1.12, y - r * 0.3], radius=r * 0.1, fill=white)
+    ribbon = (200, 90, 20, 255)
+    d.rectangle([x - r * 0.16, y - r * 0.75, x + r * 0.16, y + r], fill=ribbon)
+    d.ellipse([x - r * 0.8, y - r * 1.25, x - r * 0.05, y - r * 0.7], outline=white, width=int(r * 0.2))
+    d.ellipse([x + r * 0.05, y - r * 1.25, x + r * 0.8, y - r * 0.7], outline=white, width=int(r * 0.2))
+
+
+def tick(d, x, y, r):
+    d.line([(x - r * 0.8, y), (x - r * 0.2, y + r * 0.6), (x + r * 0.9, y - r * 0.6)], fill=(255, 255, 255, 240),
+           width=int(r * 0.32), joint="curve")
+
+
+def clock(d, x, y, r):
+    white = (255, 255, 255, 220)
+    d.ellipse([x - r, y - r, x + r, y + r], outline=white, width=int(r * 0.2))
+    d.line([(x, y), (x, y - r * 0.62)], fill=white, width=int(r * 0.18))
+    d.line([(x, y), (x + r * 0.48, y + r * 0.2)], fill=white, width=int(r * 0.18))
+
+
+# --- Guns ---------------------------------------------------------------------------------------
+# Side views facing right in units of a 100 x 40 box: each part a polygon and a material.
+STEEL = ((92, 98, 108), (46, 50, 58))
+DARK = ((62, 66, 74), (30, 32, 38))
+POLY = ((78, 72, 64), (40, 36, 32))
+WOOD = ((160, 104, 58), (96, 58, 30))
+OLIVE = ((112, 118, 74), (60, 64, 38))
+TAN = ((176, 150, 106), (112, 92, 60))
+
+GUNS = {
+    "Pistol": [
+        (DARK, [(30, 12), (76, 12), (76, 19), (30, 19)]),                      # slide
+        (STEEL, [(30, 19), (72, 19), (70, 22), (44, 22), (40, 34), (30, 34), (30, 26)]),  # frame and grip
+        (POLY, [(31, 23), (42, 23), (39, 34), (30, 34)]),                      # grip panel
+        (DARK, [(44, 22), (52, 22), (52, 26), (46, 27)]),                      # trigger guard
+        (STEEL, [(72, 10), (75, 10), (75, 12), (72, 12)]),                     # front sight
+    ],
+    "Rifle": [
+        (POLY, [(4, 17), (22, 15), (26, 15), (26, 23), (10, 27), (4, 27)]),    # stock
+        (DARK, [(26, 14), (60, 14), (60, 22), (26, 22)]),                      # receiver
+        (STEEL, [(60, 15), (86, 15), (86, 19), (60, 19)]),                     # handguard
+        (DARK, [(86, 16), (98, 16), (98, 18), (86, 18)]),                      # barrel
+        (POLY, [(36, 22), (44, 22), (41, 32), (34, 32)]),                      # grip
+        (DARK, [(46, 22), (54, 22), (56, 34), (49, 35)]),                      # magazine
+        (STEEL, [(32, 11), (56, 11), (56, 14), (32, 14)]),                     # rail and sight
+    ],
+    "Shotgun": [
+        (WOOD, [(2, 17), (24, 15), (28, 15), (28, 22), (8, 28), (2, 28)]),     # stock
+        (STEEL, [(28, 14), (50, 14), (50, 21), (28, 21)]),                     # receiver
+        (DARK, [(50, 15), (99, 15), (99, 18), (50, 18)]),                      # barrel
+        (DARK, [(50, 18), (92, 18), (92, 20), (50, 20)]),                      # magazine tube
+        (WOOD, [(56, 18), (76, 18), (76, 23), (56, 23)]),                      # pump
+        (DARK, [(32, 21), (40, 21), (40, 25), (34, 26)]),                      # trigger guard
+    ],
+    "SMG": [
+        (DARK, [(10, 15), (26, 15), (26, 17), (12, 17), (12, 24), (10, 24)]),  # folding stock
+        (DARK, [(26, 13), (66, 13), (66, 22), (26, 22)]),                      # body
+        (STEEL, [(66, 15), (82, 15), (82, 19), (66, 19)]),                     # barrel shroud
+        (POLY, [(34, 22), (42, 22), (40, 32), (33, 32)]),                      # grip
+        (DARK, [(48, 22), (54, 22), (55, 38), (49, 38)]),                      # long magazine
+        (STEEL, [(30, 10), (40, 10), (40, 13), (30, 13)]),                     # sight
+    ],
+    "Sniper": [
+        (OLIVE, [(2, 17), (24, 15), (28, 16), (28, 24), (20, 26), (6, 28), (2, 28)]),  # stock
+        (OLIVE, [(28, 16), (58, 16), (58, 22), (28, 22)]),                     # body
+        (DARK, [(58, 17), (99, 17), (99, 19), (58, 19)]),                      # long barrel
+        (OLIVE, [(34, 22), (42, 22), (39, 31), (33, 31)]),                     # grip
+        (DARK, [(30, 9), (58, 9), (58, 14), (30, 14)]),                        # scope
+        (DARK, [(26, 8), (32, 8), (32, 15), (26, 15)]),                        # eyepiece
+        (DARK, [(56, 7), (62, 7), (62, 16), (56, 16)]),                        # objective
+        (STEEL, [(70, 19), (72, 19), (66, 31), (64, 31)]),                     # bipod leg
+    ],
+    "LMG": [
+        (TAN, [(2, 16), (22, 14), (26, 14), (26, 24), (8, 28), (2, 28)]),      # stock
+        (DARK, [(26, 12), (62, 12), (62, 23), (26, 23)]),                      # receiver
+        (STEEL, [(62, 14), (84, 14), (84, 20), (62, 20)]),                     # shroud
+        (DARK, [(84, 15), (99, 15), (99, 18), (84, 18)]),                      # barrel
+        (TAN, [(34, 23), (42, 23), (40, 32), (33, 32)]),                       # grip
+        (OLIVE, [(44, 23), (60, 23), (60, 34), (44, 34)]),                     # ammunition box
+        (STEEL, [(80, 20), (82, 20), (76, 33), (74, 33)]),                     # bipod leg
+        (STEEL, [(84, 20), (86, 20), (90, 33), (88, 33)]),
+        (DARK, [(30, 9), (44, 9), (44, 12), (30, 12)]),                        # feed cover
+    ],
+}
+
+
+def gun_picture(name, parts):
+    w, h = 1024, 410
+    img = canvas(w, h)
+    unit = w * SS / 100.0
+    top = (h * SS - 40 * unit) / 2
+    shadow = Image.new("L", img.size, 0)
+    sd = ImageDraw.Draw(shadow)
+    for _, points in parts:
+        sd.polygon([(x * unit + 1.2 * unit, y * unit + top + 1.6 * unit) for x, y in points], fill=150)
+    img.alpha_composite(masked(Image.new("RGBA", img.size, (0, 0, 0, 255)), shadow.filter(ImageFilter.GaussianBlur(2 * unit))))
+    for (light, dark), points in parts:
+        poly = [(x * unit, y * unit + top) for x, y in points]
+        ys = [p[1] for p in poly]
+        y0, y1 = min(ys), max(ys)
+        mask = shape_mask(img.size, lambda m: m.polygon(poly, fill=255))
+        # Light from above: each part shades from its top edge down, with a lit rim.
+        grad = Image.new("RGBA", img.size, dark + (255,))
+        band = vertical_gradient(img.size[0], max(1, int(y1 - y0)), tuple(min(255, c + 40) for c in light) + (255,), dark + (255,))
+        grad.paste(band, (0, int(y0)))
+        img.alpha_composite(masked(grad, mask))
+        edge = ImageChops.subtract(mask, mask.filter(ImageFilter.MinFilter(5)))
+        img.alpha_composite(masked(Image.new("RGBA", img.size, (18, 20, 24, 255)), edge))
+    save(img, "Gun_" + name)
+
+
+# --- Map thumbnails -----------------------------------------------------------------------------
+def map_thumbnail(name, sky_top, sky_bottom, ground, skyline, lights=(), moon=False, water=None):
+    w, h = 512, 288
+    img = Image.new("RGBA", (w * SS, h * SS))
+    img.paste(vertical_gradient(w * SS, h * SS, sky_top, sky_bottom), (0, 0))
+    d = ImageDraw.Draw(img)
+    horizon = int(h * SS * 0.68)
+    if moon:
+        d.ellipse([380 * SS, 34 * SS, 424 * SS, 78 * SS], fill=(236, 238, 220, 255))
+        for k in range(40):
+            x, y = (k * 97) % w, (k * 53) % int(horizon / SS * 0.8)
+            d.ellipse([x * SS, y * SS, x * SS + 3 * SS, y * SS + 3 * SS], fill=(220, 225, 240, 200))
+    else:
+        d.ellipse([392 * SS, 30 * SS, 452 * SS, 90 * SS], fill=(255, 244, 200, 255))
+    ground_img = vertical_gradient(w * SS, h * SS - horizon, ground[0], ground[1])
+    img.paste(ground_img, (0, horizon))
+    if water is not None:
+        img.paste(vertical_gradient(w * SS, int(h * SS * 0.12), water[0], water[1]), (0, horizon))
+    for colour, points in skyline:
+        d.polygon([(x * SS, y * SS) for x, y in points], fill=colour)
+    for x, y, r, colour in lights:
+        glow = shape_mask(img.size, lambda m: m.ellipse([(x - r * 3) * SS, (y - r * 3) * SS, (x + r * 3) * SS, (y + r * 3) * SS], fill=110))
+        img.alpha_composite(masked(Image.new("RGBA", img.size, colour), glow.filter(ImageFilter.GaussianBlur(r * SS * 1.5))))
+        d.ellipse([(x - r) * SS, (y - r) * SS, (x + r) * SS, (y + r) * SS], fill=colour)
+    save(img, name)
+
+
+def maps():
+    sil = (40, 44, 40, 255)
+    map_thumbnail("Map_Training", (120, 176, 230, 255), (206, 226, 240, 255), ((110, 150, 72, 255), (70, 104, 46, 255)), [
+        ((86, 104, 70, 255), [(0, 196), (60, 176), (140, 188), (220, 170), (300, 186), (380, 166), (512, 184), (512, 196)]),
+        ((150, 130, 90, 255), [(60, 200), (100, 168), (140, 200)]),                   # tent
+        ((130, 112, 78, 255), [(150, 200), (196, 160), (242, 200)]),
+        ((60, 60, 60, 255), [(330, 210), (334, 210), (334, 120), (330, 120)]),      # flag pole
+        ((60, 200, 90, 255), [(334, 122), (380, 132), (334, 144)]),                  # flag
+        ((120, 96, 60, 255), [(410, 206), (470, 206), (470, 186), (410, 186)]),      # crates
+        ((104, 82, 52, 255), [(430, 186), (462, 186), (462, 168), (430, 168)]),
+    ])
+    map_thumbnail("Map_Outpost", (96, 150, 214, 255), (236, 214, 170, 255), ((214, 178, 120, 255), (168, 130, 82, 255)), [
+        ((176, 150, 110, 255), [(0, 196), (80, 180), (170, 192), (260, 172), (380, 190), (512, 176), (512, 196)]),
+        (sil, [(60, 196), (60, 110), (54, 110), (54, 100), (104, 100), (104, 110), (98, 110), (98, 196)]),   # watchtower
+        ((90, 84, 70, 255), [(48, 100), (110, 100), (79, 82)]),
+        ((120, 104, 80, 255), [(140, 196), (140, 150), (280, 150), (280, 196)]),                          # barracks
+        ((96, 84, 66, 255), [(132, 152), (288, 152), (270, 136), (150, 136)]),
+        ((150, 150, 150, 255), [(320, 196), (320, 160), (372, 160), (372, 196)]),                          # fuel tank
+        ((130, 130, 130, 255), [(320, 162), (372, 162), (364, 150), (328, 150)]),
+        ((140, 88, 60, 255), [(400, 200), (500, 200), (500, 166), (400, 166)]),                            # container
+    ])
+    harbour_lights = [(150, 150, 3, (255, 200, 120, 255)), (250, 140, 3, (255, 200, 120, 255)),
+                      (446, 166, 2.5, (255, 190, 110, 255)), (96, 176, 2.5, (255, 210, 140, 255))]
+    map_thumbnail("Map_Harbour", (10, 16, 38, 255), (40, 56, 90, 255), ((40, 46, 56, 255), (22, 26, 32, 255)), [
+        ((30, 34, 44, 255), [(0, 196), (0, 160), (120, 160), (120, 130), (200, 130), (200, 196)]),         # warehouses
+        ((24, 28, 36, 255), [(210, 196), (210, 150), (300, 150), (300, 196)]),
+        ((34, 40, 52, 255), [(320, 70), (328, 70), (328, 196), (320, 196)]),                               # crane
+        ((34, 40, 52, 255), [(290, 70), (440, 70), (440, 78), (290, 78)]),
+        ((34, 40, 52, 255), [(400, 78), (402, 78), (402, 120), (400, 120)]),
+        ((46, 52, 66, 255), [(340, 196), (350, 176), (500, 176), (512, 186), (512, 196)]),                 # ship
+        ((52, 60, 76, 255), [(420, 176), (420, 156), (460, 156), (460, 176)]),
+    ], lights=harbour_lights, moon=True, water=((24, 40, 70, 255), (40, 56, 90, 255)))
+
+
+# --- Mission kinds ------------------------------------------------------------------------------
+WHITE = (255, 255, 255, 255)
+
+
+def icon(name, draw_fn):
+    n = 128
+    img = canvas(n, n)
+    draw_fn(ImageDraw.Draw(img), SS)
+    save(img, name)
+
+
+def crosshair(d, s, cx=64, cy=64, r=40, width=8):
+    d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], outline=WHITE, width=width * s)
+    for dx, dy in [(1, 0), (-1, 0), (0, 1), (0, -1)]:
+        d.line([((cx + dx * r * 0.45) * s, (cy + dy * r * 0.45) * s), ((cx + dx * r * 1.3) * s, (cy + dy * r * 1.3) * s)],
+               fill=WHITE, width=width * s)
+    d.ellipse([(cx - 5) * s, (cy - 5) * s, (cx + 5) * s, (cy + 5) * s], fill=WHITE)
+
+
+def head_shot(d, s):
+    d.ellipse([40 * s, 16 * s, 88 * s, 68 * s], fill=WHITE)            # head
+    d.rounded_rectangle([26 * s, 72 * s, 102 * s, 124 * s], radius=22 * s, fill=WHITE)  # shoulders
+    d.ellipse([54 * s, 32 * s, 74 * s, 52 * s], fill=(0, 0, 0, 0))
+    d.ellipse([60 * s, 38 * s, 68 * s, 46 * s], fill=WHITE)
+
+
+def stopwatch(d, s):
+    d.ellipse([20 * s, 26 * s, 108 * s, 114 * s], outline=WHITE, width=10 * s)
+    d.rectangle([56 * s, 8 * s, 72 * s, 22 * s], fill=WHITE)
+    d.line([(64 * s, 70 * s), (64 * s, 40 * s)], fill=WHITE, width=9 * s)
+    d.line([(64 * s, 70 * s), (86 * s, 80 * s)], fill=WHITE, width=9 * s)
+
+
+def flag(d, s):
+    d.rectangle([24 * s, 12 * s, 34 * s, 120 * s], fill=WHITE)
+    d.polygon(scaled([(34, 16), (108, 30), (80, 48), (108, 66), (34, 72)]), fill=WHITE)
+
+
+def bomb(d, s):
+    d.ellipse([14 * s, 34 * s, 100 * s, 120 * s], fill=WHITE)
+    d.rectangle([66 * s, 30 * s, 86 * s, 48 * s], fill=WHITE)
+    d.arc([76 * s, 6 * s, 116 * s, 46 * s], 180, 300, fill=WHITE, width=6 * s)
+    d.polygon(scaled([(108, 4), (114, 14), (124, 12), (116, 20), (122, 28), (110, 24), (104, 30), (106, 18)]), fill=WHITE)
+
+
+def defuse(d, s):
+    bomb(d, s)
+    d.line([(34 * s, 60 * s), (80 * s, 106 * s)], fill=(0, 0, 0, 0), width=10 * s)
+    d.line([(80 * s, 60 * s), (34 * s, 106 * s)], fill=(0, 0, 0, 0), width=10 * s)
+
+
+def shield(d, s):
+    d.polygon(scaled([(64, 8), (112, 24), (106, 76), (64, 122), (22, 76), (16, 24)]), fill=WHITE)
+    d.polygon(scaled([(64, 24), (96, 35), (92, 72), (64, 104)]), fill=(0, 0, 0, 0))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    coin()
+    lock()
+    claim_button("DailyClaim", (255, 196, 64, 255), (214, 120, 12, 255), gift)
+    claim_button("DailyClaimed", (96, 196, 104, 255), (36, 132, 56, 255), tick)
+    claim_button("DailyNotReady", (98, 108, 124, 255), (58, 66, 80, 255), clock)
+    for name, parts in GUNS.items():
+        gun_picture(name, parts)
+    maps()
+    icon("Mission_Kill", crosshair)
+    icon("Mission_HeadShot", head_shot)
+    icon("Mission_Timed", stopwatch)
+    icon("Mission_Capture", flag)
+    icon("Mission_Plant", bomb)
+    icon("Mission_Dispose", defuse)
+    icon("Mission_Defend", shield)
+
+
+if __name__ == "__main__":
+    main()
