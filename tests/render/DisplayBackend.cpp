@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,41 +86,48 @@ bool DisplayBackend::StartXvfb(std::string& error) {
     error = "no Xvfb program";
     return false;
   }
-  // A display number no other server holds (its lock file is absent).
-  for (int number = 94; number < 160; ++number) {
-    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    if (access(lock.c_str(), F_OK) == 0) continue;
-    std::string display = ":" + std::to_string(number);
-    std::vector<std::string> args = {program, display, "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      error = "cannot start Xvfb";
-      return false;
-    }
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int waited = 0; waited < 100; ++waited) {
-      if (access(socket.c_str(), F_OK) == 0) {
-        xvfbPid_ = pid;
-        display_ = display;
-        return true;
-      }
-      if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it exited: the number was taken after all
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+  // Xvfb picks a free display number itself and writes it to the pipe once it serves:
+  // test programs run in parallel, and a number chosen here from the lock files could be
+  // taken by another's server between the check and the start.
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    error = "cannot make a pipe for Xvfb";
+    return false;
+  }
+  constexpr int kChildFd = 3;
+  std::vector<std::string> args = {program, "-displayfd", std::to_string(kChildFd), "-screen", "0", "1280x720x24",
+                                   "-nolisten", "tcp", "-noreset"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, ready[1], kChildFd);  // dup2 clears close-on-exec
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ready[1]);
+  if (spawned != 0) {
+    close(ready[0]);
+    error = "cannot start Xvfb";
+    return false;
+  }
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&wait, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (c != '\n' || number.empty()) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    error = "Xvfb did not report a display within 10 s";
+    return false;
   }
-  error = "Xvfb did not start on any display from :94 to :159";
-  return false;
+  xvfbPid_ = pid;
+  display_ = ":" + number;
+  return true;
 }
 
 std::string DisplayBackend::xvfbDisplay() {

@@ -16,7 +16,7 @@ class DisplayBackend {
   ~DisplayBackend();
 
   bool available() const { return available_; }
-  /// "offscreen" or "Xvfb :94"
+  /// "offscreen" or "Xvfb :1"
   const std::string& name() const { return name_; }
   const std::string& reason() const { return reason_; }
   /// The environment a child process needs to open its window the same way.
