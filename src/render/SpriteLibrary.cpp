@@ -82,8 +82,10 @@ SpriteLibrary::SpriteLibrary(std::string assetsDir) : assetsDir_(std::move(asset
       }));
   sprites_["UISprite"] = Sprite{nullptr, {32, 32}, true};
   sprites_["Background"] = Sprite{nullptr, {32, 32}, true};
+#ifndef NDEBUG
   for (const char* name : kBuiltIn) assert(sprites_.contains(name) && "kBuiltIn names every shape drawn here");
   assert(sprites_.size() == std::size(kBuiltIn));
+#endif
 }
 
 SpriteLibrary::~SpriteLibrary() {
