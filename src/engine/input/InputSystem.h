@@ -70,6 +70,14 @@ class InputSystem final : public System, public InputSink {
   bool GetButtonUp(std::string_view name);
   /// Adds an entry to the axes table.
   void DefineAxis(AxisDefinition axis);
+  /// The first entry of this name (the one a player's bindings change), or null.
+  AxisDefinition* FindAxis(std::string_view name);
+  /// Calls change on every entry of this name.
+  template <class Change>
+  void ForEachAxis(std::string_view name, Change change) {
+    for (AxisDefinition& axis : axes_)
+      if (axis.name == name) change(axis);
+  }
   void ClearAxes();
   const std::vector<AxisDefinition>& axes() const { return axes_; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CancelButton.h"
@@ -73,6 +74,12 @@ std::vector<Selectable*> UiNavigation::Candidates() const {
   std::vector<Selectable*> reachable;
   for (NavigationGroup* group : runtime_.FindObjectsOfType<NavigationGroup>()) {
     if (!group->isActiveAndEnabled()) continue;
+    // A group inside another (a settings screen in a menu) adds nothing the outer one lacks.
+    Transform* parent = group->transform().parent();
+    if (parent != nullptr) {
+      NavigationGroup* outer = parent->gameObject().GetComponentInParent<NavigationGroup>();
+      if (outer != nullptr && outer->isActiveAndEnabled()) continue;
+    }
     for (Selectable* widget : group->gameObject().GetComponentsInChildren<Selectable>())
       if (Reachable(*widget)) reachable.push_back(widget);
   }

@@ -1,0 +1,25 @@
+#include "engine/media/QualitySettings.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+void QualitySettings::SetLevel(std::string_view level) {
+  if (level == "low") {
+    drawDistance = 0.5f;
+    localLights = 2;
+    glows = false;
+  } else if (level == "medium") {
+    drawDistance = 0.75f;
+    localLights = 4;
+    glows = true;
+  } else {
+    drawDistance = 1;
+    localLights = 8;
+    glows = true;
+  }
+}
+
+QualitySettings& QualitySettings::Current() { return Runtime::Current().GetSystem<QualitySettings>(); }
+
+}  // namespace engine
