@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "kit/ControlBindings.h"
+#include "kit/PlayerSettings.h"
 #include "kit/TouchControl.h"
 
 namespace kit {
@@ -14,7 +16,6 @@ namespace kit {
 namespace {
 
 using engine::Input;
-using engine::KeyCode;
 
 constexpr float kTriggerPressed = 0.5f;
 
@@ -25,23 +26,6 @@ bool PressTakenByUi() {
   // The widget may be gone already (a button whose click closed its panel): it was UI all the same.
   auto* control = dynamic_cast<const TouchControl*>(events->lastPressed());
   return control == nullptr || control->control != TouchControlKind::LookPad;
-}
-
-bool HasAxis(const engine::InputSystem& input, std::string_view name) {
-  for (const auto& axis : input.axes())
-    if (axis.name == name) return true;
-  return false;
-}
-
-void DefineStick(engine::InputSystem& input, const char* name, engine::ControllerAxis which, float dead) {
-  if (HasAxis(input, name)) return;
-  engine::AxisDefinition axis;
-  axis.name = name;
-  axis.source = engine::AxisSource::Controller;
-  axis.controllerAxis = which;
-  axis.sensitivity = 1;
-  axis.dead = dead;
-  input.DefineAxis(std::move(axis));
 }
 
 }  // namespace
@@ -56,14 +40,7 @@ SP_REGISTER_COMPONENT(PlayerInput) {
   type.SinglePerObject();
 }
 
-void PlayerInput::Awake() {
-  // The engine's table has no right stick or triggers; the kit adds its own names once.
-  engine::InputSystem& input = Input::system();
-  DefineStick(input, "Look X", engine::ControllerAxis::RightX, 0.19f);
-  DefineStick(input, "Look Y", engine::ControllerAxis::RightY, 0.19f);
-  DefineStick(input, "Fire Trigger", engine::ControllerAxis::RightTrigger, 0.05f);
-  DefineStick(input, "Aim Trigger", engine::ControllerAxis::LeftTrigger, 0.05f);
-}
+void PlayerInput::Awake() { ControlBindings::DefineAxes(Input::system()); }
 
 void PlayerInput::OnDisable() {
   SetTouchMove({0, 0});
@@ -98,16 +75,16 @@ void PlayerInput::Sample() {
   fireHold = (fire1Counts && Input::GetButton("Fire1")) || Input::GetAxisRaw("Fire Trigger") > kTriggerPressed ||
              touchFire_;
   fire = firePressed || (fire1Counts && Input::GetButtonDown("Fire1"));
-  zoom = Input::GetMouseButton(1) || Input::GetAxisRaw("Aim Trigger") > kTriggerPressed || touchZoom_;
+  zoom = Input::GetMouseButton(1) || Input::GetButton("Aim") || Input::GetAxisRaw("Aim Trigger") > kTriggerPressed ||
+         touchZoom_;
   jumpHold = Input::GetButton("Jump") || touchJump_;
   jump = jumpPressed || Input::GetButtonDown("Jump");
-  crouchHold = Input::GetKey(KeyCode::C) || Input::GetKey(KeyCode::JoystickButton1) || touchCrouch_;
-  run = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::JoystickButton8) || touchRun_;
-  reload = reloadPressed || Input::GetKeyDown(KeyCode::R) || Input::GetKeyDown(KeyCode::JoystickButton2);
+  crouchHold = Input::GetButton("Crouch") || touchCrouch_;
+  run = Input::GetButton("Run") || touchRun_;
+  reload = reloadPressed || Input::GetButtonDown("Reload");
   float wheel = Input::mouseScrollDelta().y;
-  nextWeapon = nextPressed || Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::JoystickButton5) || wheel > 0;
-  previousWeapon =
-      previousPressed || Input::GetKeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::JoystickButton4) || wheel < 0;
+  nextWeapon = nextPressed || Input::GetButtonDown("Next Weapon") || wheel > 0;
+  previousWeapon = previousPressed || Input::GetButtonDown("Previous Weapon") || wheel < 0;
 
   move = glm::vec2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")) + touchMove_;
   if (float length = glm::length(move); length > 1) move /= length;
@@ -116,7 +93,9 @@ void PlayerInput::Sample() {
   turn += glm::vec2(Input::GetAxisRaw("Look X"), Input::GetAxisRaw("Look Y")) * stickLookSpeed * engine::Time::deltaTime();
   if (!mouseLookNeedsLockedCursor || engine::Cursor::lockState() == engine::CursorLockMode::Locked)
     turn += glm::vec2(Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")) * mouseSensitivity;
-  if (invertLook) turn.y = -turn.y;
+  const PlayerSettings& settings = PlayerSettings::Get();
+  turn *= settings.lookSensitivity * (zoom ? settings.aimSensitivity : 1.0f);
+  if (invertLook != settings.invertY) turn.y = -turn.y;
   look = turn;
 }
 

@@ -4,9 +4,11 @@
 //
 // Keyboard and mouse: W A S D or arrows move, the mouse looks (while the cursor is
 // locked), left button or left Ctrl fires, right button aims, Space jumps, C crouches,
-// left Shift runs, R reloads, Q and E or the wheel switch weapons.
+// left Shift runs, R reloads, Q and E or the wheel switch weapons; the keys and the
+// pad's buttons are the player's to rebind (ControlBindings).
 // Gamepad: left stick moves, right stick looks, right trigger fires, left trigger aims,
 // Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs.
+// Looking follows the player's sensitivity and inverted look (PlayerSettings).
 // A mouse press that a UI widget took (a button, a toggle, a slider, an on-screen control;
 // a finger drives the mouse button too) is the UI's and does not fire; the look pad is the
 // view itself, so a press there still does.
