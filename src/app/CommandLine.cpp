@@ -30,6 +30,7 @@ const char* UsageText() {
          "       strikepoint --screenshot FILE [--frames N] [options]\n"
          "       strikepoint --check-assets [DIR]\n"
          "       strikepoint --list-components\n"
+         "       strikepoint --print-settings [--data-dir DIR]\n"
          "\n"
          "  --scene NAME|INDEX|FILE  open this scene (build-list name or index, or a scene file)\n"
          "                           instead of build index 0\n"
@@ -44,6 +45,8 @@ const char* UsageText() {
          "  --check-assets [DIR]     load every scene and prefab of DIR (or of the asset folder),\n"
          "                           print every fault, exit 1 if there is one\n"
          "  --list-components        print every registered component type as JSON\n"
+         "  --print-settings         print the settings in effect (settings.json and the options\n"
+         "                           below) as JSON\n"
          "\n"
          "headless runs and screenshots:\n"
          "  --dt S                   fixed frame time in seconds (default 1/60)\n"
@@ -102,6 +105,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       if (i + 1 < argc && argv[i + 1][0] != '-') options.assetsDir = argv[++i];
     } else if (arg == "--list-components") {
       options.listComponents = true;
+    } else if (arg == "--print-settings") {
+      options.printSettings = true;
     } else if (arg == "--scene") {
       options.scene = value(arg);
       if (result.error.empty() && options.scene.empty()) fail("--scene needs a scene name, build index or file");

@@ -11,16 +11,18 @@
 #include <vector>
 
 #include "adnet/HouseAds.h"
-#include "app/FrontEndSettings.h"
 #include "app/GameSession.h"
 #include "app/MissionRun.h"
 #include "app/PreviewScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/media/QualitySettings.h"
+#include "engine/prefs/SettingsStore.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/settings/GameSettings.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
 #include "render/FrameTimer.h"
@@ -101,21 +103,13 @@ int FrontEnd::Run() {
   engine::Runtime& runtime = session.runtime();
   engine::Logger& log = runtime.logger();
 
-  std::vector<std::string> problems;
-  FrontEndSettings settings = FrontEndSettings::Load(session.dataDir() + "/settings.json", problems);
-  for (const std::string& problem : problems) log.Write(engine::LogLevel::Warning, problem);
-  if (options_.width) settings.width = *options_.width;
-  if (options_.height) settings.height = *options_.height;
-  if (options_.fullscreen) settings.fullscreen = true;
-  if (options_.fpsCap) settings.fpsCap = *options_.fpsCap;
-  if (options_.sensitivity) settings.lookSensitivity = *options_.sensitivity;
-  if (options_.invertY) settings.invertY = *options_.invertY;
-
+  using game::GameSettings;
+  engine::SettingsStore& settings = GameSettings::Store();
   render::WindowOptions windowOptions;
-  windowOptions.size = {settings.width, settings.height};
-  windowOptions.fullscreen = settings.fullscreen && !screenshot;
+  windowOptions.size = {settings.GetInt(GameSettings::Width), settings.GetInt(GameSettings::Height)};
+  windowOptions.fullscreen = settings.GetBool(GameSettings::Fullscreen) && !screenshot;
   windowOptions.hidden = screenshot;
-  windowOptions.vsync = settings.vsync && !screenshot;
+  windowOptions.vsync = settings.GetBool(GameSettings::Vsync) && !screenshot;
   std::unique_ptr<render::Window> window;
   std::unique_ptr<render::Renderer> renderer;
   try {
@@ -124,6 +118,11 @@ int FrontEnd::Run() {
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
                                           " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
     renderer = std::make_unique<render::Renderer>(session.assetsDir());
+    // An "auto" quality is low where the GL driver draws in software (Mesa's llvmpipe, softpipe).
+    const std::string& driver = window->description();
+    engine::QualitySettings::Current().softwareRenderer =
+        driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos;
+    GameSettings::ApplyAll(settings);
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
@@ -135,7 +134,6 @@ int FrontEnd::Run() {
 
   auto ownedInput = std::make_unique<render::SdlInputSource>(window->size(), window->drawableSize());
   render::SdlInputSource& input = *ownedInput;
-  input.SetLook({settings.lookSensitivity, settings.invertY});
   auto& inputSystem = runtime.GetSystem<engine::InputSystem>();
   // The attract mode's bot takes the controls; of the window's own it passes on the size.
   if (options_.autoplay) inputSystem.SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
@@ -206,7 +204,7 @@ int FrontEnd::Run() {
           }
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F3) debug = !debug;
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11)
-            SDL_SetWindowFullscreen(window->handle(), (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            settings.Set(GameSettings::Fullscreen, !settings.GetBool(GameSettings::Fullscreen));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN: {
@@ -322,7 +320,12 @@ int FrontEnd::Run() {
     if (frameLimit && framesDone >= *frameLimit) break;
 
     // Without vsync the frame rate is held to the display's (or the set cap).
-    double cap = settings.fpsCap > 0 ? settings.fpsCap : (window->vsync() || screenshot ? 0 : window->refreshRate());
+    // The settings screen (or F11) may have changed these during the frame.
+    bool fullscreen = settings.GetBool(GameSettings::Fullscreen) && !screenshot;
+    if (fullscreen != ((SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0))
+      SDL_SetWindowFullscreen(window->handle(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    double fpsCap = settings.GetFloat(GameSettings::FpsCap);
+    double cap = fpsCap > 0 ? fpsCap : (window->vsync() || screenshot ? 0 : window->refreshRate());
     double wait = render::FrameTimer::WaitForCap(0, Seconds(frameStart), cap);
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }

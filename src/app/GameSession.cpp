@@ -17,7 +17,9 @@
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
+#include "engine/prefs/SettingsStore.h"
 #include "game/mission/GameHooks.h"
+#include "game/settings/GameSettings.h"
 
 namespace app {
 
@@ -52,6 +54,7 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
   // What the bot earns stays out of the saved progress.
   if (options.autoplay) prefs = std::make_unique<ShadowPrefStore>(std::move(prefs));
   runtime_->SetPrefs(std::move(prefs));
+  LoadSettings(*runtime_, dataDir_, options);
 
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(assetsDir_));
@@ -74,6 +77,20 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::LoadSettings(engine::Runtime& runtime, const std::string& dataDir, const Options& options) {
+  engine::SettingsStore& store = game::GameSettings::Store();
+  store.Load(dataDir + "/settings.json");
+  for (const std::string& problem : store.problems()) runtime.logger().Write(engine::LogLevel::Warning, problem);
+  // The command line's values hold for this run; the file keeps the player's.
+  using game::GameSettings;
+  if (options.width) store.Override(GameSettings::Width, *options.width);
+  if (options.height) store.Override(GameSettings::Height, *options.height);
+  if (options.fullscreen) store.Override(GameSettings::Fullscreen, true);
+  if (options.fpsCap) store.Override(GameSettings::FpsCap, *options.fpsCap);
+  if (options.sensitivity) store.Override(GameSettings::LookSensitivity, *options.sensitivity);
+  if (options.invertY) store.Override(GameSettings::InvertY, *options.invertY);
+}
 
 bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error) {
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();

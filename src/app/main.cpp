@@ -10,9 +10,12 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/SettingsStore.h"
 #include "engine/scene/AssetCheck.h"
 #include "engine/scene/ComponentListing.h"
 #include "engine/scene/DirectoryAssetFolder.h"
+#include "game/settings/GameSettings.h"
 #include "render/ShippedAssets.h"
 
 namespace {
@@ -52,6 +55,15 @@ int CheckAssets(const std::string& dir) {
   return faults == 0 ? 0 : 1;
 }
 
+// The settings a run with these options would use, for players and support: every
+// setting, whether it comes from the file, the command line or the defaults.
+int PrintSettings(const app::Options& options) {
+  engine::Runtime runtime;  // what the file could not give goes to standard error as the log's warnings
+  app::GameSession::LoadSettings(runtime, options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir, options);
+  std::printf("%s\n", game::GameSettings::Store().Effective().dump(2).c_str());
+  return 0;
+}
+
 int ListComponents() {
   engine::Runtime runtime;  // some components may reach the runtime while constructed
   std::printf("%s\n", engine::ListComponents().dump(2).c_str());
@@ -73,6 +85,7 @@ int main(int argc, char** argv) {
   }
   if (options.assetsDir.empty()) options.assetsDir = app::GameSession::DefaultAssetsDir(argv[0]);
   if (options.listComponents) return ListComponents();
+  if (options.printSettings) return PrintSettings(options);
   if (options.checkAssets) return CheckAssets(options.assetsDir);
   if (options.headless) return app::HeadlessRunner(options).Run();
   return app::FrontEnd(options).Run();
