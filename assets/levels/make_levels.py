@@ -727,7 +727,22 @@ def play_panel(tutorial=False):
         button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")], BUTTON_DARK, 40),
         button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")], BUTTON_DARK, 44),
     ]
-    return obj("playPanel", "Play", [stretch()], controls)
+    return obj("playPanel", "Play", [stretch(), {"type": "TouchLayout", "fields": touch_layout_fields(controls)}],
+               controls)
+
+
+def touch_layout_fields(controls):
+    """What the player's touch layout moves: every on-screen control but the look pad, which
+    only changes sides with the rest, and the pause and hint buttons, which stay put."""
+    editable, mirror_only = [], []
+    for child in controls:
+        kinds = [c["fields"].get("control") for c in child.get("components", []) if c["type"] == "TouchControl"]
+        toggles = [c for c in child.get("components", []) if c["type"] == "Toggle"]
+        if kinds == ["LookPad"]:
+            mirror_only.append(ref(child["id"]))
+        elif kinds or toggles:
+            editable.append(ref(child["id"]))
+    return {"Controls": editable, "MirrorOnly": mirror_only}
 
 
 def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
@@ -742,9 +757,11 @@ def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
 
 def panels():
     pause = result_panel("pausePanel", "Paused", "PAUSED", TEXT, "pauseCash", [
-        button("resume", "Resume", "RESUME", (0, 50), (420, 100), [game_call("Resume")], font=42),
-        button("pauseRestart", "Restart", "RESTART", (0, -80), (420, 100), [game_call("Restart")], BUTTON_DARK),
-        button("pauseHome", "Home", "HOME", (0, -210), (420, 100), [game_call("Home")], BUTTON_DARK),
+        button("resume", "Resume", "RESUME", (0, 70), (420, 96), [game_call("Resume")], font=42),
+        button("pauseRestart", "Restart", "RESTART", (0, -40), (420, 90), [game_call("Restart")], BUTTON_DARK),
+        button("pauseSettings", "Settings", "SETTINGS", (0, -145), (420, 90),
+               [call("settings", "SettingsScreen", "Open")], BUTTON_DARK),
+        button("pauseHome", "Home", "HOME", (0, -250), (420, 90), [game_call("Home")], BUTTON_DARK),
     ])
     complete = result_panel("completePanel", "Complete", "MISSION COMPLETE", GOLD, "compCash", [
         button("next", "Next", "NEXT", (0, 50), (420, 100), [game_call("Next")], font=42),
@@ -781,7 +798,9 @@ def panels():
 def canvas(extra=()):
     return obj("canvas", "Canvas", [{"type": "Canvas", "fields": {
         "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}}],
-        [play_panel(), hud(), *panels(), *extra])
+        [play_panel(), hud(), *panels(), *extra,
+         # The menu's settings screen, over the pause panel; it closes itself.
+         instance("settings", "menu/SettingsScreen", "Settings", active=False)])
 
 
 def controller(levels):

@@ -55,6 +55,11 @@ def button_component(on_click, focus_first=False, on_select=None, target=None):
     return {"type": "Button", "fields": fields}
 
 
+def picture(color, raycast=True, sprite=None, **extra):
+    """An image, with a sprite when one is given."""
+    return image(color, raycast, **({"sprite": sprite} if sprite else {}), **extra)
+
+
 # Escape, a gamepad's B and a phone's back key press the reachable button marked so.
 CANCEL = {"type": "CancelButton"}
 
@@ -82,19 +87,27 @@ def panel(id_, name, children, active=False, color=PANEL):
     return obj(id_, name, [stretch(), image(color)], children, active)
 
 
-def slider(id_, name, pos, size, value, on_change=None, interactable=True):
+def slider(id_, name, pos, size, value, on_change=None, interactable=True, low=None, high=None, whole=False, knob=False,
+           extra=()):
     fields = {"value": value, "handleRect": ref(id_ + "Handle", "RectTransform"),
               "fillRect": ref(id_ + "Fill", "RectTransform")}
+    if low is not None:
+        fields["minValue"] = low
+        fields["maxValue"] = high
+    if whole:
+        fields["wholeNumbers"] = True
     if on_change is not None:
         fields["onValueChanged"] = on_change
     if not interactable:
         fields["interactable"] = False
-    handle_size = 28 if interactable else 0
-    return obj(id_, name, [rect(pos, size), image(BUTTON_DARK), {"type": "Slider", "fields": fields}], [
+    handle_size = (40 if knob else 28) if interactable else 0
+    handle = picture(TEXT, interactable, "Knob" if knob else None, **({"preserveAspect": True} if knob else {}))
+    return obj(id_, name, [rect(pos, size), picture(BUTTON_DARK, sprite=ROUNDED if knob else None),
+                           {"type": "Slider", "fields": fields}, *extra], [
         obj(id_ + "FillArea", "Fill Area", [rect((0, 0), (-handle_size, 0), (0, 0), (1, 1))], [
-            obj(id_ + "Fill", "Fill", [rect((0, 0), (0, 0)), image(BUTTON, raycast=False)])]),
+            obj(id_ + "Fill", "Fill", [rect((0, 0), (0, 0)), picture(BUTTON, False, ROUNDED if knob else None)])]),
         obj(id_ + "SlideArea", "Handle Slide Area", [rect((0, 0), (-handle_size, 0), (0, 0), (1, 1))], [
-            obj(id_ + "Handle", "Handle", [rect((0, 0), (handle_size, 12)), image(TEXT, raycast=interactable)],
+            obj(id_ + "Handle", "Handle", [rect((0, 0), (handle_size, handle_size if knob else 12)), handle],
                 active=interactable)]),
     ])
 
@@ -175,20 +188,33 @@ def home_panel():
 
 
 def settings_panel():
-    return panel("settings", "Settings", [
-        label("settingsTitle", "Title", "SETTINGS", (0, 400), (800, 100), 72, color=GOLD),
-        label("soundLabel", "SoundLabel", "SOUND", (-420, 200), (260, 60), 36, "MiddleRight"),
-        slider("soundSlider", "SoundSlider", (80, 200), (640, 40), 0.5,
-               [call("menu", "MainMenuManager", "SoundSetting")]),
-        label("musicLabel", "MusicLabel", "MUSIC", (-420, 90), (260, 60), 36, "MiddleRight"),
-        slider("musicSlider", "MusicSlider", (80, 90), (640, 40), 0.5,
-               [call("menu", "MainMenuManager", "MusicSetting")]),
-        label("creditsTitle", "CreditsTitle", "CREDITS", (0, -60), (800, 70), 44, color=GOLD),
-        label("credits", "Credits",
-              "Design, code and art: the Strikepoint team\nThanks to everyone who played the early builds",
-              (0, -190), (1200, 160), 30, color=DIM),
-        back_button("settingsBack"),
+    """The shared settings screen; here its Back and its volume sliders are the menu's own."""
+    return make_levels.instance("settings", "menu/SettingsScreen", "Settings", active=False, overrides=[
+        {"path": "Back", "component": "Button", "fields": {"onClick": [menu_click("BackClick")]}},
+        {"path": "SoundSlider", "component": "Slider", "fields": {
+            "onValueChanged": [call("menu", "MainMenuManager", "SoundSetting")]}},
+        {"path": "MusicSlider", "component": "Slider", "fields": {
+            "onValueChanged": [call("menu", "MainMenuManager", "MusicSetting")]}},
     ])
+
+
+def without_level_calls(node):
+    """A copy of a level's objects whose buttons call nothing of the level (which the menu lacks)."""
+    if isinstance(node, list):
+        return [without_level_calls(n) for n in node if not (isinstance(n, dict) and n.get("target") == ref("game"))]
+    if isinstance(node, dict):
+        return {k: without_level_calls(v) for k, v in node.items()}
+    return node
+
+
+def touch_preview():
+    """The level's own on-screen controls over a picture of a level, for the touch layout
+    editor to open in the menu."""
+    controls = without_level_calls(make_levels.play_panel())
+    controls["children"] = [c for c in controls["children"] if c["name"] not in ("Pause", "Hints")]
+    return obj("touchPreview", "TouchPreview", [stretch()], [
+        obj("touchPreviewBackdrop", "Backdrop", [stretch(), image([0.75, 0.75, 0.75, 1], raycast=False, sprite="Map_Outpost")]),
+        controls], active=False)
 
 
 def gun_panel():
@@ -378,6 +404,253 @@ def daily_panel():
     ], active=False)
 
 
+# --- The settings screen ---------------------------------------------------------------------
+# One prefab, menu/SettingsScreen: the menu's panel 1 and, in every level, the pause panel's
+# settings. Its Back closes it; the menu's instance sends the menu's Back instead.
+# The screen opens on its first tab, where the volumes are.
+SETTINGS_TABS = ["GENERAL", "CONTROLS", "BINDINGS", "TOUCH", "ACCESSIBILITY"]
+ROW_HEIGHT = 64
+LABEL_X, WIDGET_X, VALUE_X = -430, 170, 560
+
+
+def screen_call(method, argument=None):
+    return call("settingsScreen", "SettingsScreen", method, argument)
+
+
+def widget_call(id_, method, argument=None, pass_value=False):
+    c = call(id_, "SettingWidget", method, argument)
+    if pass_value:
+        c["passEventValue"] = True
+    return c
+
+
+def row_label(id_, caption, y):
+    return label(id_ + "Label", caption_name(id_) + "Label", caption, (LABEL_X, y), (620, 56), 32, "MiddleRight")
+
+
+def value_text(id_, y):
+    return label(id_ + "Value", caption_name(id_) + "Value", "", (VALUE_X, y), (180, 56), 32, "MiddleLeft", GOLD)
+
+
+def caption_name(id_):
+    return id_[0].upper() + id_[1:]
+
+
+def setting_widget(id_, key, fmt="", values=None, captions=None):
+    fields = {"Key": key, "Value": ref(id_ + "Value", "Text"), "Format": fmt}
+    if values:
+        fields["Values"] = values
+        fields["Captions"] = captions
+    return {"type": "SettingWidget", "fields": fields}
+
+
+def setting_slider(id_, caption, key, y, low, high, fmt, whole=False):
+    return [row_label(id_, caption, y),
+            slider(id_, caption_name(id_), (WIDGET_X, y), (560, 30), low, [widget_call(id_, "SliderMoved", pass_value=True)],
+                   low=low, high=high, whole=whole, knob=True, extra=[setting_widget(id_, key, fmt)]),
+            value_text(id_, y)]
+
+
+def switch(id_, name, pos, on_change, extra=()):
+    """An on/off switch: a track with a lit knob at its right end while on, a dim one at its left while off."""
+    return obj(id_, name, [rect(pos, (140, 56)), image(BUTTON_DARK, sprite=ROUNDED),
+                           {"type": "Toggle", "fields": {"isOn": False, "graphic": ref(id_ + "On", "Image"),
+                                                         "offGraphic": ref(id_ + "Off", "Image"),
+                                                         "onValueChanged": on_change}}, *extra], [
+        obj(id_ + "Off", "Off", [rect((-35, 0), (62, 44)), image(DIM, raycast=False, sprite=ROUNDED)]),
+        obj(id_ + "On", "On", [rect((35, 0), (62, 44)), image(GOLD, raycast=False, sprite=ROUNDED)])])
+
+
+def setting_toggle(id_, caption, key, y):
+    return [row_label(id_, caption, y),
+            switch(id_, caption_name(id_), (WIDGET_X - 210, y), [widget_call(id_, "Toggled", pass_value=True)],
+                   [setting_widget(id_, key, "onoff")]),
+            value_text(id_, y)]
+
+
+def setting_choice(id_, caption, key, y, values=None, captions=None):
+    """Arrow buttons stepping through the setting's choices, the choice between them."""
+    return [row_label(id_, caption, y),
+            obj(id_, caption_name(id_), [rect((WIDGET_X, y), (560, 56)), setting_widget(id_, key, "caption", values, captions)], [
+                button(id_ + "Prev", "Prev", "<", (-240, 0), (80, 56), [widget_call(id_, "Step", -1)], BUTTON_DARK, 36),
+                button(id_ + "Next", "Next", ">", (240, 0), (80, 56), [widget_call(id_, "Step", 1)], BUTTON_DARK, 36),
+                label(id_ + "Value", "Value", "", (0, 0), (380, 56), 32, color=GOLD)])]
+
+
+def rows(first_y, *builders):
+    out = []
+    for n, build in enumerate(builders):
+        out += build(first_y - n * ROW_HEIGHT)
+    return out
+
+
+def controls_page():
+    return obj("controlsPage", "ControlsPage", [stretch()], rows(
+        250,
+        lambda y: setting_slider("lookSensitivity", "LOOK SENSITIVITY", "lookSensitivity", y, 0.1, 5, "times"),
+        lambda y: setting_slider("aimSensitivity", "AIMING SENSITIVITY", "aimSensitivity", y, 0.1, 3, "times"),
+        lambda y: setting_toggle("invertY", "INVERT Y", "invertY", y),
+        lambda y: setting_slider("fieldOfView", "FIELD OF VIEW", "fieldOfView", y, 60, 100, "degrees", whole=True),
+        lambda y: setting_toggle("viewBob", "VIEW BOB", "viewBob", y),
+        lambda y: setting_slider("screenShake", "SCREEN SHAKE", "screenShake", y, 0, 1, "percent"),
+        lambda y: setting_choice("crosshair", "CROSSHAIR", "crosshair", y),
+        lambda y: setting_choice("crosshairColour", "CROSSHAIR COLOUR", "crosshairColour", y),
+        lambda y: setting_slider("stickDeadZone", "STICK DEAD ZONE", "stickDeadZone", y, 0, 0.5, "percent"),
+        lambda y: setting_toggle("aimAssistTouch", "AIM ASSIST (TOUCH)", "aimAssistTouch", y),
+        lambda y: setting_toggle("aimAssistGamepad", "AIM ASSIST (GAMEPAD)", "aimAssistGamepad", y)))
+
+
+# The kit's bindable controls, in its order, and whether a gamepad button can take each
+# (the sticks move and the mouse's right button aims).
+CONTROLS = [("MoveForward", "MOVE FORWARD", False), ("MoveBack", "MOVE BACK", False), ("MoveLeft", "MOVE LEFT", False),
+            ("MoveRight", "MOVE RIGHT", False), ("Fire", "FIRE", True), ("Aim", "AIM", False), ("Jump", "JUMP", True),
+            ("Crouch", "CROUCH", True), ("Run", "RUN", True), ("Reload", "RELOAD", True),
+            ("NextWeapon", "NEXT WEAPON", True), ("PreviousWeapon", "PREVIOUS WEAPON", True)]
+
+
+def bindings_call(method, row):
+    return call("bindingsPage", "BindingsPage", method, row)
+
+
+def bindings_page():
+    rows_per_column = 6
+    children = []
+    for column in range(2):
+        x = -470 + 940 * column
+        children += [label(f"bindingsKeyHead{column}", f"KeyHead{column}", "KEY", (x + 90, 290), (220, 44), 24, color=DIM),
+                     label(f"bindingsPadHead{column}", f"PadHead{column}", "PAD", (x + 290, 290), (150, 44), 24, color=DIM)]
+    for row, (control, caption, pad) in enumerate(CONTROLS):
+        x = -470 + 940 * (row // rows_per_column)
+        y = 220 - 76 * (row % rows_per_column)
+        children += [
+            label(f"bind{control}Label", f"{control}Label", caption, (x - 190, y), (360, 60), 28, "MiddleRight"),
+            button(f"bind{control}Key", f"{control}Key", "", (x + 90, y), (220, 62), [bindings_call("ListenKey", row)],
+                   BUTTON_DARK, 28, focus_first=(row == 0)),
+            button(f"bind{control}Pad", f"{control}Pad", "", (x + 290, y), (150, 62), [bindings_call("ListenPad", row)],
+                   BUTTON_DARK, 28, active=pad)]
+    children.append(button("bindingsReset", "ResetBindings", "RESET TO DEFAULTS", (0, -260), (440, 84),
+                           [call("bindingsPage", "BindingsPage", "ResetBindings")], BUTTON_DARK, 30))
+    return obj("bindingsPage", "BindingsPage", [stretch(), {"type": "BindingsPage", "fields": {
+        "Controls": [c for c, _, _ in CONTROLS],
+        "KeyTexts": [ref(f"bind{c}KeyLabel", "Text") for c, _, _ in CONTROLS],
+        "PadTexts": [ref(f"bind{c}PadLabel", "Text") for c, _, _ in CONTROLS],
+        "Screen": ref("settingsScreen", "SettingsScreen")}}], children)
+
+
+def touch_page():
+    return obj("touchPage", "TouchPage", [stretch()], [
+        label("touchNote", "Note", "Move, size and fade the on-screen controls over a level, or mirror them for the left hand.",
+              (0, 200), (1300, 100), 32, color=DIM),
+        button("editLayout", "EditLayout", "EDIT TOUCH LAYOUT", (0, 60), (520, 110),
+               [call("touchEditor", "TouchLayoutEditor", "Open")], font=38, focus_first=True),
+        row_label("leftHanded", "LEFT-HANDED", -90),
+        switch("leftHanded", "LeftHanded", (WIDGET_X - 210, -90), [
+            {**call("touchEditor", "TouchLayoutEditor", "SetLeftHanded"), "passEventValue": True}]),
+        button("resetLayout", "ResetLayout", "RESET LAYOUT", (0, -220), (400, 90),
+               [call("touchEditor", "TouchLayoutEditor", "ResetLayout")], BUTTON_DARK, 30),
+    ])
+
+
+def general_page():
+    # The volumes are the saved keys "Sound" and "Music"; their sliders are the screen's own
+    # children, where the menu has always kept them.
+    return obj("generalPage", "GeneralPage", [stretch()], [
+        row_label("sound", "SOUND", 250), value_text("soundSlider", 250),
+        row_label("music", "MUSIC", 250 - ROW_HEIGHT), value_text("musicSlider", 250 - ROW_HEIGHT)] + rows(
+        250 - 2 * ROW_HEIGHT,
+        lambda y: setting_choice("quality", "QUALITY", "quality", y),
+        lambda y: setting_choice("fpsCap", "FRAME CAP", "fpsCap", y, ["0", "30", "60", "120", "144"],
+                                 ["NONE", "30", "60", "120", "144"]),
+        lambda y: setting_toggle("fullscreen", "FULL SCREEN", "fullscreen", y),
+        lambda y: setting_slider("resolutionScale", "RESOLUTION SCALE", "resolutionScale", y, 0.5, 1, "percent"),
+        lambda y: setting_choice("difficulty", "DIFFICULTY", "difficulty", y)))
+
+
+def accessibility_page():
+    return obj("accessibilityPage", "AccessibilityPage", [stretch()], rows(
+        220,
+        lambda y: setting_slider("textSize", "TEXT SIZE", "textSize", y, 0.8, 1.5, "percent"),
+        lambda y: setting_toggle("colourBlindSafe", "COLOUR-BLIND-SAFE COLOURS", "colourBlindSafe", y),
+        lambda y: setting_toggle("reducedMotion", "REDUCED MOTION", "reducedMotion", y)))
+
+
+def volume_slider(id_, name, caption, y, on_change):
+    return slider(id_, name, (WIDGET_X, y), (560, 30), 0.5, on_change, knob=True,
+                  extra=[{"type": "SliderReadout", "fields": {"Value": ref(id_ + "Value", "Text")}}])
+
+
+def touch_editor():
+    tool_y = 420
+    return obj("touchEditor", "TouchEditor", [stretch(), image([0, 0, 0, 0]), {"type": "TouchLayoutEditor", "fields": {
+        "Selection": ref("touchSelection"), "SelectedName": ref("touchSelected", "Text"),
+        "ScaleText": ref("touchScale", "Text"), "OpacityText": ref("touchOpacity", "Text"),
+        "LeftHandedToggle": ref("touchMirror", "Toggle")}}], [
+        obj("touchSelection", "Selection", [rect((0, 0), (100, 100)), image([1, 0.82, 0.2, 0.3], raycast=False,
+                                                                            sprite=ROUNDED)], active=False),
+        obj("touchTools", "Tools", [rect((0, tool_y), (1800, 110)), image([0.05, 0.06, 0.08, 0.9], sprite=ROUNDED)], [
+            label("touchSelected", "Selected", "TAP A CONTROL", (-700, 0), (360, 60), 32, color=GOLD),
+            label("touchSizeLabel", "SizeLabel", "SIZE", (-470, 0), (100, 50), 26, "MiddleRight", DIM),
+            button("touchSmaller", "Smaller", "-", (-380, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", -1)],
+                   BUTTON_DARK, 40),
+            label("touchScale", "Scale", "", (-290, 0), (100, 50), 30),
+            button("touchBigger", "Bigger", "+", (-200, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", 1)],
+                   BUTTON_DARK, 40),
+            label("touchOpacityLabel", "OpacityLabel", "OPACITY", (-60, 0), (150, 50), 26, "MiddleRight", DIM),
+            button("touchFainter", "Fainter", "-", (40, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", -1)],
+                   BUTTON_DARK, 40),
+            label("touchOpacity", "Opacity", "", (130, 0), (100, 50), 30),
+            button("touchStronger", "Stronger", "+", (220, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", 1)],
+                   BUTTON_DARK, 40),
+            label("touchMirrorLabel", "MirrorLabel", "LEFT-HANDED", (390, 0), (200, 50), 26, "MiddleRight", DIM),
+            switch("touchMirror", "LeftHanded", (550, 0), [
+                {**call("touchEditor", "TouchLayoutEditor", "SetLeftHanded"), "passEventValue": True}]),
+            button("touchReset", "Reset", "RESET", (690, 0), (120, 70), [call("touchEditor", "TouchLayoutEditor", "ResetLayout")],
+                   BUTTON_DARK, 26),
+            button("touchDone", "Done", "DONE", (820, 0), (120, 70), [call("touchEditor", "TouchLayoutEditor", "Close")],
+                   font=28, cancel=True, focus_first=True),
+        ]),
+    ], active=False)
+
+
+def settings_screen():
+    tabs = []
+    for t, caption in enumerate(SETTINGS_TABS):
+        tabs.append(obj(f"settingsTab{t}", caption.title(), [
+            rect((-700 + 350 * t, 330), (330, 70)), image(BUTTON_DARK, sprite=ROUNDED),
+            button_component([screen_call("ShowTab", t)], focus_first=(t == 0))], [
+            obj(f"settingsTab{t}On", "Open", [stretch(), image(BUTTON, raycast=False, sprite=ROUNDED)], active=(t == 0)),
+            obj(f"settingsTab{t}Label", "Label", [stretch(), text_component(caption, 26)])]))
+    parts = [general_page(),
+             volume_slider("soundSlider", "SoundSlider", "SOUND", 250,
+                           [screen_call("SoundChanged") | {"passEventValue": True}]),
+             volume_slider("musicSlider", "MusicSlider", "MUSIC", 250 - ROW_HEIGHT,
+                           [screen_call("MusicChanged") | {"passEventValue": True}]),
+             controls_page(), bindings_page(), touch_page(), accessibility_page()]
+    part_ids = ["generalPage", "soundSlider", "musicSlider", "controlsPage", "bindingsPage", "touchPage",
+                "accessibilityPage"]
+    parts_tabs = [0, 0, 0, 1, 2, 3, 4]
+    return {"root": obj("settingsScreen", "Settings", [
+        stretch(),
+        {"type": "SettingsScreen", "fields": {
+            "TabHighlights": [ref(f"settingsTab{t}On") for t in range(len(SETTINGS_TABS))],
+            "TabParts": [ref(p) for p in part_ids],
+            "PartTabs": parts_tabs,
+            "Message": ref("settingsMessage", "Text"),
+            "SoundSlider": ref("soundSlider", "Slider"), "MusicSlider": ref("musicSlider", "Slider")}},
+        {"type": "NavigationGroup"}], [
+        # Its own backdrop, not the root's image: the touch editor hides it to show the level.
+        obj("settingsBackdrop", "Backdrop", [stretch(), image(PANEL)]),
+        # Kept within 960 units of height: a wide phone's canvas is that short.
+        label("settingsTitle", "Title", "SETTINGS", (0, 425), (800, 80), 60, color=GOLD),
+        obj("settingsTabs", "Tabs", [rect((0, 0), (0, 0))], tabs),
+        *parts,
+        label("settingsMessage", "Message", "", (0, -448), (1500, 52), 30, color=RED),
+        button("settingsBack", "Back", "BACK", (110, -60), (180, 80), [screen_call("Close")], BUTTON_DARK, 30, cancel=True,
+               anchor=(0, 1)),
+        touch_editor(),
+    ], active=False)}
+
+
 # --- Controllers ---------------------------------------------------------------------------
 def menu_object():
     return obj("menu", "MainMenu", [{"type": "MainMenuManager", "fields": {
@@ -397,8 +670,8 @@ def menu_object():
         "MissionAward": AWARDS,
         "PlayBtn": ref("missionPlay", "Button"),
         "MessageBox": ref("messageBox"),
-        "SoundSlider": ref("soundSlider", "Slider"),
-        "MusicSlider": ref("musicSlider", "Slider"),
+        "SoundSlider": ref("settings", "Slider", "SoundSlider"),
+        "MusicSlider": ref("settings", "Slider", "MusicSlider"),
         "SoundAS": ref("soundSource", "AudioSource"),
         "MusicAS": ref("musicSource", "AudioSource"),
         "LoadingBar": ref("loadingBar", "Image"),
@@ -477,7 +750,7 @@ def canvas():
     return obj("canvas", "Canvas", [{"type": "Canvas", "fields": {
         "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}},
         {"type": "NavigationGroup"}], [
-        home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(), quit_panel(),
+        touch_preview(), home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(), quit_panel(),
         daily_panel(), top_bar(), notice()])
 
 
@@ -493,3 +766,8 @@ scene = {"objects": [
 
 with open(OUT, "w") as f:
     f.write(compact(scene, width=110) + "\n")
+# The settings screen the menu and every level share, beside the level prefabs.
+PREFAB_OUT = os.path.join(os.path.dirname(os.path.abspath(OUT)), "..", "prefabs", "menu", "SettingsScreen.json")
+os.makedirs(os.path.dirname(PREFAB_OUT), exist_ok=True)
+with open(PREFAB_OUT, "w") as f:
+    f.write(compact(settings_screen(), width=110) + "\n")

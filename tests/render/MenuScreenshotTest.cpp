@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -30,8 +31,14 @@
 namespace render {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+// A phone held sideways; SP_SCREENSHOT_SIZE=WxH looks at another screen (2340x1080, 1920x1080).
+glm::ivec2 ScreenSize() {
+  int width = 1280, height = 720;
+  if (const char* size = std::getenv("SP_SCREENSHOT_SIZE"); size != nullptr) std::sscanf(size, "%dx%d", &width, &height);
+  return {width, height};
+}
+const int kWidth = ScreenSize().x;
+const int kHeight = ScreenSize().y;
 
 struct Pixel {
   int r, g, b;
@@ -191,6 +198,28 @@ TEST_F(MenuScreenshotTest, TheClaimButtonDrawsEachOfItsThreeStatesDistinctly) {
   EXPECT_GT(looks[0].r, looks[0].b + 80) << "claim: gold";
   EXPECT_GT(looks[1].g, looks[1].r + 40) << "claimed: green";
   EXPECT_LT(std::abs(looks[2].r - looks[2].b), 40) << "not ready: grey";
+}
+
+// The settings screen: every tab's rows drawn, each with its value in words.
+TEST_F(MenuScreenshotTest, TheSettingsScreenShowsEachTabsSettingsAndTheirValues) {
+  OpenMenu();
+  Press("Home/Settings");
+  harness_.input().MoveMouse({0, 0});
+  Render("settings_general");
+  EXPECT_GT(Count(BoxOf("Settings/GeneralPage/SoundSliderValue"), [](Pixel p) { return p.r > 200 && p.g > 150 && p.b < 100; }), 20)
+      << "the sound volume's percentage";
+  Press("Settings/Tabs/Controls");
+  harness_.input().MoveMouse({0, 0});
+  Render("settings_controls");
+  EXPECT_GT(Count(BoxOf("Settings/ControlsPage/FieldOfViewValue"), [](Pixel p) { return p.r > 200 && p.g > 150 && p.b < 100; }), 20)
+      << "the field of view in degrees";
+  EXPECT_GT(Count(BoxOf("Settings/ControlsPage/LookSensitivity/Handle Slide Area/Handle"), [](Pixel p) { return p.r > 200 && p.g > 200; }),
+            20)
+      << "the slider's knob";
+  Press("Settings/Tabs/Touch");
+  Render("settings_touch");
+  Press("Settings/Tabs/Accessibility");
+  Render("settings_accessibility");
 }
 
 }  // namespace

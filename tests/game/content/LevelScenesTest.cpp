@@ -76,7 +76,7 @@ class LevelScenesTest : public ::testing::Test {
     harness_.AddAsset("build.json", ReadFile(assets / "build.json"));
     for (const char* scene : {"MainMenu", "Level1", "Level2", "Tutorial"})
       harness_.AddAsset(std::string("scenes/") + scene + ".json", ReadFile(assets / "scenes" / (std::string(scene) + ".json")));
-    for (const char* folder : {"kit", "level"})
+    for (const char* folder : {"kit", "level", "menu"})
       for (const auto& entry : fs::directory_iterator(assets / "prefabs" / folder))
         harness_.AddAsset(std::string("prefabs/") + folder + "/" + entry.path().filename().string(), ReadFile(entry.path()));
   }
