@@ -7,7 +7,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <numbers>
-#include <utility>
 
 #include "engine/core/DebugLines.h"
 #include "engine/core/Runtime.h"
@@ -17,7 +16,6 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/ParticleSystemRenderer.h"
-#include "engine/media/QualitySettings.h"
 #include "engine/media/RenderSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -190,9 +188,8 @@ glm::vec3 Rgb(const engine::Color& color) { return {color.r, color.g, color.b}; 
 constexpr float kGlowSize = 4.0f;
 constexpr float kGlowAlpha = 0.75f;
 
-// The far plane, drawn to a share of the camera's own at a lower quality.
-float FarPlane(const engine::Camera& camera, float drawDistance) {
-  return std::max(camera.farClipPlane * drawDistance, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
+float FarPlane(const engine::Camera& camera) {
+  return std::max(camera.farClipPlane, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
 }
 
 void SetVec3(GLint location, glm::vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
@@ -277,8 +274,7 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   view.view = mirrorZ * camera.worldToCameraMatrix();
   float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
   float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-  const auto* quality = runtime.FindSystem<engine::QualitySettings>();
-  float farPlane = FarPlane(camera, quality != nullptr ? quality->drawDistance : 1);
+  float farPlane = FarPlane(camera);
   view.farPlane = farPlane;
   view.projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
   view.viewProjection = view.projection * view.view;
@@ -297,13 +293,10 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   for (glm::vec4& plane : view.frustum) plane /= glm::length(glm::vec3(plane));
 
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  view.look = LookFor(registry->activeRenderSettings(), camera, farPlane);
+  view.look = LookFor(registry->activeRenderSettings(), camera);
   // exp(-x²) < 0.4 % of a colour left at x = 2.35.
   view.fogHidesBeyond = 2.35f / view.look.fogDensity;
   FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
-  if (quality != nullptr && std::cmp_greater(lights.local.size(), std::max(quality->localLights, 0)))
-    lights.local.resize(static_cast<size_t>(std::max(quality->localLights, 0)));  // chosen most important first
-  view.glows = quality == nullptr || quality->glows;
   stats_.localLights = static_cast<int>(lights.local.size());
 
   switch (camera.clearFlags) {
@@ -325,10 +318,10 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
   if (debugOverlay) DrawDebugLines(runtime, view);
 }
 
-SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane) {
+SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera) {
   // Fog thickens towards the far plane: nearly opaque there, so the far clip never shows.
   // A map's own fog may be thicker, never thinner.
-  float farFog = 1.98f / farPlane;
+  float farFog = 1.98f / FarPlane(camera);
   if (settings == nullptr) {
     using engine::RenderSettings;
     glm::vec3 fog = camera.clearFlags == engine::CameraClearFlags::SolidColor ? Rgb(camera.backgroundColor) : Rgb(RenderSettings::kDayHorizon);
@@ -407,7 +400,7 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const
     // Emission brighter than white glows past the mesh's edge, as a lamp's bulb does.
     engine::Color emission = renderer->material.emissionColor();
     float peak = std::max({emission.r, emission.g, emission.b});
-    if (view.glows && peak > 1 && distance > radius) {
+    if (peak > 1 && distance > radius) {
       glm::vec3 toCamera = (view.position - centre) / distance;
       float seen = distance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
       glows_.push_back({centre + toCamera * radius, radius * kGlowSize,

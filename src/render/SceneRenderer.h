@@ -65,7 +65,7 @@ class SceneRenderer {
     float ambient;
     float stars;
   };
-  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane);
+  static Look LookFor(const engine::RenderSettings* settings, const engine::Camera& camera);
 
  private:
   struct View {
@@ -82,8 +82,6 @@ class SceneRenderer {
     /// Metres past which the fog leaves nothing of a mesh.
     float fogHidesBeyond;
     glm::vec4 frustum[6];
-    /// Glowing meshes get their halo (the quality level's choice).
-    bool glows;
   };
   struct LineVertex {
     glm::vec3 position;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-void QualitySettings::SetLevel(std::string_view level) {
+void QualitySettings::SetLevel(std::string_view wanted) {
+  level = wanted == "low" || wanted == "medium" ? std::string(wanted) : "high";
   if (level == "low") {
     drawDistance = 0.5f;
     localLights = 2;

@@ -4,6 +4,7 @@
 // renderer.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/System.h"
@@ -15,6 +16,8 @@ class Runtime;
 struct QualitySettings final : System {
   explicit QualitySettings(Runtime& runtime) { (void)runtime; }
 
+  /// The level in effect: "low", "medium" or "high" (an "auto" choice already resolved).
+  std::string level = "high";
   /// Share of a camera's far clip distance drawn; the fog closes in to match.
   float drawDistance = 1;
   /// Point and spot lights lighting a frame at most (the shader takes 8).
@@ -26,7 +29,8 @@ struct QualitySettings final : System {
   /// Set by the window: the GL driver renders in software (an "auto" quality is low).
   bool softwareRenderer = false;
 
-  /// Sets the three level-bound values for "low", "medium" or "high" (anything else: high).
+  /// Sets the level and the three values bound to it for "low", "medium" or "high"
+  /// (anything else: high).
   void SetLevel(std::string_view level);
   /// The current runtime's.
   static QualitySettings& Current();

@@ -121,6 +121,7 @@ TEST_F(SettingsScreenTest, QualityLowTurnsTheRenderersSettingsDownAndAutoFollows
   EXPECT_FLOAT_EQ(quality.drawDistance, 1) << "auto on a hardware renderer is high";
   StepTo("Settings/GeneralPage/Quality", "LOW");
   EXPECT_EQ(store().GetChoice(GameSettings::Quality), "low");
+  EXPECT_EQ(quality.level, "low");
   EXPECT_FLOAT_EQ(quality.drawDistance, 0.5f);
   EXPECT_EQ(quality.localLights, 2);
   EXPECT_FALSE(quality.glows);
@@ -129,7 +130,7 @@ TEST_F(SettingsScreenTest, QualityLowTurnsTheRenderersSettingsDownAndAutoFollows
 
   quality.softwareRenderer = true;
   StepTo("Settings/GeneralPage/Quality", "AUTO");
-  EXPECT_EQ(quality.localLights, 2) << "auto on a software renderer is low";
+  EXPECT_EQ(quality.level, "low") << "auto on a software renderer is low";
 
   StepTo("Settings/GeneralPage/Difficulty", "HARD");
   EXPECT_EQ(GameSettings::CurrentDifficulty(), "hard");
