@@ -211,10 +211,11 @@ def touch_preview():
     """The level's own on-screen controls over a picture of a level, for the touch layout
     editor to open in the menu."""
     controls = without_level_calls(make_levels.play_panel())
-    controls["children"] = [c for c in controls["children"] if c["name"] not in ("Pause", "Hints")]
-    return obj("touchPreview", "TouchPreview", [stretch()], [
-        obj("touchPreviewBackdrop", "Backdrop", [stretch(), image([0.75, 0.75, 0.75, 1], raycast=False, sprite="Map_Outpost")]),
-        controls], active=False)
+    # The picture lies under the controls, inside their branch: the editor shows that branch alone.
+    backdrop = obj("touchPreviewBackdrop", "Backdrop", [stretch(), image([0.75, 0.75, 0.75, 1], raycast=False,
+                                                                         sprite="Map_Outpost")])
+    controls["children"] = [backdrop] + [c for c in controls["children"] if c["name"] not in ("Pause", "Hints")]
+    return obj("touchPreview", "TouchPreview", [stretch()], [controls], active=False)
 
 
 def gun_panel():
@@ -516,19 +517,19 @@ def bindings_page():
     rows_per_column = 6
     children = []
     for column in range(2):
-        x = -470 + 940 * column
-        children += [label(f"bindingsKeyHead{column}", f"KeyHead{column}", "KEY", (x + 90, 290), (220, 44), 24, color=DIM),
-                     label(f"bindingsPadHead{column}", f"PadHead{column}", "PAD", (x + 290, 290), (150, 44), 24, color=DIM)]
+        x = -440 + 940 * column
+        children += [label(f"bindingsKeyHead{column}", f"KeyHead{column}", "KEY", (x + 80, 255), (220, 40), 24, color=DIM),
+                     label(f"bindingsPadHead{column}", f"PadHead{column}", "PAD", (x + 280, 255), (150, 40), 24, color=DIM)]
     for row, (control, caption, pad) in enumerate(CONTROLS):
-        x = -470 + 940 * (row // rows_per_column)
-        y = 220 - 76 * (row % rows_per_column)
+        x = -440 + 940 * (row // rows_per_column)
+        y = 195 - 72 * (row % rows_per_column)
         children += [
-            label(f"bind{control}Label", f"{control}Label", caption, (x - 190, y), (360, 60), 28, "MiddleRight"),
-            button(f"bind{control}Key", f"{control}Key", "", (x + 90, y), (220, 62), [bindings_call("ListenKey", row)],
+            label(f"bind{control}Label", f"{control}Label", caption, (x - 230, y), (360, 60), 28, "MiddleRight"),
+            button(f"bind{control}Key", f"{control}Key", "", (x + 80, y), (220, 60), [bindings_call("ListenKey", row)],
                    BUTTON_DARK, 28, focus_first=(row == 0)),
-            button(f"bind{control}Pad", f"{control}Pad", "", (x + 290, y), (150, 62), [bindings_call("ListenPad", row)],
+            button(f"bind{control}Pad", f"{control}Pad", "", (x + 280, y), (150, 60), [bindings_call("ListenPad", row)],
                    BUTTON_DARK, 28, active=pad)]
-    children.append(button("bindingsReset", "ResetBindings", "RESET TO DEFAULTS", (0, -260), (440, 84),
+    children.append(button("bindingsReset", "ResetBindings", "RESET TO DEFAULTS", (0, -270), (440, 84),
                            [call("bindingsPage", "BindingsPage", "ResetBindings")], BUTTON_DARK, 30))
     return obj("bindingsPage", "BindingsPage", [stretch(), {"type": "BindingsPage", "fields": {
         "Controls": [c for c, _, _ in CONTROLS],
@@ -538,16 +539,12 @@ def bindings_page():
 
 
 def touch_page():
+    # Mirroring and resetting sit in the editor's own bar, beside the controls they change.
     return obj("touchPage", "TouchPage", [stretch()], [
         label("touchNote", "Note", "Move, size and fade the on-screen controls over a level, or mirror them for the left hand.",
-              (0, 200), (1300, 100), 32, color=DIM),
-        button("editLayout", "EditLayout", "EDIT TOUCH LAYOUT", (0, 60), (520, 110),
+              (0, 180), (1300, 100), 32, color=DIM),
+        button("editLayout", "EditLayout", "EDIT TOUCH LAYOUT", (0, 20), (520, 110),
                [call("touchEditor", "TouchLayoutEditor", "Open")], font=38, focus_first=True),
-        row_label("leftHanded", "LEFT-HANDED", -90),
-        switch("leftHanded", "LeftHanded", (WIDGET_X - 210, -90), [
-            {**call("touchEditor", "TouchLayoutEditor", "SetLeftHanded"), "passEventValue": True}]),
-        button("resetLayout", "ResetLayout", "RESET LAYOUT", (0, -220), (400, 90),
-               [call("touchEditor", "TouchLayoutEditor", "ResetLayout")], BUTTON_DARK, 30),
     ])
 
 
@@ -569,7 +566,7 @@ def general_page():
 def accessibility_page():
     return obj("accessibilityPage", "AccessibilityPage", [stretch()], rows(
         220,
-        lambda y: setting_slider("textSize", "TEXT SIZE", "textSize", y, 0.8, 1.5, "percent"),
+        lambda y: setting_slider("textSize", "TEXT SIZE", "textSize", y, 0.8, 1.3, "percent"),
         lambda y: setting_toggle("colourBlindSafe", "COLOUR-BLIND-SAFE COLOURS", "colourBlindSafe", y),
         lambda y: setting_toggle("reducedMotion", "REDUCED MOTION", "reducedMotion", y)))
 
@@ -589,19 +586,19 @@ def touch_editor():
                                                                             sprite=ROUNDED)], active=False),
         obj("touchTools", "Tools", [rect((0, tool_y), (1800, 110)), image([0.05, 0.06, 0.08, 0.9], sprite=ROUNDED)], [
             label("touchSelected", "Selected", "TAP A CONTROL", (-700, 0), (360, 60), 32, color=GOLD),
-            label("touchSizeLabel", "SizeLabel", "SIZE", (-470, 0), (100, 50), 26, "MiddleRight", DIM),
+            label("touchSizeLabel", "SizeLabel", "SIZE", (-495, 0), (100, 50), 26, "MiddleRight", DIM),
             button("touchSmaller", "Smaller", "-", (-380, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", -1)],
                    BUTTON_DARK, 40),
             label("touchScale", "Scale", "", (-290, 0), (100, 50), 30),
             button("touchBigger", "Bigger", "+", (-200, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", 1)],
                    BUTTON_DARK, 40),
-            label("touchOpacityLabel", "OpacityLabel", "OPACITY", (-60, 0), (150, 50), 26, "MiddleRight", DIM),
+            label("touchOpacityLabel", "OpacityLabel", "OPACITY", (-90, 0), (150, 50), 26, "MiddleRight", DIM),
             button("touchFainter", "Fainter", "-", (40, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", -1)],
                    BUTTON_DARK, 40),
             label("touchOpacity", "Opacity", "", (130, 0), (100, 50), 30),
             button("touchStronger", "Stronger", "+", (220, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", 1)],
                    BUTTON_DARK, 40),
-            label("touchMirrorLabel", "MirrorLabel", "LEFT-HANDED", (390, 0), (200, 50), 26, "MiddleRight", DIM),
+            label("touchMirrorLabel", "MirrorLabel", "LEFT-HANDED", (360, 0), (200, 50), 26, "MiddleRight", DIM),
             switch("touchMirror", "LeftHanded", (550, 0), [
                 {**call("touchEditor", "TouchLayoutEditor", "SetLeftHanded"), "passEventValue": True}]),
             button("touchReset", "Reset", "RESET", (690, 0), (120, 70), [call("touchEditor", "TouchLayoutEditor", "ResetLayout")],

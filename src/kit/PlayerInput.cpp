@@ -1,13 +1,20 @@
 #include "kit/PlayerInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/media/Camera.h"
+#include "kit/Battlefield.h"
 #include "kit/ControlBindings.h"
+#include "kit/EnemyAI.h"
 #include "kit/PlayerSettings.h"
 #include "kit/TouchControl.h"
 
@@ -18,6 +25,14 @@ namespace {
 using engine::Input;
 
 constexpr float kTriggerPressed = 0.5f;
+
+// Aim assist: within this many degrees of an enemy's chest and this reach, looking slows
+// to this share and bends towards the chest by this share of the error a second.
+constexpr float kAimAssistDegrees = 6;
+constexpr float kAimAssistRange = 60;
+constexpr float kAimAssistSlowdown = 0.6f;
+constexpr float kAimAssistPull = 3;
+constexpr float kChestHeight = 1.25f;
 
 // Whether the mouse button's press of this frame went to a widget other than the look pad.
 bool PressTakenByUi() {
@@ -89,14 +104,56 @@ void PlayerInput::Sample() {
   move = glm::vec2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")) + touchMove_;
   if (float length = glm::length(move); length > 1) move /= length;
 
-  glm::vec2 turn = touchLook * touchLookSensitivity;
-  turn += glm::vec2(Input::GetAxisRaw("Look X"), Input::GetAxisRaw("Look Y")) * stickLookSpeed * engine::Time::deltaTime();
+  const PlayerSettings& settings = PlayerSettings::Get();
+  glm::vec2 touchTurn = touchLook * touchLookSensitivity;
+  glm::vec2 stickTurn =
+      glm::vec2(Input::GetAxisRaw("Look X"), Input::GetAxisRaw("Look Y")) * stickLookSpeed * engine::Time::deltaTime();
+  glm::vec2 turn{0}, assisted{0};
+  (settings.aimAssistTouch ? assisted : turn) += touchTurn;
+  (settings.aimAssistGamepad ? assisted : turn) += stickTurn;
   if (!mouseLookNeedsLockedCursor || engine::Cursor::lockState() == engine::CursorLockMode::Locked)
     turn += glm::vec2(Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")) * mouseSensitivity;
-  const PlayerSettings& settings = PlayerSettings::Get();
-  turn *= settings.lookSensitivity * (zoom ? settings.aimSensitivity : 1.0f);
-  if (invertLook != settings.invertY) turn.y = -turn.y;
-  look = turn;
+  float scale = settings.lookSensitivity * (zoom ? settings.aimSensitivity : 1.0f);
+  bool inverted = invertLook != settings.invertY;
+  turn *= scale;
+  assisted *= scale;
+  if (inverted) {
+    turn.y = -turn.y;
+    assisted.y = -assisted.y;
+  }
+  look = turn + AimAssist(assisted);
+}
+
+glm::vec2 PlayerInput::AimAssist(glm::vec2 turn) {
+  if (turn == glm::vec2(0)) return turn;  // it helps the player's own aim; it never aims alone
+  if (!view_) view_ = GetComponentInChildren<engine::Camera>();
+  const engine::Camera* camera = view_.get();
+  if (camera == nullptr) return turn;
+  glm::vec3 eye = camera->transform().position();
+  glm::vec3 forward = camera->transform().forward();
+  // The enemy's chest nearest the aiming mark, within the assist's cone and reach.
+  glm::vec3 target{0};
+  float best = kAimAssistDegrees;
+  for (const EnemyAI* enemy : Battlefield::Of().enemies()) {
+    if (enemy->state() == EnemyState::Dead) continue;
+    glm::vec3 chest = enemy->transform().position() + glm::vec3(0, kChestHeight, 0);
+    glm::vec3 toward = chest - eye;
+    float distance = glm::length(toward);
+    if (distance < 0.5f || distance > kAimAssistRange) continue;
+    float off = glm::degrees(std::acos(std::clamp(glm::dot(forward, toward / distance), -1.0f, 1.0f)));
+    if (off < best) {
+      best = off;
+      target = toward / distance;
+    }
+  }
+  if (best >= kAimAssistDegrees) return turn;
+  // Yaw grows turning right (+X from +Z), pitch grows looking up.
+  auto yaw = [](glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); };
+  auto pitch = [](glm::vec3 v) { return glm::degrees(std::atan2(v.y, glm::length(glm::vec2(v.x, v.z)))); };
+  float yawError = std::remainder(yaw(target) - yaw(forward), 360.0f);
+  float pitchError = pitch(target) - pitch(forward);
+  float pull = std::min(1.0f, kAimAssistPull * engine::Time::deltaTime());
+  return turn * kAimAssistSlowdown + glm::vec2(yawError, pitchError) * pull;
 }
 
 void PlayerInput::SetTouchButton(TouchControlKind control, bool down) {

@@ -8,7 +8,9 @@
 // pad's buttons are the player's to rebind (ControlBindings).
 // Gamepad: left stick moves, right stick looks, right trigger fires, left trigger aims,
 // Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs.
-// Looking follows the player's sensitivity and inverted look (PlayerSettings).
+// Looking follows the player's sensitivity and inverted look (PlayerSettings); a finger or
+// a stick that looks near an enemy's body is slowed and bent gently towards it (aim
+// assist, each on by default, never for the mouse).
 // A mouse press that a UI widget took (a button, a toggle, a slider, an on-screen control;
 // a finger drives the mouse button too) is the UI's and does not fire; the look pad is the
 // view itself, so a press there still does.
@@ -17,7 +19,12 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/LoaderFieldCodecs.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace kit {
 
@@ -86,7 +93,10 @@ class PlayerInput final : public engine::Component {
 
  private:
   void Clear();
+  /// Finger and stick look near an enemy: slowed and bent towards its body.
+  glm::vec2 AimAssist(glm::vec2 turn);
 
+  engine::Ref<engine::Camera> view_;
   long long sampledFrame_ = -1;
   /// The mouse button's current press went to a widget; it fires nothing until let go.
   bool mousePressOnUi_ = false;

@@ -31,6 +31,10 @@ struct PlayerSettings final : engine::System {
   /// The aiming mark: "cross", "dot", "circle" or "none", and its colour's name.
   std::string crosshair = "cross";
   std::string crosshairColour = "white";
+  /// Looking by finger or by stick slows and bends a little towards an enemy's body near
+  /// the aiming mark; the mouse never gets it.
+  bool aimAssistTouch = true;
+  bool aimAssistGamepad = true;
 
   /// The current runtime's.
   static PlayerSettings& Get() { return engine::Runtime::Current().GetSystem<PlayerSettings>(); }

@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "engine/ui/TextScale.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -55,6 +56,8 @@ void UiRenderer::Draw(engine::Runtime& runtime, ImDrawList& list, glm::vec2 scre
   list_ = &list;
   screen_ = screen;
   graphicsDrawn_ = 0;
+  const auto* text = runtime.FindSystem<engine::TextScale>();
+  textScale_ = text != nullptr ? text->scale : 1;
   auto* events = runtime.FindSystem<engine::EventSystem>();
   if (events == nullptr) return;
   for (engine::Canvas* canvas : events->canvasesInDrawOrder()) {
@@ -207,7 +210,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::RectLayout&
 
 void UiRenderer::DrawUiText(const engine::Text& text, const engine::RectLayout& layout, const State& state, const StateLook& look) {
   if (text.text.empty()) return;
-  float pixelSize = static_cast<float>(text.fontSize) * std::abs(layout.scale.y);
+  float pixelSize = static_cast<float>(text.fontSize) * std::abs(layout.scale.y) * textScale_;
   if (pixelSize < 1) return;
   engine::Color color = Lighten(Multiply(text.color, look.tint), look.lighten);
   if (color.a <= 0) return;

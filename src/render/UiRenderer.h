@@ -83,6 +83,7 @@ class UiRenderer {
   ImDrawList* list_ = nullptr;
   glm::vec2 screen_{0};
   std::unordered_map<const engine::Graphic*, StateLook> looks_;
+  float textScale_ = 1;  // the player's text size, read at each Draw
   int graphicsDrawn_ = 0;
 };
 

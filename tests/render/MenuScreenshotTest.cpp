@@ -216,10 +216,18 @@ TEST_F(MenuScreenshotTest, TheSettingsScreenShowsEachTabsSettingsAndTheirValues)
   EXPECT_GT(Count(BoxOf("Settings/ControlsPage/LookSensitivity/Handle Slide Area/Handle"), [](Pixel p) { return p.r > 200 && p.g > 200; }),
             20)
       << "the slider's knob";
-  Press("Settings/Tabs/Touch");
-  Render("settings_touch");
+  Press("Settings/Tabs/Bindings");
+  Render("settings_bindings");
+  EXPECT_GT(Count(BoxOf("Settings/BindingsPage/JumpKey/Label"), [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 20)
+      << "the key's name on its button";
   Press("Settings/Tabs/Accessibility");
   Render("settings_accessibility");
+  Press("Settings/Tabs/Touch");
+  Render("settings_touch");
+  Press("Settings/TouchPage/EditLayout");
+  harness_.input().MoveMouse({0, 0});
+  Render("settings_touch_editor");
+  EXPECT_GT(Shades(BoxOf("TouchPreview/Play/Backdrop")), 40) << "the controls over a picture of a level";
 }
 
 }  // namespace

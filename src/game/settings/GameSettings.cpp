@@ -8,8 +8,10 @@
 #include "engine/input/KeyCode.h"
 #include "engine/media/QualitySettings.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/ui/TextScale.h"
 #include "kit/ControlBindings.h"
 #include "kit/PlayerSettings.h"
+#include "minimap/MarkerPalette.h"
 
 namespace game {
 
@@ -72,7 +74,7 @@ void GameSettings::Define(engine::SettingsStore& store) {
   store.Define(Number(Width, Kind::Int, 1280, 64, 16384));
   store.Define(Number(Height, Kind::Int, 720, 64, 16384));
   store.Define(Flag(Vsync, true));
-  store.Define(Number(TextSize, Kind::Float, 1, 0.8, 1.5));
+  store.Define(Number(TextSize, Kind::Float, 1, 0.8, 1.3));
   store.Define(Flag(ColourBlindSafe, false));
   store.Define(Flag(ReducedMotion, false));
 }
@@ -111,9 +113,14 @@ void GameSettings::ApplyAll(const engine::SettingsStore& store) {
   player.screenShake = player.reducedMotion ? 0 : store.GetFloat(ScreenShake);
   player.crosshair = store.GetChoice(Crosshair);
   player.crosshairColour = store.GetChoice(CrosshairColour);
+  player.aimAssistTouch = store.GetBool(AimAssistTouch);
+  player.aimAssistGamepad = store.GetBool(AimAssistGamepad);
 
   kit::ControlBindings::Apply(engine::Runtime::Current().GetSystem<engine::InputSystem>(), Keys(store.Get(KeyBindings)),
                               Keys(store.Get(PadBindings)), store.GetFloat(StickDeadZone));
+
+  engine::Runtime::Current().GetSystem<engine::TextScale>().scale = store.GetFloat(TextSize);
+  minimap::MarkerPalette::Current().colourBlindSafe = store.GetBool(ColourBlindSafe);
 
   engine::QualitySettings& quality = engine::QualitySettings::Current();
   quality.SetLevel(EffectiveQuality(store, quality.softwareRenderer));

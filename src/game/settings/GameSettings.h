@@ -2,7 +2,7 @@
 // or choices and default (controls, touch layout, graphics, accessibility, difficulty and
 // the window), typed reads of them, and their application: the first use of the store
 // describes the keys and makes every change reach the kit's player settings, the input
-// table's bindings and the renderer's quality at once.
+// table's bindings, the renderer's quality, the text size and the mini-map's colours at once.
 // The effects and music volumes are not here: they are saved keys ("Sound", "Music").
 #pragma once
 
@@ -48,7 +48,7 @@ class GameSettings {
   static constexpr std::string_view Height = "height";                    // int
   static constexpr std::string_view Vsync = "vsync";                      // bool
   // --- Accessibility ---------------------------------------------------------------------------
-  static constexpr std::string_view TextSize = "textSize";                // float: HUD and menu text, 0.8 to 1.5
+  static constexpr std::string_view TextSize = "textSize";                // float: HUD and menu text, 0.8 to 1.3
   static constexpr std::string_view ColourBlindSafe = "colourBlindSafe";  // bool: enemy markers and the mini-map
   static constexpr std::string_view ReducedMotion = "reducedMotion";      // bool: no shake, bob or pop-up motion
 

@@ -16,10 +16,12 @@
 #include "engine/media/QualitySettings.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiNavigation.h"
 #include "game/settings/GameSettings.h"
 #include "kit/PlayerInput.h"
 #include "kit/PlayerSettings.h"
+#include "minimap/MarkerPalette.h"
 
 namespace game::menutest {
 namespace {
@@ -136,6 +138,20 @@ TEST_F(SettingsScreenTest, QualityLowTurnsTheRenderersSettingsDownAndAutoFollows
   EXPECT_EQ(GameSettings::CurrentDifficulty(), "hard");
 }
 
+TEST_F(SettingsScreenTest, AccessibilityRowsReachTheTextAndTheMiniMap) {
+  OpenSettings("Accessibility");
+  const engine::Color enemyRed{1, 0.25f, 0.2f, 1};
+  EXPECT_EQ(minimap::MarkerPalette::Current().Shown(enemyRed), enemyRed);
+  ASSERT_TRUE(harness().FlipToggle("Canvas/Settings/AccessibilityPage/ColourBlindSafe"));
+  engine::Color shown = minimap::MarkerPalette::Current().Shown(enemyRed);
+  EXPECT_GT(shown.g, 0.5f) << "enemies orange, not red";
+  EXPECT_LT(minimap::MarkerPalette::Current().Shown({0.2f, 0.9f, 0.3f, 1}).g, 0.8f) << "friends blue, not green";
+
+  ASSERT_TRUE(harness().MoveSlider("Canvas/Settings/AccessibilityPage/TextSize", 1.2f));
+  EXPECT_NEAR(engine::Runtime::Current().GetSystem<engine::TextScale>().scale, 1.2f, 0.02f);
+  EXPECT_EQ(TextAt("Settings/AccessibilityPage/TextSizeValue"), "120%");
+}
+
 // A level's on-screen controls as every level holds them: the fire button the layout moves.
 constexpr const char* kLevelWithControls = R"({"objects": [
   {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize",
@@ -147,7 +163,7 @@ constexpr const char* kLevelWithControls = R"({"objects": [
         {"type": "RectTransform", "fields": {"anchoredPosition": [770, -330], "sizeDelta": [180, 180]}},
         {"type": "Image", "fields": {"color": [1, 1, 1, 0.5]}}]}]}]}]})";
 
-TEST_F(SettingsScreenTest, TheTouchEditorsDragAndLeftHandedMirrorAreSavedAndUsedInALevel) {
+TEST_F(SettingsScreenTest, TheTouchEditorsDragSizeAndLeftHandedMirrorAreSavedAndUsedInALevel) {
   OpenSettings("Touch");
   Press("Settings/TouchPage/EditLayout");
   ASSERT_TRUE(Object("TouchPreview").activeInHierarchy()) << "the controls over a picture of a level";
@@ -162,6 +178,9 @@ TEST_F(SettingsScreenTest, TheTouchEditorsDragAndLeftHandedMirrorAreSavedAndUsed
 
   Press("Settings/TouchEditor/Tools/Bigger");
   EXPECT_EQ(TextAt("Settings/TouchEditor/Tools/Scale"), "110%");
+  ASSERT_TRUE(harness().FlipToggle("Canvas/Settings/TouchEditor/Tools/LeftHanded"));
+  EXPECT_NEAR(engine::RectTransform::Of(Object("TouchPreview/Play/Fire")).anchoredPosition.x, -(start.x - 300), 2)
+      << "mirrored at once";
   Press("Settings/TouchEditor/Tools/Done");
   EXPECT_FALSE(Object("TouchPreview").activeInHierarchy());
   EXPECT_TRUE(Object("Settings").activeInHierarchy()) << "back where the editor was opened";
@@ -171,13 +190,8 @@ TEST_F(SettingsScreenTest, TheTouchEditorsDragAndLeftHandedMirrorAreSavedAndUsed
   harness().Step();
   auto* button = harness().FindObjectById("fire");
   ASSERT_NE(button, nullptr);
-  EXPECT_NEAR(engine::RectTransform::Of(*button).anchoredPosition.x, start.x - 300, 2);
+  EXPECT_NEAR(engine::RectTransform::Of(*button).anchoredPosition.x, -(start.x - 300), 2);
   EXPECT_NEAR(button->transform().localScale().x, 1.1f, 1e-4f);
-
-  json layout = store().Get(GameSettings::TouchLayout);
-  layout["leftHanded"] = true;
-  store().Set(GameSettings::TouchLayout, layout);
-  EXPECT_NEAR(engine::RectTransform::Of(*button).anchoredPosition.x, -(start.x - 300), 2) << "mirrored at once";
 }
 
 TEST_F(SettingsScreenTest, SettingsSurviveARelaunchAndADamagedFileGivesTheDefaultsAndAWord) {
