@@ -39,10 +39,12 @@ void SettingsScreen::OnEnable() {
   // at start; a level's are read here).
   if (engine::Slider* sound = SoundSlider.get()) sound->SetValueWithoutNotify(engine::Prefs::GetFloat(SavedKeys::Sound));
   if (engine::Slider* music = MusicSlider.get()) music->SetValueWithoutNotify(engine::Prefs::GetFloat(SavedKeys::Music));
-  // A settings file that could not be used is said once, where the player sees the settings.
-  const std::vector<std::string>& problems = GameSettings::Store().problems();
-  if (!problems.empty() && Message && Message->text.empty())
+  // A settings file that could not be used is said where the player sees the settings,
+  // the first time they open in a scene.
+  if (!GameSettings::Store().problems().empty() && !problemsShown_) {
+    problemsShown_ = true;
     ShowMessage("Some saved settings could not be read and are back to their defaults.");
+  }
 }
 
 void SettingsScreen::Update() {

@@ -53,6 +53,7 @@ class SettingsScreen : public engine::Component {
 
  private:
   double messageEndsAt_ = 0;
+  bool problemsShown_ = false;
 };
 
 }  // namespace game

@@ -352,5 +352,23 @@ TEST_F(LevelScenesTest, TheTutorialHasEveryStepAndItsEnemy) {
   EXPECT_TRUE(OnOpenGround({flag.x, 0, flag.z}, 1.5f, "the flag"));
 }
 
+TEST_F(LevelScenesTest, ThePausePanelOpensTheSettingsScreenOverTheLevelAndItsTouchEditorFindsTheControls) {
+  Play("Level1", 2);
+  mission().Pause();
+  harness_.Step();
+  ASSERT_TRUE(harness_.PressButton("Canvas/Paused/Window/Settings"));
+  ASSERT_TRUE(Object("settings").activeInHierarchy());
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/Tabs/Touch"));
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/TouchPage/EditLayout"));
+  EXPECT_TRUE(Object("touchFire").activeInHierarchy()) << "the level's own controls, over the frozen level";
+  EXPECT_FALSE(Object("pausePanel").activeInHierarchy());
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/TouchEditor/Tools/Done"));
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/Back"));
+  EXPECT_FALSE(Object("settings").activeInHierarchy());
+  EXPECT_TRUE(Object("pausePanel").activeInHierarchy()) << "back on the pause panel";
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "still paused";
+  EXPECT_TRUE(Faults().empty());
+}
+
 }  // namespace
 }  // namespace game::contenttest
