@@ -1,14 +1,19 @@
 # make play  - install what is missing, build, start the game
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
-# make fuzz  - build the fuzz targets with clang and run them for FUZZ_SECONDS (60)
+# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60);
+#              FUZZ_TARGETS="settings sprite" runs only those
+# make test-long - every test with the long trials (200 crash trials instead of 20)
+# make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
+# make assets - regenerate the generated scenes and prefabs from their generators
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 20
 
-.PHONY: deps configure build play test bench fuzz clean
+.PHONY: deps configure build play test test-long bench fuzz soak assets clean
 
 deps:
 	@scripts/install-deps.sh
@@ -25,15 +30,26 @@ play: build
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
+test-long: build
+	SP_LONG_TESTS=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@scripts/run-benchmarks.sh build/release/bench
 
+soak: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target sp_soak
+	build/release/tests/sp_soak --minutes $(SOAK_MINUTES)
+
 fuzz: deps
 	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
-	@cmake --build build/fuzz -j $(JOBS) --target scene_loader_fuzz
-	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+assets: deps
+	@PYTHONDONTWRITEBYTECODE=1 python3 assets/make_assets.py
 
 clean:
 	rm -rf build

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Runs the scene loader's fuzz target for a number of seconds (default 60), growing a
-# working corpus from the seeds in fuzz/corpus/scene. Every crash, hang or leak found
-# is written to fuzz/regressions/scene/, which the test suite replays: fix the fault,
-# keep the file. FUZZ_JOBS=N runs N processes side by side.
+# Runs every fuzz target (or those named after the seconds) for a number of seconds each
+# (default 60), growing a working corpus for each from its seeds in fuzz/corpus/<name>.
+# Every crash, hang, leak or broken promise found is written to fuzz/regressions/<name>/,
+# which the test suite replays: fix the fault, keep the file. FUZZ_JOBS=N runs N processes
+# of each target side by side.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/fuzz}" && pwd)"
 seconds=${2:-60}
+shift $(( $# > 2 ? 2 : $# ))
 jobs=${FUZZ_JOBS:-1}
-work="$root/fuzz/corpus-work"
-mkdir -p "$work/scene" "$root/fuzz/regressions/scene"
-cd "$work"  # parallel jobs write their fuzz-N.log here
-"$build/fuzz/scene_loader_fuzz" "$work/scene" "$root/fuzz/corpus/scene" \
-  -dict="$root/fuzz/scene/scene.dict" \
-  -max_total_time="$seconds" \
-  -max_len=16384 \
-  -timeout=10 \
-  -rss_limit_mb=2048 \
-  -print_final_stats=1 \
-  $([[ $jobs -gt 1 ]] && echo "-jobs=$jobs -workers=$jobs") \
-  -artifact_prefix="$root/fuzz/regressions/scene/"
+targets=("$@")
+if [[ ${#targets[@]} -eq 0 ]]; then
+  for program in "$build"/fuzz/*_fuzz; do targets+=("$(basename "$program" _fuzz)"); done
+fi
+status=0
+for name in "${targets[@]}"; do
+  work="$root/fuzz/corpus-work/$name"
+  mkdir -p "$work" "$root/fuzz/regressions/$name"
+  dict=()
+  [[ -f "$root/fuzz/$name/$name.dict" ]] && dict=(-dict="$root/fuzz/$name/$name.dict")
+  echo "== $name: $seconds s"
+  (cd "$work" && "$build/fuzz/${name}_fuzz" "$work" "$root/fuzz/corpus/$name" "${dict[@]}" \
+    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    $([[ $jobs -gt 1 ]] && echo "-jobs=$jobs -workers=$jobs") \
+    -artifact_prefix="$root/fuzz/regressions/$name/") || status=1
+done
+exit $status

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libbullet-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev

@@ -1,37 +1,30 @@
 #!/usr/bin/env python3
-"""Writes the menu scene, laid out for a 1920x1080 canvas:
+"""Writes the menu scene (scenes/MainMenu.json), laid out for a 1920x1080 canvas, and the
+settings screen that the menu and every level share (prefabs/menu/SettingsScreen.json).
+The files are what the game loads; this script is how they are made, so the 29 mission
+buttons and six guns stay consistent when the content changes. Regenerate with `make assets`.
 
-    python3 assets/menu/make_main_menu.py assets/scenes/MainMenu.json
-
-The scene file is what the game loads; this script is how it was made, so the 29
-mission buttons and six guns stay consistent when the content changes.
+    python3 assets/menu/make_main_menu.py [OUT_DIR]     (OUT_DIR defaults to assets/)
 """
-import json
 import math
 import os
 import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else "MainMenu.json"
+if __name__ == "__main__":
+    sys.dont_write_bytecode = True
+    sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# The level scenes' script holds the mission table and the JSON building blocks both
-# scripts use; importing it writes nothing.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
-import make_levels  # noqa: E402
-from make_levels import call, compact, image, label, obj, rect, ref, stretch, text_component  # noqa: E402
+from common import jsonfile, sounds, sources  # noqa: E402
+from common.palette import (BUTTON, BUTTON_DARK, DIM, GOLD, HIGHLIGHT, MENU_ERROR, MENU_PANEL,  # noqa: E402
+                            MENU_WINDOW, OVERLAY, TEXT)
+from common.scene import call, instance, obj, ref  # noqa: E402
+from common.ui import canvas, image, label, rect, stretch, text_component  # noqa: E402
+from levels import hud, missions  # noqa: E402
 
-# --- Palette -------------------------------------------------------------------------------
-PANEL = [0.07, 0.09, 0.12, 1]
-WINDOW = [0.12, 0.15, 0.2, 1]
-BUTTON = [0.85, 0.55, 0.1, 1]
-BUTTON_DARK = [0.22, 0.27, 0.34, 1]
-TEXT = [0.95, 0.95, 0.95, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-GOLD = [1, 0.82, 0.2, 1]
-HIGHLIGHT = [1, 0.85, 0.3, 0.45]
-OVERLAY = [0, 0, 0, 0.75]
+OWNED_FOLDERS = ["prefabs/menu"]
+
 WHITE = [1, 1, 1, 1]
 GREEN = [0.35, 0.85, 0.45, 1]
-RED = [1, 0.4, 0.35, 1]
 ROUNDED = "UISprite"  # the built-in rounded panel
 
 
@@ -83,7 +76,7 @@ def icon(id_, name, sprite, pos, size, color=WHITE, active=True, anchor=None):
                active=active)
 
 
-def panel(id_, name, children, active=False, color=PANEL):
+def panel(id_, name, children, active=False, color=MENU_PANEL):
     return obj(id_, name, [stretch(), image(color)], children, active)
 
 
@@ -113,27 +106,26 @@ def slider(id_, name, pos, size, value, on_change=None, interactable=True, low=N
 
 
 # --- Content -------------------------------------------------------------------------------
-MISSION_COUNT = 29
+MISSION_COUNT = missions.LEVEL_COUNT
 GUN_COUNT = 6
 
 # Each mission's description and award come from the level scenes' mission table, so the
 # menu promises what the level asks.
 
-MISSIONS = [row["menuBrief"] for row in make_levels.MISSIONS]
+MISSIONS = [row["menuBrief"] for row in missions.MISSIONS]
 # Each mission's tile shows its map and what it asks.
 MAP_OF_MISSION = ["Map_Training"] + ["Map_Outpost"] * 8 + ["Map_Harbour"] * (MISSION_COUNT - 9)
 KIND_ICONS = {"kill": "Mission_Kill", "headshot": "Mission_HeadShot", "timed": "Mission_Timed",
               "dispose": "Mission_Dispose", "plant": "Mission_Plant", "defend": "Mission_Defend",
               "defend-capture": "Mission_Defend", "two-stage": "Mission_Capture"}
-KINDS = ["Mission_Capture"] + [KIND_ICONS[row["kind"]] for row in make_levels.MISSIONS[1:]]
+KINDS = ["Mission_Capture"] + [KIND_ICONS[row["kind"]] for row in missions.MISSIONS[1:]]
 assert len(MISSIONS) == MISSION_COUNT
-AWARDS = [row["award"] for row in make_levels.MISSIONS]
+AWARDS = [row["award"] for row in missions.MISSIONS]
 
 
 def kit_weapons():
     """The shop's guns are the kit player's weapons at positions 2 to 7 of its list."""
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs", "kit", "Player.json")) as f:
-        player = json.load(f)
+    player = sources.kit_prefab("Player")
     weapons = player["root"]["children"][0]["children"][0]["children"][0]["children"]
     return [w["components"][0]["fields"] for w in weapons[2:]]
 
@@ -189,7 +181,7 @@ def home_panel():
 
 def settings_panel():
     """The shared settings screen; here its Back and its volume sliders are the menu's own."""
-    return make_levels.instance("settings", "menu/SettingsScreen", "Settings", active=False, overrides=[
+    return instance("settings", "menu/SettingsScreen", "Settings", active=False, overrides=[
         {"path": "Back", "component": "Button", "fields": {"onClick": [menu_click("BackClick")]}},
         {"path": "SoundSlider", "component": "Slider", "fields": {
             "onValueChanged": [call("menu", "MainMenuManager", "SoundSetting")]}},
@@ -210,7 +202,7 @@ def without_level_calls(node):
 def touch_preview():
     """The level's own on-screen controls over a picture of a level, for the touch layout
     editor to open in the menu."""
-    controls = without_level_calls(make_levels.play_panel())
+    controls = without_level_calls(hud.play_panel())
     # The picture lies under the controls, inside their branch: the editor shows that branch alone.
     backdrop = obj("touchPreviewBackdrop", "Backdrop", [stretch(), image([0.75, 0.75, 0.75, 1], raycast=False,
                                                                          sprite="Map_Outpost")])
@@ -232,7 +224,7 @@ def gun_panel():
             [viewing, marker, obj(f"select{g}Back", "Back", [stretch(4), image(BUTTON_DARK, raycast=False, sprite=ROUNDED)]),
              obj(f"select{g}Label", "Label", [stretch(), text_component(str(g + 1), 34)])]))
     not_enough = obj("notEnoughCoins", "NotEnoughCoins", [stretch(), image(OVERLAY)], [
-        obj("notEnoughWindow", "Window", [rect((0, 0), (900, 460)), image(WINDOW, sprite=ROUNDED)], [
+        obj("notEnoughWindow", "Window", [rect((0, 0), (900, 460)), image(MENU_WINDOW, sprite=ROUNDED)], [
             label("notEnoughText", "Text", "NOT ENOUGH COINS", (0, 150), (800, 80), 50, color=GOLD),
             label("coinsMissing", "Missing", "", (0, 75), (800, 50), 32),
             label("notEnoughHint", "Hint", "Watch a video to get 1000 coins?", (0, 15), (800, 60), 30, color=DIM),
@@ -259,7 +251,7 @@ def gun_panel():
         icon("gunPriceCoin", "PriceCoin", "Coin", (375, -110), (48, 48)),
         label("gunPrice", "GunPrice", str(GUNS[0][1]), (520, -110), (220, 50), 36, "MiddleLeft", GOLD),
         label("gunStatus", "GunStatus", "EQUIPPED", (400, -110), (440, 56), 40, "MiddleCenter", GREEN),
-        label("gunShortfall", "GunShortfall", "", (400, -165), (440, 44), 28, "MiddleCenter", RED),
+        label("gunShortfall", "GunShortfall", "", (400, -165), (440, 44), 28, "MiddleCenter", MENU_ERROR),
         obj("selectorBar", "Selectors", [rect((0, 0), (0, 0))], tabs),
         button("gunPlay", "PlayBtn", "PLAY", (660, -250), (320, 100),
                [gun_click("GunSel"), menu_click("PlayMissionSel")], font=44, focus_first=True),
@@ -298,7 +290,7 @@ def mission_panel():
     mission_guns = [icon(f"missionGun{g}", f"Gun{g}", GUNS[g][6], (0, 0), (400, 160), active=(g == 0))
                     for g in range(GUN_COUNT)]
     scroll = obj("missionList", "MissionList", [
-        rect((0, 250), (1700, 240)), image(WINDOW, sprite=ROUNDED),
+        rect((0, 250), (1700, 240)), image(MENU_WINDOW, sprite=ROUNDED),
         {"type": "ScrollRect", "fields": {"content": ref("missionContent", "RectTransform"),
                                           "viewport": ref("missionViewport", "RectTransform"),
                                           "horizontal": True, "vertical": False,
@@ -323,7 +315,7 @@ def mission_panel():
         label("missionGun", "MissionGun", GUNS[0][0], (520, -100), (500, 60), 36),
         label("missionDamage", "MissionDamage", GUNS[0][5], (520, -160), (500, 50), 30, color=DIM),
         obj("messageBox", "MessageBox", [rect((0, -300), (1000, 60)),
-                                         text_component("", 34, color=RED)], active=False),
+                                         text_component("", 34, color=MENU_ERROR)], active=False),
         button("missionPlay", "PlayBtn", "PLAY", (660, -420), (320, 100), [menu_click("PlayGunSel")], font=44),
         back_button("missionsBack"),
     ])
@@ -370,7 +362,7 @@ def top_bar():
 def notice():
     return obj("notice", "Notice", [rect((0, 60), (1100, 80), (0.5, 0)), image([0.05, 0.06, 0.08, 0.92],
                                                                                raycast=False, sprite=ROUNDED)], [
-        obj("noticeText", "Text", [stretch(), text_component("", 34, color=RED)])], active=False)
+        obj("noticeText", "Text", [stretch(), text_component("", 34, color=MENU_ERROR)])], active=False)
 
 
 def daily_panel():
@@ -389,7 +381,7 @@ def daily_panel():
                 [icon(f"day{d}CheckIcon", "Icon", "Checkmark", (0, 5), (110, 110), GREEN)], active=False),
         ]))
     return obj("dailyRewardPanel", "DailyRewardPanel", [stretch(), image(OVERLAY)], [
-        obj("dailyWindow", "Window", [rect((0, 0), (1300, 760)), image(WINDOW, sprite=ROUNDED)], [
+        obj("dailyWindow", "Window", [rect((0, 0), (1300, 760)), image(MENU_WINDOW, sprite=ROUNDED)], [
             label("dailyTitle", "Title", "DAILY REWARD", (0, 300), (900, 100), 64, color=GOLD),
             *days,
             obj("claimButton", "ClaimButton", [
@@ -636,12 +628,12 @@ def settings_screen():
             "SoundSlider": ref("soundSlider", "Slider"), "MusicSlider": ref("musicSlider", "Slider")}},
         {"type": "NavigationGroup"}], [
         # Its own backdrop, not the root's image: the touch editor hides it to show the level.
-        obj("settingsBackdrop", "Backdrop", [stretch(), image(PANEL)]),
+        obj("settingsBackdrop", "Backdrop", [stretch(), image(MENU_PANEL)]),
         # Kept within 960 units of height: a wide phone's canvas is that short.
         label("settingsTitle", "Title", "SETTINGS", (0, 425), (800, 80), 60, color=GOLD),
         obj("settingsTabs", "Tabs", [rect((0, 0), (0, 0))], tabs),
         *parts,
-        label("settingsMessage", "Message", "", (0, -448), (1500, 52), 30, color=RED),
+        label("settingsMessage", "Message", "", (0, -448), (1500, 52), 30, color=MENU_ERROR),
         button("settingsBack", "Back", "BACK", (110, -60), (180, 80), [screen_call("Close")], BUTTON_DARK, 30, cancel=True,
                anchor=(0, 1)),
         touch_editor(),
@@ -739,32 +731,33 @@ def audio_object():
         obj("coinSource", "Coin", [{"type": "AudioSource", "fields": {
             "clip": {"name": "Coin", "length": 0.6}, "playOnAwake": False}}]),
         obj("musicSource", "Music", [{"type": "AudioSource", "fields": {
-            "clip": {"name": "MenuTheme", "length": 96}, "loop": True, "volume": 0.5}}]),
+            "clip": sounds.MENU_THEME, "loop": True, "volume": 0.5}}]),
     ])
 
 
-def canvas():
-    return obj("canvas", "Canvas", [{"type": "Canvas", "fields": {
-        "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}},
-        {"type": "NavigationGroup"}], [
-        touch_preview(), home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(), quit_panel(),
-        daily_panel(), top_bar(), notice()])
+def menu_canvas():
+    menu = canvas([touch_preview(), home_panel(), settings_panel(), gun_panel(), mission_panel(), loading_panel(),
+                   quit_panel(), daily_panel(), top_bar(), notice()])
+    menu["components"].append({"type": "NavigationGroup"})
+    return menu
 
 
-scene = {"objects": [
-    menu_object(),
-    gun_shop_object(),
-    daily_object(),
-    obj("ads", "AdsManager", [{"type": "AdsManagerKAVO"}]),
-    audio_object(),
-    canvas(),
-]}
+def scene():
+    return {"objects": [
+        menu_object(),
+        gun_shop_object(),
+        daily_object(),
+        obj("ads", "AdsManager", [{"type": "AdsManagerKAVO"}]),
+        audio_object(),
+        menu_canvas(),
+    ]}
 
 
-with open(OUT, "w") as f:
-    f.write(compact(scene, width=110) + "\n")
-# The settings screen the menu and every level share, beside the level prefabs.
-PREFAB_OUT = os.path.join(os.path.dirname(os.path.abspath(OUT)), "..", "prefabs", "menu", "SettingsScreen.json")
-os.makedirs(os.path.dirname(PREFAB_OUT), exist_ok=True)
-with open(PREFAB_OUT, "w") as f:
-    f.write(compact(settings_screen(), width=110) + "\n")
+def generate(out_dir):
+    jsonfile.write(out_dir, "scenes/MainMenu.json", scene(), width=110)
+    jsonfile.write(out_dir, "prefabs/menu/SettingsScreen.json", settings_screen(), width=110)
+
+
+if __name__ == "__main__":
+    generate(os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(
+        os.path.abspath(__file__))))

@@ -1,18 +1,22 @@
 #include "adnet/HouseAdsSettings.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FileRead.h"
+#include "engine/scene/JsonDocument.h"
+#include "engine/scene/SceneLoadError.h"
 
 namespace adnet {
 
 namespace {
 
 using nlohmann::json;
+
+// No pause of the house adverts is meant to outlast a day of play.
+constexpr double kMaxSeconds = 86400;
 
 // Reads one file's values, each fault reported with the file and the JSON path.
 class Reader {
@@ -21,7 +25,8 @@ class Reader {
 
   [[noreturn]] void Fail(const std::string& path, const std::string& expected, const json* found = nullptr) const {
     std::string message = fileName_ + ": " + (path.empty() ? "/" : path) + ": expected " + expected;
-    if (found != nullptr) message += ", found " + found->dump();
+    // A word on what is there, never the whole of it: the value may be nested without end.
+    if (found != nullptr) message += ", found " + engine::DescribeJsonValue(*found);
     throw SettingsError(message);
   }
 
@@ -34,7 +39,7 @@ class Reader {
         isKnown = isKnown || key == name;
         list += (list.empty() ? "" : ", ") + std::string(name);
       }
-      if (!isKnown) Fail(path + "/" + key, "one of the known settings here (" + list + ")");
+      if (!isKnown) Fail(path, "only the known settings here (" + list + "), found " + engine::DescribeJsonValue(json(key)));
     }
   }
 
@@ -42,10 +47,10 @@ class Reader {
     auto found = object.find(key);
     if (found == object.end()) return;
     std::string where = path + "/" + key;
-    if (!found->is_number()) Fail(where, positive ? "a number of seconds above 0" : "a number of seconds, 0 or more", &*found);
+    if (!found->is_number()) Fail(where, positive ? "a number of seconds above 0, at most a day" : "a number of seconds from 0 to a day", &*found);
     double value = found->get<double>();
-    if (!std::isfinite(value) || value < 0 || (positive && value == 0))
-      Fail(where, positive ? "a number of seconds above 0" : "a number of seconds, 0 or more", &*found);
+    if (!std::isfinite(value) || value < 0 || (positive && value == 0) || value > kMaxSeconds)
+      Fail(where, positive ? "a number of seconds above 0, at most a day" : "a number of seconds from 0 to a day", &*found);
     out = value;
   }
 
@@ -68,12 +73,13 @@ class Reader {
 }  // namespace
 
 HouseAdsSettings HouseAdsSettings::Parse(std::string_view text, const std::string& fileName) {
-  json root;
+  std::shared_ptr<const engine::JsonDocument> document;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& error) {
-    throw SettingsError(fileName + ": not valid JSON: " + error.what());
+    document = engine::JsonDocument::Parse(fileName, text);
+  } catch (const engine::SceneLoadError& error) {
+    throw SettingsError(error.what());
   }
+  const json& root = document->root;
 
   Reader reader(fileName);
   HouseAdsSettings settings;
@@ -110,14 +116,10 @@ HouseAdsSettings HouseAdsSettings::Parse(std::string_view text, const std::strin
 }
 
 HouseAdsSettings HouseAdsSettings::Load(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return HouseAdsSettings{};
-  if (!std::filesystem::is_regular_file(path, error)) throw SettingsError(path + ": expected a settings file, found something else");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw SettingsError(path + ": cannot be opened");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw SettingsError(path + ": cannot be read");
-  return Parse(text, path);
+  engine::FileRead file = engine::ReadFileAtMost(path, kMaxBytes);
+  if (file.result == engine::FileRead::Result::Missing) return HouseAdsSettings{};
+  if (!file.ok()) throw SettingsError(path + " " + file.error);
+  return Parse(file.text, path);
 }
 
 }  // namespace adnet

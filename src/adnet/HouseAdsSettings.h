@@ -4,6 +4,7 @@
 // file means the defaults below.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,9 +30,12 @@ struct HouseAdvert {
 struct HouseAdsSettings {
   /// Where the game keeps the file, relative to the folder that holds assets/.
   static constexpr const char* kDefaultPath = "assets/adnet/house_ads.json";
+  /// Far more than any settings file needs.
+  static constexpr std::size_t kMaxBytes = 1 << 20;
 
-  /// The settings in text; fileName only names the source in error messages. Keys left
-  /// out keep their defaults; an unknown key is an error, as it is most likely a typo.
+  /// The settings in text, read strictly (see engine::JsonDocument); fileName only names
+  /// the source in error messages. Keys left out keep their defaults; an unknown key is an
+  /// error, as it is most likely a typo.
   static HouseAdsSettings Parse(std::string_view text, const std::string& fileName);
   /// The settings in the file at path, or the defaults when there is no such file.
   static HouseAdsSettings Load(const std::string& path);

@@ -154,9 +154,9 @@ int FrontEnd::Run() {
       std::fprintf(stderr, "strikepoint: cannot start mission %d: %s\n", *options_.mission, error.c_str());
       return 1;
     }
-  } else if (!session.LoadOpeningScene(options_.scene)) {
+  } else if (std::string openError; !session.LoadOpeningScene(options_.scene, openError)) {
     if (!options_.scene.empty()) {
-      std::fprintf(stderr, "strikepoint: cannot open the scene %s (see the log)\n", options_.scene.c_str());
+      std::fprintf(stderr, "strikepoint: cannot open the scene %s: %s\n", options_.scene.c_str(), openError.c_str());
       return 1;
     }
     try {

@@ -1,15 +1,17 @@
 #include "app/GameSession.h"
 
-#include <charconv>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "adnet/HouseAds.h"
 #include "adnet/HouseAdsSettings.h"
 #include "adnet/ScriptedAds.h"
+#include "app/NumberText.h"
+#include "app/SaveNotice.h"
 #include "app/ShadowPrefStore.h"
+#include "engine/core/FileRead.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/AssetFolder.h"
@@ -54,6 +56,7 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
   // What the bot earns stays out of the saved progress.
   if (options.autoplay) prefs = std::make_unique<ShadowPrefStore>(std::move(prefs));
   runtime_->SetPrefs(std::move(prefs));
+  SaveNotice::Install(*runtime_);
   LoadSettings(*runtime_, dataDir_, options);
 
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
@@ -95,25 +98,23 @@ void GameSession::LoadSettings(engine::Runtime& runtime, const std::string& data
 bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error) {
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   const engine::BuildList* list = scenes.buildList();
-  int index = 0;
-  auto [end, parsed] = std::from_chars(nameIndexOrFile.data(), nameIndexOrFile.data() + nameIndexOrFile.size(), index);
-  bool isIndex = parsed == std::errc() && end == nameIndexOrFile.data() + nameIndexOrFile.size();
+  const std::optional<std::int64_t> parsed = ParseWhole(nameIndexOrFile, 0, INT32_MAX);
+  const bool isIndex = parsed.has_value();
+  const int index = isIndex ? static_cast<int>(*parsed) : 0;
   engine::SceneLoadSystem::SceneId scene = isIndex ? engine::SceneLoadSystem::SceneId(index)
                                                    : engine::SceneLoadSystem::SceneId(std::string(nameIndexOrFile));
   if (list != nullptr && (isIndex ? list->Find(index) : list->Find(nameIndexOrFile)) != nullptr)
     return scenes.LoadNow(scene, error);
-  std::error_code fileError;
   fs::path path(nameIndexOrFile);
-  if (!isIndex && fs::is_regular_file(path, fileError)) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-      error = "cannot read the scene file " + path.string();
-      return false;
-    }
+  engine::FileRead file = isIndex ? engine::FileRead{engine::FileRead::Result::Missing, "", ""}
+                                  : engine::ReadFileAtMost(path.string(), engine::kMaxAssetFileBytes);
+  if (file.result == engine::FileRead::Result::Refused) {
+    error = "cannot read the scene file " + path.string() + ": it " + file.error;
+    return false;
+  }
+  if (file.ok()) {
     try {
-      scenes.LoadNow(text.str(), path.string(), path.stem().string());
+      scenes.LoadNow(file.text, path.string(), path.stem().string());
     } catch (const engine::SceneLoadError& fault) {
       error = std::string("cannot load scene ") + fault.what();
       return false;
@@ -125,27 +126,18 @@ bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error
   return false;
 }
 
-bool GameSession::LoadOpeningScene(const std::string& sceneArgument) {
-  std::string error;
-  if (!sceneArgument.empty()) {
-    if (LoadScene(sceneArgument, error)) return true;
+bool GameSession::LoadOpeningScene(const std::string& sceneArgument, std::string& error) {
+  auto fail = [&](std::string why) {
+    error = std::move(why);
     runtime_->logger().Write(engine::LogLevel::Error, error);
     return false;
-  }
+  };
+  if (!sceneArgument.empty()) return LoadScene(sceneArgument, error) || fail(error);
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   const engine::BuildList* list = scenes.buildList();
-  if (list == nullptr) {
-    runtime_->logger().Write(engine::LogLevel::Error, scenes.buildListError());
-    return false;
-  }
-  if (list->entries().empty()) {
-    runtime_->logger().Write(engine::LogLevel::Warning, "the build list names no scenes yet");
-    return false;
-  }
-  const engine::BuildEntry& first = list->entries().front();
-  if (LoadScene(std::to_string(first.index), error)) return true;
-  runtime_->logger().Write(engine::LogLevel::Error, error);
-  return false;
+  if (list == nullptr) return fail(scenes.buildListError());
+  if (list->entries().empty()) return fail("the build list names no scenes");
+  return LoadScene(std::to_string(list->entries().front().index), error) || fail(error);
 }
 
 }  // namespace app

@@ -39,9 +39,9 @@ class GameSession {
   /// Replaces the active scene now (between frames) with a build-list scene (by name or
   /// index) or a scene file. False with the reason in error, the scene left as it was.
   bool LoadScene(std::string_view nameIndexOrFile, std::string& error);
-  /// The scene the game opens on: --scene, else build index 0. False (after a log line)
-  /// when there is none.
-  bool LoadOpeningScene(const std::string& sceneArgument);
+  /// The scene the game opens on: --scene, else the first of the build list. False, with
+  /// the reason in error and in the log, when it cannot be opened.
+  bool LoadOpeningScene(const std::string& sceneArgument, std::string& error);
 
   /// The assets folder when none is given: the source tree's while developing, else
   /// assets/ next to the executable.

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -10,10 +11,12 @@
 #include "app/EventReporter.h"
 #include "app/GameSession.h"
 #include "app/MissionRun.h"
+#include "app/NumberText.h"
 #include "app/QaRunner.h"
 #include "app/QaScript.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/SceneLoadSystem.h"
 #include "game/autoplay/AutoplayBot.h"
 
 namespace app {
@@ -53,8 +56,8 @@ int HeadlessRunner::Run() {
   runtime.application().urlOpener = [](const std::string&) { return true; };
 
   if (options_.mission) return RunMission(session);
-  if (!session.LoadOpeningScene(options_.scene) && !options_.scene.empty()) {
-    PrintLine("FAIL cannot open the scene " + options_.scene);
+  if (std::string error; !session.LoadOpeningScene(options_.scene, error)) {
+    PrintLine("FAIL cannot open the first scene: " + error);
     return 1;
   }
   EventReporter events(runtime, session.houseAds(), PrintLine);
@@ -64,10 +67,16 @@ int HeadlessRunner::Run() {
     QaRunner runner(session, options_.frameSeconds, events, PrintLine, logLines);
     return runner.Run(*script);
   }
+  const auto& scenes = runtime.GetSystem<engine::SceneLoadSystem>();
   long frames = options_.frames.value_or(600);
   for (long frame = 0; frame < frames && !runtime.application().quitRequested; ++frame) {
     runtime.Step(options_.frameSeconds);
     events.Observe();
+    // A scene the game asked for and could not load: the run fails, saying why.
+    if (!scenes.lastError().empty()) {
+      PrintLine("FAIL the game could not load a scene: " + scenes.lastError());
+      return 1;
+    }
   }
   engine::Log::Info("stepped " + std::to_string(runtime.time().frameCount) + " frames");
   return 0;
@@ -90,14 +99,18 @@ int HeadlessRunner::RunMission(GameSession& session) {
     runtime.GetSystem<engine::InputSystem>().SetSource(std::move(bot));
   }
 
-  // The limit is known once the level's first frame has set its clock up.
+  // The limit is known once the level's first frame has set its clock up. A level's clock
+  // comes from its scene and may be anything: the run still ends within the run limits.
   std::optional<long> limit = options_.frames;
   long frame = 0;
   for (; (!limit || frame < *limit) && !runtime.application().quitRequested; ++frame) {
     runtime.Step(options_.frameSeconds);
     events.Observe();
     if (run.Observe() != MissionRun::Outcome::Playing) break;
-    if (!limit && frame == 0) limit = static_cast<long>(std::ceil(run.SecondsAllowed() / options_.frameSeconds));
+    if (!limit && frame == 0) {
+      double allowed = std::min(run.SecondsAllowed(), kMaxGameSeconds);
+      limit = static_cast<long>(std::min(std::ceil(allowed / options_.frameSeconds), static_cast<double>(kMaxFrames)));
+    }
   }
   PrintLine(run.Summary());
   if (run.outcome() == MissionRun::Outcome::Playing) PrintLine("FAIL no result after " + std::to_string(frame) + " frames");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/media/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
 
@@ -18,6 +19,9 @@ SP_REGISTER_COMPONENT(BodyPart) {
 
 void BodyPart::Awake() {
   if (!enemy) enemy = gameObject().GetComponentInParent<Enemy>();
+  // A part only takes shots: kept out of the physics world's contacts, a crowd's moving
+  // parts cost no search for pairs. The enemy's own collider still touches the world.
+  if (auto* collider = GetComponent<engine::Collider>()) collider->queryOnly = true;
 }
 
 void BodyPart::Hit(float damage, const glm::vec3& direction, const glm::vec3& attackerPosition,

@@ -1,7 +1,8 @@
 // One collider of an enemy's body. Hits on it go on to the enemy's damage: a player's
 // hit with the part's damage multiplier, any other hit as it is. A part with a head-shot
 // sound is a head: a player's hit that kills, from nearer than 500 units and not by an
-// explosion, scores a head shot there once.
+// explosion, scores a head shot there once. The part's collider on its object is made
+// query-only: rays and sweeps find it, but it touches nothing.
 #pragma once
 
 #include <glm/vec3.hpp>

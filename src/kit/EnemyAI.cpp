@@ -17,6 +17,7 @@
 #include "kit/Enemy.h"
 #include "kit/NavigationGrid.h"
 #include "kit/Player.h"
+#include "kit/Sight.h"
 #include "kit/Walker.h"
 
 namespace kit {
@@ -215,23 +216,11 @@ void EnemyAI::Update() {
 
 bool EnemyAI::Look(const Player& player) {
   glm::vec3 eye = transform().position() + glm::vec3(0, eyeHeight, 0);
-  glm::vec3 to = player.aimPoint() - eye;
-  float distanceSquared = glm::dot(to, to);
-  if (distanceSquared > sightRange * sightRange) return false;
-  float distance = std::sqrt(distanceSquared);
-  if (distance < 1e-3f) return true;
-  glm::vec3 direction = to / distance;
-  if (Unalerted(state_)) {
-    glm::vec3 facing = Flat(transform().forward());
-    glm::vec3 flat = Flat(direction);
-    float facingLength = FlatLength(facing), flatLength = FlatLength(flat);
-    if (facingLength > 1e-4f && flatLength > 1e-4f &&
-        glm::dot(facing, flat) / (facingLength * flatLength) < std::cos(viewAngle * 0.5f * engine::Mathf::Deg2Rad))
-      return false;
-  }
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(eye, direction, distance, static_cast<std::uint32_t>(sightMask), &hit)) return false;
-  return hit.gameObject()->GetComponentInParent<Player>() == &player;
+  glm::vec3 target = player.aimPoint();
+  // Once alerted it looks all round.
+  Sight sight{sightRange, Unalerted(state_) ? viewAngle : 360.0f};
+  if (!sight.MaySee(eye, transform().forward(), target)) return false;
+  return Sight::InLine(eye, target, static_cast<std::uint32_t>(sightMask), player);
 }
 
 void EnemyAI::Patrol(float dt) {
@@ -481,9 +470,9 @@ bool EnemyAI::FindCover(const glm::vec3& threat) {
   glm::vec3 position = transform().position();
   bool found = false;
   float best = coverSearchRadius;
-  for (engine::Collider* collider : engine::Physics::OverlapSphere(position, coverSearchRadius,
-                                                                   static_cast<std::uint32_t>(coverMask),
-                                                                   engine::QueryTriggerInteraction::Ignore)) {
+  engine::Physics::OverlapSphere(position, coverSearchRadius, coverCandidates_, static_cast<std::uint32_t>(coverMask),
+                                 engine::QueryTriggerInteraction::Ignore);
+  for (engine::Collider* collider : coverCandidates_) {
     engine::GameObject& object = collider->gameObject();
     if (object.GetComponentInParent<Enemy>() != nullptr || object.GetComponentInParent<Player>() != nullptr) continue;
     glm::vec3 half(0.5f);

@@ -26,6 +26,7 @@
 namespace engine {
 class Animator;
 class AudioSource;
+class Collider;
 }
 
 namespace kit {
@@ -183,6 +184,7 @@ class EnemyAI final : public engine::Component {
   // Cover.
   glm::vec3 cover_{0};
   float coverReadyAt_ = 0;
+  std::vector<engine::Collider*> coverCandidates_;  // kept between searches: no allocation per search
 };
 
 }  // namespace kit

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <glm/geometric.hpp>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/scene/AssetFolder.h"
@@ -75,15 +73,8 @@ const GpuMesh& MeshLibrary::LoadNamed(const std::string& name) {
     return named_[name] = box;
   }
   std::string path = assetsDir_ + "/" + FileFor(name);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    engine::Log::Warning("mesh \"" + name + "\": cannot read " + path + "; drawing a box in its place");
-    return named_[name] = box;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
   try {
-    return named_[name] = Upload(ObjMesh::Parse(text.str(), path));
+    return named_[name] = Upload(ObjMesh::Load(path));
   } catch (const MeshError& error) {
     engine::Log::Warning(std::string("mesh \"") + name + "\": " + error.what() + "; drawing a box in its place");
     return named_[name] = box;

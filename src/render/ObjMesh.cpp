@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/FileRead.h"
+
 namespace render {
 
 namespace {
@@ -15,6 +17,14 @@ namespace {
 // Vertices and faces past these are a damaged or hostile file, not a game mesh.
 constexpr size_t kMaxVertices = 1 << 20;
 constexpr size_t kMaxCorners = 64;
+
+/// A word of the file for a message: quoted, short, and plain ASCII.
+std::string Quoted(std::string_view word) {
+  constexpr size_t kShown = 40;
+  std::string shown = "\"";
+  for (char c : word.substr(0, kShown)) shown += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+  return shown + (word.size() > kShown ? "...\"" : "\"");
+}
 
 class LineReader {
  public:
@@ -35,7 +45,7 @@ class LineReader {
     float value = 0;
     auto [end, error] = std::from_chars(word->data(), word->data() + word->size(), value);
     if (error != std::errc() || end != word->data() + word->size() || !std::isfinite(value))
-      throw MeshError(where_ + ": expected " + what + ", found \"" + std::string(*word) + "\"");
+      throw MeshError(where_ + ": expected " + what + ", found " + Quoted(*word));
     return value;
   }
 
@@ -49,7 +59,7 @@ size_t ResolveIndex(std::string_view text, size_t count, const std::string& wher
   long long value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value == 0)
-    throw MeshError(where + ": expected a " + std::string(list) + " index, found \"" + std::string(text) + "\"");
+    throw MeshError(where + ": expected a " + std::string(list) + " index, found " + Quoted(text));
   long long resolved = value > 0 ? value - 1 : static_cast<long long>(count) + value;
   if (resolved < 0 || resolved >= static_cast<long long>(count))
     throw MeshError(where + ": " + std::string(list) + " index " + std::to_string(value) + " is outside the " +
@@ -73,6 +83,11 @@ MeshData ObjMesh::Parse(std::string_view text, const std::string& fileName) {
     ++lineNumber;
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::string where = fileName + ":" + std::to_string(lineNumber);
+    for (char c : line) {
+      // A NUL, an escape or any other control byte: a binary file, never a mesh; refused
+      // before a message could quote it.
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') throw MeshError(where + ": a byte that is not text");
+    }
     LineReader reader(line, where);
     auto keyword = reader.Word();
     if (!keyword) continue;
@@ -83,6 +98,7 @@ MeshData ObjMesh::Parse(std::string_view text, const std::string& fileName) {
         if (positions.size() >= kMaxVertices) throw MeshError(where + ": more than " + std::to_string(kMaxVertices) + " vertices");
         positions.push_back(value);
       } else {
+        if (normals.size() >= kMaxVertices) throw MeshError(where + ": more than " + std::to_string(kMaxVertices) + " normals");
         float length = glm::length(value);
         normals.push_back(length > 0 ? value / length : glm::vec3(0, 1, 0));
       }
@@ -125,6 +141,12 @@ MeshData ObjMesh::Parse(std::string_view text, const std::string& fileName) {
   }
   if (mesh.indices.empty()) throw MeshError(fileName + ": no faces");
   return mesh;
+}
+
+MeshData ObjMesh::Load(const std::string& path) {
+  engine::FileRead file = engine::ReadFileAtMost(path, kMaxBytes);
+  if (!file.ok()) throw MeshError(path + " " + file.error);
+  return Parse(file.text, path);
 }
 
 }  // namespace render

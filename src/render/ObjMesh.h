@@ -5,6 +5,7 @@
 // Missing normals are made flat from each face.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,8 +22,13 @@ class MeshError : public std::runtime_error {
 
 class ObjMesh {
  public:
+  /// Far beyond any mesh of the game's.
+  static constexpr std::size_t kMaxBytes = 64 << 20;
+
   /// Reads OBJ text; fileName only names the source in messages. Throws MeshError.
   static MeshData Parse(std::string_view text, const std::string& fileName);
+  /// Reads the file at path (at most kMaxBytes). Throws MeshError naming the file.
+  static MeshData Load(const std::string& path);
 };
 
 }  // namespace render

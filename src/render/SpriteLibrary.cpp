@@ -1,7 +1,5 @@
 #include "render/SpriteLibrary.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cassert>
 #include <iterator>
@@ -12,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/AssetFolder.h"
+#include "render/SpriteImage.h"
 
 namespace render {
 
@@ -146,16 +145,14 @@ const Sprite* SpriteLibrary::Load(const std::string& name) {
     return nullptr;
   }
   std::string path = assetsDir_ + "/" + FileFor(name);
-  int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-  if (pixels == nullptr) {
-    engine::Log::Warning("sprite \"" + name + "\": cannot read " + path + " (" + stbi_failure_reason() + "); drawing a plain rectangle");
+  try {
+    SpriteImage image = SpriteImage::Load(path);
+    return &(sprites_[name] = Upload(image.rgba.data(), image.width, image.height));
+  } catch (const ImageError& error) {
+    engine::Log::Warning("sprite \"" + name + "\": " + error.what() + "; drawing a plain rectangle");
     missing_[name] = true;
     return nullptr;
   }
-  Sprite sprite = Upload(pixels, width, height);
-  stbi_image_free(pixels);
-  return &(sprites_[name] = sprite);
 }
 
 }  // namespace render

@@ -50,25 +50,38 @@ TEST(HouseAdsSettingsTest, BadValuesNameFilePathAndExpectation) {
   };
   const Case cases[] = {
       {R"({"interstitial": {"minIntervalSeconds": "soon"}})",
-       R"(house_ads.json: /interstitial/minIntervalSeconds: expected a number of seconds, 0 or more, found "soon")"},
-      {R"({"loadDelaySeconds": -1})", "house_ads.json: /loadDelaySeconds: expected a number of seconds, 0 or more, found -1"},
+       R"(house_ads.json: /interstitial/minIntervalSeconds: expected a number of seconds from 0 to a day, found "soon")"},
+      {R"({"loadDelaySeconds": -1})", "house_ads.json: /loadDelaySeconds: expected a number of seconds from 0 to a day, found -1"},
       {R"({"rewardedVideo": {"lengthSeconds": 0}})",
-       "house_ads.json: /rewardedVideo/lengthSeconds: expected a number of seconds above 0, found 0"},
+       "house_ads.json: /rewardedVideo/lengthSeconds: expected a number of seconds above 0, at most a day, found 0"},
       {R"({"appKey": ""})", R"(house_ads.json: /appKey: expected a text that is not empty, found "")"},
-      {R"({"adverts": []})", "house_ads.json: /adverts: expected a list of at least one advert, found []"},
+      {R"({"adverts": []})", "house_ads.json: /adverts: expected a list of at least one advert, found a list of 0"},
       {R"({"adverts": [{"title": "A", "text": "B"}, {"title": "C"}]})",
        "house_ads.json: /adverts/1/text: expected a text that is not empty (it is missing)"},
       {R"({"adverts": [{"title": "A", "text": 3}]})", "house_ads.json: /adverts/0/text: expected a text that is not empty, found 3"},
       {R"({"interstitial": {"minInterval": 30}})",
-       "house_ads.json: /interstitial/minInterval: expected one of the known settings here (firstAfterSeconds, minIntervalSeconds)"},
+       "house_ads.json: /interstitial: expected only the known settings here (firstAfterSeconds, minIntervalSeconds), found \"minInterval\""},
       {R"({"rewardedVideo": 15})", "house_ads.json: /rewardedVideo: expected an object, found 15"},
-      {R"([1, 2])", "house_ads.json: /: expected an object, found [1,2]"},
+      {R"([1, 2])", "house_ads.json: /: expected an object, found a list of 2"},
+      {R"({"loadDelaySeconds": 1e9})", "house_ads.json: /loadDelaySeconds: expected a number of seconds from 0 to a day, found 1000000000.0"},
+      {R"({"adverts": [{"title": "A", "text": [[[[[]]]]]}]})",
+       "house_ads.json: /adverts/0/text: expected a text that is not empty, found a list of 1"},
+      {R"({"appKey": "a", "appKey": "b"})", "house_ads.json: /appKey: expected each key once in an object; \"appKey\" is given twice"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseError(c.text), c.message) << c.text;
 
-  std::string broken = ParseError(R"({"appKey": })");
-  EXPECT_NE(broken.find("house_ads.json: not valid JSON"), std::string::npos) << broken;
-  EXPECT_NE(broken.find("line 1, column 12"), std::string::npos) << broken;
+  // Refused by the parser, each with the place.
+  const std::pair<std::string, std::string> broken[] = {
+      {R"({"appKey": })", "house_ads.json: expected JSON; parse error at line 1, column 12"},
+      {R"({"loadDelaySeconds": 1e309})", "house_ads.json: expected JSON; number overflow parsing '1e309'"},
+      {std::string(100'000, '[') + std::string(100'000, ']'), "house_ads.json: /0/0/0"},
+      {"{\"appKey\": \"\xff\"}", "house_ads.json: expected JSON; parse error at line 1, column 13: syntax error while parsing value - invalid string: ill-formed UTF-8"},
+  };
+  for (const auto& [text, message] : broken) {
+    std::string error = ParseError(text);
+    EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    EXPECT_LT(error.size(), 2000u) << "the message never holds the whole value";
+  }
 }
 
 TEST(HouseAdsSettingsTest, LoadErrorsNameTheFileOnDisk) {
@@ -82,10 +95,23 @@ TEST(HouseAdsSettingsTest, LoadErrorsNameTheFileOnDisk) {
     ADD_FAILURE() << "a bad value loaded";
   } catch (const SettingsError& error) {
     EXPECT_EQ(std::string(error.what()),
-              path + ": /interstitial/firstAfterSeconds: expected a number of seconds, 0 or more, found null");
+              path + ": /interstitial/firstAfterSeconds: expected a number of seconds from 0 to a day, found null");
   }
   std::filesystem::create_directory(folder + "/folder.json");
-  EXPECT_THROW(HouseAdsSettings::Load(folder + "/folder.json"), SettingsError);
+  const std::pair<std::string, std::string> refused[] = {
+      {folder + "/folder.json", folder + "/folder.json is a folder, not a file"},
+      {"/dev/zero", "/dev/zero is not a regular file (a device or a pipe)"},
+  };
+  for (const auto& [file, message] : refused) {
+    try {
+      HouseAdsSettings::Load(file);
+      ADD_FAILURE() << file << " loaded";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+  std::ofstream(path, std::ios::trunc) << std::string(HouseAdsSettings::kMaxBytes + 1, ' ');
+  EXPECT_THROW(HouseAdsSettings::Load(path), SettingsError);
   std::filesystem::remove_all(folder);
 }
 

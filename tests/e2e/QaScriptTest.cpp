@@ -4,7 +4,10 @@
 // and the command line's own refusals.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,8 @@ class QaScriptTest : public ::testing::Test {
 };
 
 TEST_F(QaScriptTest, APassingScriptPlaysEveryCommandAndSaysOk) {
+  // A scene file named relative to the script is found beside it.
+  fs::copy_file(kAssets + "/scenes/Second.json", folder_ / "fixture.json");
   testsupport::ProgramResult run = Play(R"(# every command, against tests/e2e/assets
 expect scene Fixture
 expect text Canvas/Title "Ready"
@@ -66,6 +71,13 @@ print Canvas/Volume
 expect field Canvas/Volume Slider.value 0.75
 expect field Canvas/Title Text.text Ready
 expect field Canvas/Title Text.raycastTarget false
+expect absent Canvas/Hidden
+expect absent Canvas/Nowhere
+expect not text Canvas/Title "Go"
+set Canvas/Title Text.text "Set by the script"
+expect text Canvas/Title "Set by the script"
+set Canvas/Title Text.fontSize 30
+expect field Canvas/Title Text.fontSize 30
 key space down
 key "left shift" down
 frames 1
@@ -90,6 +102,9 @@ expect text Canvas/Banner "Second scene"
 scene 0
 expect scene Fixture
 scene )" SP_SOURCE_DIR R"(/tests/e2e/assets/scenes/Second.json
+expect text Canvas/Banner "Second scene"
+scene fixture.json
+expect scene fixture
 expect text Canvas/Banner "Second scene"
 )");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -116,32 +131,46 @@ TEST_F(QaScriptTest, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect pref TotalCash 5", "expected 5, found no such key (reads 0)"},
       {"expect log \"no such line\"", "no log line so far contains \"no such line\""},
       {"expect scene Second", "expected Second, found Fixture"},
-      {"expect colour Canvas/Title red", "expected expect text, active, pref, field, log or scene, found \"colour\""},
+      {"expect colour Canvas/Title red", "expected expect text, not text, active, absent, pref, field, log or scene, found \"colour\""},
+      {"expect absent Canvas/Title", "expected no active object at Canvas/Title, found one (Transform, RectTransform, Text)"},
+      {"expect not text Canvas/Title \"Ready\"", "expected a text other than \"Ready\", found that one"},
+      {"set Canvas/Title Text.colour red", "Text has no field \"colour\" (it has "},
+      {"set Canvas/Title Text.fontSize big", "Text.fontSize (int) needs "},
+      {"set Canvas/Title Slider.value 1", "Canvas/Title has no Slider"},
+      {"set Canvas/Title Text.text", "expected set PATH COMPONENT.FIELD VALUE"},
       {"expect field Canvas/Title Text.text Go", "expected \"Go\", found \"Ready\""},
       {"expect field Canvas/Title Text.colour red", "Text has no field \"colour\" (it has "},
       {"expect field Canvas/Title Slider.value 1", "Canvas/Title has no Slider (it has Transform, RectTransform, Text)"},
       {"expect field Canvas/Title text Ready", "expected COMPONENT.FIELD, found \"text\""},
       {"autoplay", "the scene Fixture has no mission to play (no GameManager)"},
-      {"wait scene Nowhere", "scene Nowhere did not open within 60 s; Fixture is loaded"},
-      {"autoplay soon", "expected a seed (a whole number, 0 or more), found \"soon\""},
+      {"wait scene Nowhere", "the build list has no scene \"Nowhere\" (it has 0 Fixture, 1 Second), so it cannot open"},
+      {"autoplay soon", "expected a seed from 0 to 4294967295, found \"soon\""},
       {"press Canvas/Locked", "Canvas/Locked is not interactable"},
       {"press Canvas/Hidden", "Canvas/Hidden is not active, so nobody can press it"},
       {"press Canvas/Covered", "the button at Canvas/Covered is covered by Canvas/Cover"},
       {"press Canvas/Title", "Canvas/Title has no Button"},
       {"toggle Canvas/Switch", "Canvas/Switch has no Toggle"},
-      {"slide Canvas/Volume loud", "expected a slider value, found \"loud\""},
-      {"frames many", "expected a whole number of frames, found \"many\""},
+      {"slide Canvas/Volume loud", "expected a slider value (a number within 32-bit float range), found \"loud\""},
+      {"frames many", "expected a whole number of frames from 0 to 10000000, found \"many\""},
       {"wait", "expected wait SECONDS"},
-      {"wait -1", "expected seconds (0 or more), found \"-1\""},
+      {"wait -1", "expected seconds from 0 to 86400, found \"-1\""},
+      // No value may make a run step past a day of game time or ten million frames.
+      {"frames 9223372036854775807", "expected a whole number of frames from 0 to 10000000"},
+      {"frames 6000000", "frames 6000000 at 0.0166666667 s a frame is 100000 s of game time; a run lasts at most a day"},
+      {"wait 1e308", "expected seconds from 0 to 86400, found \"1e308\""},
+      {"realtime 1e9", "expected seconds from 0 to 86400, found \"1e9\""},
+      {"axis Horizontal 1e30", "expected an axis value from -1000000 to 1000000"},
       {"key jump down", "no key is named \"jump\""},
       {"key space sideways", "expected down or up, found \"sideways\""},
       {"call Canvas/Volume Slider.Explode", "Slider has no method \"Explode\" (it has SetValue)"},
       {"call Canvas/Volume Rigidbody.AddForce", "Canvas/Volume has no Rigidbody"},
       {"call Canvas/Volume Slider.SetValue", "SetValue needs an argument (float)"},
-      {"call Canvas/Volume Slider.SetValue high", "SetValue takes float, and \"high\" is not one"},
+      {"call Canvas/Volume Slider.SetValue high", "SetValue takes float (a whole number within 32 bits"},
+      {"call Canvas/Volume Slider.SetValue 1e39", "SetValue takes float (a whole number within 32 bits"},
       {"call Canvas/Volume SetValue", "expected COMPONENT.METHOD, found \"SetValue\""},
       {"prefs set TotalCash lots", "expected an integer or a float, found \"lots\""},
-      {"prefs set TotalCash 9999999999", "9999999999 does not fit a 32-bit integer"},
+      {"prefs set TotalCash 9999999999", "expected a 32-bit integer from -2147483648 to 2147483647, found \"9999999999\""},
+      {"prefs set Sound 1e39", "expected a float (a number within 32-bit float range), found \"1e39\""},
       {"prefs forget TotalCash", "expected prefs set or prefs delete, found \"forget\""},
       {"clock yesterday", "expected a UTC time such as 2026-01-31T08:00:00Z, found \"yesterday\""},
       {"clock 2026-02-30T10:00:00Z", "found \"2026-02-30T10:00:00Z\""},
@@ -190,6 +219,35 @@ TEST_F(QaScriptTest, WhatAScriptSavesIsThereForTheNextRun) {
   EXPECT_TRUE(fs::exists(folder_ / "data" / "prefs.db"));
 }
 
+// A disk that takes no more bytes (a file size limit of 0 stands in for it, which binds
+// root too): what was saved shows, the player is told once, and nothing saved is lost.
+TEST_F(QaScriptTest, AStoreThatCannotBeWrittenShowsItsProgressAndSaysSoOnScreen) {
+  ASSERT_EQ(Play("prefs set TotalCash 250\n").exitCode, 0);
+  testsupport::ProgramResult run;
+  {
+    // Ignored signals stay ignored in the child: a write past the limit fails instead of killing it.
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{}, full{};
+    getrlimit(RLIMIT_FSIZE, &full);
+    limit = full;
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    run = Play(R"(expect pref TotalCash 250
+prefs set TotalCash 300
+frames 1
+expect text SaveNotice/Canvas/Strip/Text "Progress cannot be saved right now; the game keeps trying."
+wait 9
+expect active SaveNotice/Canvas/Strip false
+)");
+    setrlimit(RLIMIT_FSIZE, &full);
+    std::signal(SIGXFSZ, previous);
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("error: prefs: progress cannot be saved"), std::string::npos) << run.out;
+  testsupport::ProgramResult after = Play("expect pref TotalCash 250\n");
+  EXPECT_EQ(after.exitCode, 0) << after.out;
+}
+
 TEST_F(QaScriptTest, AHeadlessRunStepsItsFramesPrintsItsEventsAndWritesTheLog) {
   testsupport::ProgramResult run =
       testsupport::RunProgram({kGame, "--headless", "--frames", "5", "--dt", "0.05", "--seed", "7", "--data-dir", (folder_ / "data").string(),
@@ -209,14 +267,60 @@ TEST_F(QaScriptTest, AHeadlessRunStepsItsFramesPrintsItsEventsAndWritesTheLog) {
   EXPECT_NE(missing.out.find("error: no scene \"Third\""), std::string::npos) << missing.out;
 }
 
+// A run that cannot do what it was asked fails with the reason: no first scene to open (no
+// asset folder, a broken build list, a scene file that is a folder), a script that is no
+// file, a scene the game asks for and cannot load.
+TEST_F(QaScriptTest, EveryLoadFailureEndsTheRunWithTheReason) {
+  auto assets = [this](const std::string& name, const std::string& buildList, const std::string& from = kAssets) {
+    fs::path folder = folder_ / name;
+    fs::copy(from, folder, fs::copy_options::recursive);
+    if (!buildList.empty()) std::ofstream(folder / "build.json", std::ios::trunc) << buildList;
+    return folder.string();
+  };
+  const std::string brokenList = assets("broken-list", "{\"scenes\": [{\"index\": 0}]}");
+  const std::string folderScene = assets("folder-scene", "");
+  fs::remove(fs::path(folderScene) / "scenes/Fixture.json");
+  fs::create_directory(fs::path(folderScene) / "scenes/Fixture.json");
+  const std::string badLevel = assets("bad-level", "", SP_SOURCE_DIR "/assets");
+  std::ofstream(fs::path(badLevel) / "scenes/Tutorial.json", std::ios::trunc) << "{\"objects\": [";
+  fs::create_directory(folder_ / "script.qa");
+  const std::string data = (folder_ / "data").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--assets", (folder_ / "absent").string()}, "FAIL cannot open the first scene: "},
+      {{"--headless", "--assets", brokenList}, "FAIL cannot open the first scene: "},
+      {{"--headless", "--assets", folderScene}, "is a folder, not a file"},
+      {{"--headless", "--script", (folder_ / "script.qa").string()}, "script.qa: it is a folder, not a file"},
+      {{"--headless", "--script", "/dev/zero"}, "FAIL cannot read the script /dev/zero: it is not a regular file"},
+      {{"--headless", "--assets", badLevel, "--script",
+        WriteScript("frames 2\npress Canvas/Home/Play\npress Canvas/Missions/PlayBtn\npress Canvas/Guns/PlayBtn\nwait scene Tutorial\n")},
+       ":5: wait scene Tutorial: the game could not load a scene: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {kGame, "--data-dir", data};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    testsupport::ProgramResult run = testsupport::RunProgram(arguments, {}, 20);
+    EXPECT_EQ(run.exitCode, 1) << c.message << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+}
+
 TEST_F(QaScriptTest, TheCommandLineRefusesWhatItCannotDo) {
   struct Case {
     std::vector<std::string> arguments;
     const char* message;
   };
   const Case cases[] = {
-      {{"--dt", "0"}, "--dt needs seconds above 0 and at most 1, found \"0\""},
-      {{"--frames", "ten"}, "--frames needs a whole number of frames, found \"ten\""},
+      {{"--dt", "0"}, "--dt needs seconds from 0.001 to 1, found \"0\""},
+      {{"--dt", "1e-6"}, "--dt needs seconds from 0.001 to 1, found \"1e-6\""},
+      {{"--dt", "1e-300"}, "--dt needs seconds from 0.001 to 1, found \"1e-300\""},
+      {{"--frames", "ten"}, "--frames needs a whole number of frames from 0 to 10000000, found \"ten\""},
+      {{"--frames", "9223372036854775807"}, "--frames needs a whole number of frames from 0 to 10000000"},
+      {{"--frames", "9000000", "--dt", "0.05"}, "--frames 9000000 at 0.05 s a frame is 450000 s of game time; a run lasts at most a day"},
+      {{"--mission", "30"}, "--mission needs a mission number from 1 to 29, found \"30\""},
       {{"--script", "x.qa", "--frames", "3"}, "--frames and --script do not go together"},
       {{"--headless", "--screenshot", "x.png"}, "--screenshot renders in a window"},
       {{"--size", "wide"}, "--size needs WIDTHxHEIGHT"},

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "render/MeshData.h"
 #include "render/ObjMesh.h"
+#include "render/SpriteImage.h"
 
 namespace render {
 namespace {
@@ -95,7 +102,9 @@ TEST(ObjMeshTest, FaultsNameTheFileLineAndWhatWasExpected) {
                  {"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 0\n", "bad.obj:4: expected a vertex index, found \"0\""},
                  {"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1//1 2//1 3//1\n", "bad.obj:4: normal index 1 is outside the 0 given so far"},
                  {"v 0 0 0\nv nan 0 0\n", "bad.obj:2: expected x, found \"nan\""},
-                 {"# nothing\nv 0 0 0\n", "bad.obj: no faces"}}) {
+                 {"# nothing\nv 0 0 0\n", "bad.obj: no faces"},
+                 {"v 0 0 0\nf 1 2 3\x01\n", "bad.obj:2: a byte that is not text"},
+                 {"v 0 0 0\nv 1 0 1e39\n", "bad.obj:2: expected z, found \"1e39\""}}) {
     try {
       ObjMesh::Parse(c.text, "bad.obj");
       ADD_FAILURE() << "accepted: " << c.text;
@@ -103,6 +112,59 @@ TEST(ObjMeshTest, FaultsNameTheFileLineAndWhatWasExpected) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
   }
+}
+
+// What a file at a mesh's path may be instead of a mesh: each refused with its reason.
+TEST(ObjMeshTest, FilesThatAreNoMeshAreRefusedWithTheReason) {
+  const std::string folder = ::testing::TempDir() + "mesh-files-" + std::to_string(getpid());
+  std::filesystem::create_directories(folder + "/crate.obj");
+  const std::pair<std::string, std::string> cases[] = {
+      {folder + "/crate.obj", folder + "/crate.obj is a folder, not a file"},
+      {folder + "/absent.obj", folder + "/absent.obj does not exist"},
+      {"/dev/zero", "/dev/zero is not a regular file (a device or a pipe)"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      ObjMesh::Load(path);
+      ADD_FAILURE() << "loaded " << path;
+    } catch (const MeshError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// Sprites: a picture too large for a sprite, and damage the decoder names in words of its
+// own, which may quote the file's bytes (a mangled chunk name).
+TEST(SpriteImageTest, PicturesThatCannotBeSpritesAreRefusedInPlainWords) {
+  const std::string dir = SP_SOURCE_DIR "/fuzz/regressions/sprite/";
+  const std::pair<std::string, std::string> cases[] = {
+      {"huge-header.png", "fuzz.png: the picture is 5000 x 5000 pixels; a sprite is at most 4096 on a side"},
+      {"mangled-iend.png", "fuzz.png: the picture is damaged (IEN? PNG chunk not known)"},
+      {"", "fuzz.png: not a picture that can be read ("},
+  };
+  for (const auto& [file, message] : cases) {
+    std::string bytes = "not a picture";
+    if (!file.empty()) {
+      std::ifstream in(dir + file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    try {
+      SpriteImage::Decode(bytes, "fuzz.png");
+      ADD_FAILURE() << "decoded " << file;
+    } catch (const ImageError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(message, 0), 0u) << error.what();
+    }
+  }
+  SpriteImage image = SpriteImage::Decode(
+      [] {
+        std::ifstream in(SP_SOURCE_DIR "/fuzz/corpus/sprite/rgba-4x4.png", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      }(),
+      "rgba.png");
+  EXPECT_EQ(image.width, 4);
+  EXPECT_EQ(image.rgba.size(), 4u * 4 * 4);
+  EXPECT_EQ(image.rgba[4 * 5], 60) << "the pixel at (1, 1) as written";
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ std::array<float, N> ReadFloats(const nlohmann::json& value, const char* expecte
   if (!value.is_array() || value.size() != N) throw FieldError{expected};
   std::array<float, N> out{};
   for (size_t i = 0; i < N; ++i) {
-    if (!FitsFloat(value[i])) throw FieldError{expected};
+    if (!value[i].is_number()) throw FieldError{expected};
+    // Named by its place: the list's shape is right, this one number is not.
+    if (!FitsFloat(value[i])) throw FieldError{"a number within float range (about 3.4e38 either way)", "/" + std::to_string(i)};
     out[i] = value[i].get<float>();
   }
   return out;

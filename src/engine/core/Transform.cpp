@@ -11,7 +11,10 @@ namespace engine {
 // Scene files give an object's pose in its own "transform" entry, not as fields.
 SP_REGISTER_COMPONENT(Transform) { type.SinglePerObject().NoFrameSteps(); }
 
-void Transform::SetLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+  localRotation_ = glm::normalize(rotation);
+  Touch();
+}
 
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -19,6 +22,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -27,6 +31,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& rotation) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -59,6 +64,13 @@ void Transform::GetWorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3
   position = localPosition_;
   for (int i = 1; i < depth; ++i)
     position = chain[i]->localPosition_ + chain[i]->localRotation_ * (chain[i]->localScale_ * position);
+}
+
+std::uint64_t Transform::worldVersion() const {
+  std::uint64_t newest = version_;
+  for (const Transform* above = parent_; above != nullptr; above = above->parent_)
+    newest = std::max(newest, above->version_);
+  return newest;
 }
 
 void Transform::SetForward(const glm::vec3& direction) {
@@ -145,6 +157,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
                    safeDivide(worldScale.z, parentScale.z)};
   }
+  Touch();
   gameObject().runtime().OnParentChanged(gameObject());
 }
 
@@ -153,6 +166,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  Touch();
 }
 
 Transform* Transform::Find(std::string_view path) const {

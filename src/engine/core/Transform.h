@@ -3,6 +3,7 @@
 // Z, then X, then Y; positive X pitch turns the forward axis down.
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -19,13 +20,22 @@ class Transform final : public Component {
  public:
   // --- Local values ----------------------------------------------------------------------
   const glm::vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+  void SetLocalPosition(const glm::vec3& position) {
+    localPosition_ = position;
+    Touch();
+  }
   const glm::quat& localRotation() const { return localRotation_; }
   void SetLocalRotation(const glm::quat& rotation);
   glm::vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = Euler(degrees); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = Euler(degrees);
+    Touch();
+  }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+  void SetLocalScale(const glm::vec3& scale) {
+    localScale_ = scale;
+    Touch();
+  }
 
   // --- World values ----------------------------------------------------------------------
   glm::vec3 position() const;
@@ -46,6 +56,13 @@ class Transform final : public Component {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
   /// Turns the object so its forward axis points along direction, keeping world up.
   void SetForward(const glm::vec3& direction);
+
+  // --- Change tracking ----------------------------------------------------------------------
+  /// A count that grows whenever the world pose or scale may have changed: a change to
+  /// this transform's local values or parent, or to any transform above it. Work done
+  /// for one reading (a collider's pose in the physics world, say) is still good while
+  /// the count reads the same.
+  std::uint64_t worldVersion() const;
 
   glm::mat4 localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
@@ -85,7 +102,12 @@ class Transform final : public Component {
  private:
   friend class Runtime;
   void DetachFromParent();
+  /// Marks a change of the local values or the parent.
+  void Touch() { version_ = ++lastVersion_; }
 
+  // One count for every transform, so that a transform's version and its parents' compare.
+  static inline std::uint64_t lastVersion_ = 0;
+  std::uint64_t version_ = 0;
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};

@@ -7,6 +7,7 @@ namespace engine {
 
 SP_REGISTER_COMPONENT(Collider) {
   type.Field("isTrigger", &Collider::isTrigger);
+  type.Field("queryOnly", &Collider::queryOnly);
   type.Field("center", &Collider::center);
   type.NoFrameSteps();
 }

@@ -35,6 +35,11 @@ class Collider : public Component {
   /// A trigger reports what overlaps it and stops nothing. May change at any time; the
   /// world picks the change up at its next step.
   bool isTrigger = false;
+  /// Found by rays, sweeps and overlap queries, and in contact with nothing else: it
+  /// stops no rigidbody, sets off no trigger and costs no search for pairs when it moves.
+  /// For shapes that only take shots, such as an enemy's body parts. A trigger, or a
+  /// collider that is part of a rigidbody, ignores it. May change at any time, like isTrigger.
+  bool queryOnly = false;
   /// Offset of the shape from the object's origin, in the object's local units.
   glm::vec3 center{0};
 

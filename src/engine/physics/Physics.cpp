@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-PhysicsWorld& World() { return Runtime::Current().GetSystem<PhysicsWorld>(); }
+PhysicsWorld& World() { return PhysicsWorld::Of(Runtime::Current()); }
 }  // namespace
 
 GameObject* RaycastHit::gameObject() const { return collider != nullptr ? &collider->gameObject() : nullptr; }
@@ -26,7 +26,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
-  return World().OverlapSphere(centre, radius, layerMask, triggers);
+  std::vector<Collider*> found;
+  World().OverlapSphere(centre, radius, layerMask, triggers, found);
+  return found;
+}
+
+void Physics::OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& found,
+                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  World().OverlapSphere(centre, radius, layerMask, triggers, found);
 }
 
 glm::vec3 Physics::gravity() { return World().gravity(); }

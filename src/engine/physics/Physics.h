@@ -60,6 +60,11 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                               std::uint32_t layerMask = kAllLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  /// The same into found, which is emptied first: a list the caller keeps allocates
+  /// nothing once it has grown.
+  static void OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& found,
+                            std::uint32_t layerMask = kAllLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
   // --- Settings --------------------------------------------------------------------------------
   /// Metres per second squared; (0, -9.81, 0) by default.

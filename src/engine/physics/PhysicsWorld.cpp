@@ -64,6 +64,16 @@ btTransform StandalonePose(const ColliderProxy& proxy, const glm::vec3& position
   return ToBullet(middle, proxy.character ? glm::quat(1, 0, 0, 0) : rotation);
 }
 
+// A query-only collider's bounds in the query tree.
+btDbvtVolume QueryBounds(const btCollisionObject& object) {
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  return btDbvtVolume::FromMM(low, high);
+}
+// How far a query-only collider may move before its leaf is placed again, as Bullet pads
+// its own.
+constexpr float kQueryMargin = 0.05f;
+
 // The owner key: colliders with the same key never pair.
 const void* OwnerKey(const btCollisionObject* object) {
   if (object->getUserIndex() == kBodyTag) return object->getUserPointer();
@@ -89,10 +99,12 @@ class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
   }
 };
 
-// Walks the broadphase along a ray and tests each collider it meets exactly, with its
-// own geometry (Bullet's general convex casts are slower and a little off on round
-// shapes). Keeps the nearest hit, or every hit, that passes the layer and trigger tests.
-class PhysicsWorld::RayCollector final : public btBroadphaseRayCallback {
+// Walks the broadphase trees along a ray, nearer branches first, and tests each collider
+// it meets exactly, with its own geometry (Bullet's general convex casts are slower and a
+// little off on round shapes). Keeps the nearest hit, or every hit, that passes the layer
+// and trigger tests. For the nearest, branches that begin beyond the nearest hit so far
+// are skipped: a sight line across a level stops at the first wall.
+class PhysicsWorld::RayCollector final {
  public:
   RayCollector(const PhysicsWorld& world, const glm::vec3& from, const glm::vec3& to, std::uint32_t layerMask,
                QueryTriggerInteraction triggers, bool all, const Collider* ignore = nullptr)
@@ -101,30 +113,65 @@ class PhysicsWorld::RayCollector final : public btBroadphaseRayCallback {
     length_ = glm::length(ray);
     glm::vec3 direction = ray / length_;
     for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+      inverse_[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+      signs_[axis] = inverse_[axis] < 0;
     }
-    m_lambda_max = length_;
+    reach_ = length_;
   }
 
-  void Run(const btBroadphaseInterface& broadphase) {
-    const_cast<btBroadphaseInterface&>(broadphase).rayTest(ToBullet(from_), ToBullet(to_), *this);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kColliderTag) {
-      Test(*static_cast<const ColliderProxy*>(object->getUserPointer()));
-    } else if (object->getUserIndex() == kBodyTag) {
-      for (const ColliderProxy* member : static_cast<const BodyProxy*>(object->getUserPointer())->members) Test(*member);
-    }
-    return true;
+  void Run(const btDbvtBroadphase& broadphase) {
+    for (const btDbvt& tree : broadphase.m_sets)
+      Walk(tree.m_root, [this](const void* data) { Process(*static_cast<const btBroadphaseProxy*>(data)); });
+    Walk(world_.queryTree_.m_root, [this](const void* data) { Test(*static_cast<const ColliderProxy*>(data)); });
   }
 
   RaycastHit nearest;
   std::vector<RaycastHit> hits;
 
  private:
+  // Bounds are padded and the slab test rounds: a branch is skipped only when it begins
+  // clearly beyond the nearest hit, so an exact tie still gets tested.
+  static constexpr float kSlack = 1e-3f;
+
+  // Where the ray enters a box, within [0, reach_]; false when it misses it.
+  bool Enters(const btDbvtVolume& volume, btScalar& entry) const {
+    const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+    return btRayAabb2(ToBullet(from_), inverse_, signs_, bounds, entry, 0, reach_ + kSlack);
+  }
+
+  template <class Leaf>
+  void Walk(const btDbvtNode* root, Leaf leaf) {
+    btScalar entry;
+    if (root == nullptr || !Enters(root->volume, entry)) return;
+    std::vector<std::pair<const btDbvtNode*, btScalar>>& stack = world_.rayStack_;
+    stack.clear();
+    stack.emplace_back(root, entry);
+    while (!stack.empty()) {
+      auto [node, begins] = stack.back();
+      stack.pop_back();
+      if (begins > reach_ + kSlack) continue;  // a nearer hit was found since it was pushed
+      if (node->isleaf()) {
+        leaf(node->data);
+        continue;
+      }
+      btScalar entries[2];
+      bool enters[2] = {Enters(node->childs[0]->volume, entries[0]), Enters(node->childs[1]->volume, entries[1])};
+      int nearer = enters[0] && enters[1] && entries[1] < entries[0] ? 1 : 0;
+      // The farther one first, so the nearer one is walked next.
+      for (int child : {1 - nearer, nearer})
+        if (enters[child]) stack.emplace_back(node->childs[child], entries[child]);
+    }
+  }
+
+  void Process(const btBroadphaseProxy& proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    if (object->getUserIndex() == kColliderTag) {
+      Test(*static_cast<const ColliderProxy*>(object->getUserPointer()));
+    } else if (object->getUserIndex() == kBodyTag) {
+      for (const ColliderProxy* member : static_cast<const BodyProxy*>(object->getUserPointer())->members) Test(*member);
+    }
+  }
+
   void Test(const ColliderProxy& proxy) {
     if (proxy.collider == ignore_ || !world_.Accepts(proxy, layerMask_, triggers_)) return;
     btTransform pose = world_.ShapeTransform(proxy);
@@ -147,12 +194,16 @@ class PhysicsWorld::RayCollector final : public btBroadphaseRayCallback {
       hits.push_back(hit);
     } else {
       nearest = hit;
+      reach_ = distance;
     }
   }
 
   const PhysicsWorld& world_;
   glm::vec3 from_, to_;
   float length_ = 0;
+  btScalar reach_ = 0;  // how far along the ray a hit may still be
+  btVector3 inverse_;   // of the ray's direction, per axis
+  unsigned signs_[3];
   std::uint32_t layerMask_;
   QueryTriggerInteraction triggers_;
   bool all_;
@@ -162,8 +213,8 @@ class PhysicsWorld::RayCollector final : public btBroadphaseRayCallback {
 class PhysicsWorld::OverlapCollector final : public btCollisionWorld::ContactResultCallback {
  public:
   OverlapCollector(const PhysicsWorld& world, const btCollisionObject& query, std::uint32_t layerMask,
-                   QueryTriggerInteraction triggers)
-      : world_(world), query_(query), layerMask_(layerMask), triggers_(triggers) {}
+                   QueryTriggerInteraction triggers, std::vector<Collider*>& found)
+      : found(found), world_(world), query_(query), layerMask_(layerMask), triggers_(triggers) {}
 
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
 
@@ -177,7 +228,7 @@ class PhysicsWorld::OverlapCollector final : public btCollisionWorld::ContactRes
     return 0;
   }
 
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found;
 
  private:
   const PhysicsWorld& world_;
@@ -192,20 +243,24 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
                  const btTransform& to, const btCollisionObject* self)
       : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), world_(world), self_(self) {
     btVector3 low, high;
-    shape.getAabb(from, sweptLow_, sweptHigh_);
+    shape.getAabb(from, sweptLow, sweptHigh);
     shape.getAabb(to, low, high);
-    sweptLow_.setMin(low);
-    sweptHigh_.setMax(high);
+    sweptLow.setMin(low);
+    sweptHigh.setMax(high);
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == self_ || !object->hasContactResponse()) return false;
+    return Meets(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  /// Whether the sweep may meet this object at all.
+  bool Meets(const btCollisionObject& object) const {
+    if (&object == self_ || !object.hasContactResponse()) return false;
     // The broadphase keeps padded bounds; the exact ones spare a costly cast, such as
     // against the floor a walking capsule skims.
     btVector3 low, high;
-    object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
-    return TestAabbAgainstAabb2(sweptLow_, sweptHigh_, low, high);
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    return TestAabbAgainstAabb2(sweptLow, sweptHigh, low, high);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -217,17 +272,18 @@ class PhysicsWorld::SweepCollector final : public btCollisionWorld::ClosestConve
   }
 
   Collider* collider = nullptr;
+  btVector3 sweptLow, sweptHigh;  // the bounds of the whole sweep
 
  private:
   const PhysicsWorld& world_;
   const btCollisionObject* self_;
-  btVector3 sweptLow_, sweptHigh_;
 };
 
 // --- Lifetime ---------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime&)
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -235,15 +291,22 @@ PhysicsWorld::PhysicsWorld(Runtime&)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get())) {
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
   world_->setGravity(ToBullet(gravity_));
   // Sleeping and static objects keep their bounds; the world updates what it moves.
   world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (lastFound_ == this) lastFound_ = nullptr;
   // Objects normally left before the systems; anything still here is let go quietly.
   while (!colliders_.empty()) RemoveCollider(*colliders_.back()->collider, false);
   while (!bodies_.empty()) RemoveRigidbody(*bodies_.back()->rigidbody);
+}
+
+PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
+  if (lastFound_ == nullptr || &lastFound_->runtime_ != &runtime) lastFound_ = &runtime.GetSystem<PhysicsWorld>();
+  return *lastFound_;
 }
 
 // --- Membership -------------------------------------------------------------------------------------
@@ -330,9 +393,12 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
   Collider& collider = *proxy.collider;
   const Transform& transform = collider.transform();
   proxy.trigger = !proxy.character && collider.isTrigger;
-  proxy.shape = collider.ScaledShape(transform.lossyScale());
+  proxy.version = transform.worldVersion();
+  proxy.scale = transform.lossyScale();
+  proxy.shape = collider.ScaledShape(proxy.scale);
   proxy.bulletShape = MakeShape(proxy.shape);
   proxy.owner = FindOwner(collider);
+  proxy.queryOnly = false;
   if (proxy.owner != nullptr && !proxy.trigger && !proxy.character) {
     proxy.member = true;
     proxy.owner->members.push_back(&proxy);
@@ -344,6 +410,17 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
   object->setCollisionShape(proxy.bulletShape.get());
   object->setUserPointer(&proxy);
   object->setUserIndex(kColliderTag);
+  proxy.position = transform.position();
+  proxy.rotation = transform.rotation();
+  proxy.posedAt = contactPasses_;
+  object->setWorldTransform(StandalonePose(proxy, proxy.position, proxy.rotation));
+  proxy.queryOnly = WantsQueryOnly(proxy, proxy.trigger);
+  if (proxy.queryOnly) {
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    proxy.object = std::move(object);
+    proxy.queryLeaf = queryTree_.insert(QueryBounds(*proxy.object), &proxy);
+    return;
+  }
   int group = kStaticGroup;
   int mask = kDynamicGroup | kTriggerGroup;
   if (proxy.trigger) {
@@ -356,9 +433,6 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
   } else {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   }
-  proxy.position = transform.position();
-  proxy.rotation = transform.rotation();
-  object->setWorldTransform(StandalonePose(proxy, proxy.position, proxy.rotation));
   world_->addCollisionObject(object.get(), group, mask);
   // Static things and characters rest, as Bullet's own static bodies do: the world never
   // recomputes their bounds (this class updates them when it moves them). Triggers stay
@@ -368,6 +442,11 @@ void PhysicsWorld::Place(ColliderProxy& proxy) {
 }
 
 void PhysicsWorld::Unplace(ColliderProxy& proxy) {
+  if (proxy.queryLeaf != nullptr) {
+    queryTree_.remove(proxy.queryLeaf);
+    proxy.queryLeaf = nullptr;
+    proxy.object.reset();
+  }
   if (proxy.object) {
     WakeBodiesNear(*proxy.object);
     world_->removeCollisionObject(proxy.object.get());
@@ -476,6 +555,30 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
   proxy.compound = std::move(compound);
   proxy.position = position;
   proxy.rotation = rotation;
+  proxy.version = transform.worldVersion();
+}
+
+bool PhysicsWorld::WantsQueryOnly(const ColliderProxy& proxy, bool trigger) const {
+  return proxy.collider->queryOnly && !trigger && !proxy.character && proxy.owner == nullptr;
+}
+
+template <class Visit>
+void PhysicsWorld::ForEachQueryOnly(const btVector3& low, const btVector3& high, Visit visit) const {
+  if (queryTree_.m_root == nullptr) return;
+  const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+  std::vector<const btDbvtNode*>& stack = boxStack_;
+  stack.assign(1, queryTree_.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Intersect(node->volume, box)) continue;
+    if (node->isleaf()) {
+      visit(*static_cast<ColliderProxy*>(node->data));
+    } else {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    }
+  }
 }
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
@@ -505,14 +608,23 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
   Collider& collider = *proxy.collider;
   const Transform& transform = collider.transform();
   bool trigger = !proxy.character && collider.isTrigger;
-  // Every collider every step: one walk up its hierarchy for the whole pose.
+  bool settingsChanged = trigger != proxy.trigger || WantsQueryOnly(proxy, trigger) != proxy.queryOnly;
+  std::uint64_t version = transform.worldVersion();
+  if (version == proxy.version) {
+    // Nothing above it moved (most of a level never does): only its settings may have.
+    if (settingsChanged || collider.ScaledShape(proxy.scale) != proxy.shape) Place(proxy);
+    return;
+  }
+  // One walk up its hierarchy for the whole pose.
   glm::vec3 position, scale;
   glm::quat rotation;
   transform.GetWorldPose(position, rotation, scale);
-  if (trigger != proxy.trigger || collider.ScaledShape(scale) != proxy.shape) {
+  if (settingsChanged || collider.ScaledShape(scale) != proxy.shape) {
     Place(proxy);
     return;
   }
+  proxy.version = version;
+  proxy.scale = scale;
   if (proxy.member) {
     // A collider on a child object follows the body; rebuild when the child moved on it.
     const Transform& bodyTransform = proxy.owner->rigidbody->transform();
@@ -525,9 +637,16 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
     return;
   }
   if (SamePose(position, rotation, proxy.position, proxy.rotation)) return;
-  WakeBodiesNear(*proxy.object);
   proxy.position = position;
   proxy.rotation = rotation;
+  if (proxy.queryOnly) {  // touches nothing: no bodies to wake, no pairs to find
+    proxy.object->setWorldTransform(StandalonePose(proxy, position, rotation));
+    btDbvtVolume bounds = QueryBounds(*proxy.object);
+    queryTree_.update(proxy.queryLeaf, bounds, kQueryMargin);
+    return;
+  }
+  WakeBodiesNear(*proxy.object);
+  proxy.posedAt = contactPasses_;
   proxy.object->setWorldTransform(StandalonePose(proxy, position, rotation));
   world_->updateSingleAabb(proxy.object.get());
   WakeBodiesNear(*proxy.object);
@@ -541,8 +660,11 @@ void PhysicsWorld::SyncBody(BodyProxy& proxy) {
     return;
   }
   const Transform& transform = rigidbody.transform();
+  std::uint64_t version = transform.worldVersion();
+  if (!proxy.kinematic && version == proxy.version) return;
   glm::vec3 position = transform.position();
   glm::quat rotation = transform.rotation();
+  proxy.version = version;
   btRigidBody& body = *proxy.body;
   if (proxy.kinematic) {
     // Every step, moved or not: Bullet works out a kinematic body's velocity from the
@@ -596,6 +718,7 @@ void PhysicsWorld::WriteBack(BodyProxy& proxy) {
   // Read back: under a parent the stored local pose rounds a little.
   proxy.position = transform.position();
   proxy.rotation = transform.rotation();
+  proxy.version = transform.worldVersion();
   // Bullet refreshes bounds before it moves bodies; queries until the next step need the new ones.
   world_->updateSingleAabb(&body);
 }
@@ -604,8 +727,24 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   SyncTransforms();
   for (size_t i = 0; i < bodies_.size(); ++i) ApplyQueuedForces(*bodies_[i], fixedDeltaTime);
   world_->stepSimulation(fixedDeltaTime, 0);
+  ++contactPasses_;
   for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(*bodies_[i]);
   triggers_.Update(TriggerOverlaps());
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  // The same poses give the same contacts: two colliders that both rest since an earlier
+  // pass keep what it found (most such pairs are a trigger on the ground). Every pair of
+  // colliders has a trigger, which never sleeps, so each pass met it.
+  const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (pair.m_algorithm != nullptr && first->getUserIndex() == kColliderTag && second->getUserIndex() == kColliderTag) {
+    const auto* a = static_cast<const ColliderProxy*>(first->getUserPointer());
+    const auto* b = static_cast<const ColliderProxy*>(second->getUserPointer());
+    std::uint64_t now = a->collider->world_->contactPasses_;
+    if (a->posedAt < now && b->posedAt < now) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 const std::vector<std::pair<Collider*, Collider*>>& PhysicsWorld::TriggerOverlaps() {
@@ -660,21 +799,23 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   return std::move(collector.hits);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
-                                                   QueryTriggerInteraction triggers) {
-  if (!(radius >= 0)) return {};
+void PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& found) {
+  found.clear();
+  if (!(radius >= 0)) return;
   if (autoSyncTransforms_) SyncTransforms();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject query;
   query.setCollisionShape(&sphere);
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-  OverlapCollector collector(*this, query, layerMask, triggers);
+  OverlapCollector collector(*this, query, layerMask, triggers, found);
   world_->contactTest(&query, collector);
-  std::vector<Collider*>& found = collector.found;
+  btVector3 low, high;
+  sphere.getAabb(query.getWorldTransform(), low, high);
+  ForEachQueryOnly(low, high, [&](ColliderProxy& proxy) { world_->contactPairTest(&query, proxy.object.get(), collector); });
   std::sort(found.begin(), found.end(),
             [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
-  return std::move(found);
 }
 
 PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,
@@ -687,6 +828,12 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, const glm
   btTransform endPose(btQuaternion::getIdentity(), ToBullet(to));
   SweepCollector collector(*this, shape, startPose, endPose, selfObject);
   world_->convexSweepTest(&shape, startPose, endPose, collector);
+  ForEachQueryOnly(collector.sweptLow, collector.sweptHigh, [&](ColliderProxy& proxy) {
+    btCollisionObject& object = *proxy.object;
+    if (collector.Meets(object))
+      btCollisionWorld::objectQuerySingle(&shape, startPose, endPose, &object, object.getCollisionShape(),
+                                          object.getWorldTransform(), collector, 0);
+  });
   if (!collector.hasHit()) return result;
   glm::vec3 motion = to - from;
   glm::vec3 normal = ToGlm(collector.m_hitNormalWorld);

@@ -8,7 +8,8 @@
 // world's own contact manifolds after each step, counted only where a contact point has
 // a distance of 0 or less (Bullet keeps points a little apart, too). Every pair with at
 // least one trigger reports, static ones and two triggers included; colliders on one
-// object, or of one rigidbody, never pair.
+// object, or of one rigidbody, never pair. Query-only colliders stay out of Bullet's world
+// (and its search for pairs) in a tree of their own that every query walks too.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -44,12 +45,21 @@ struct ColliderProxy {
   bool character = false;
   ColliderShape shape;            // as built
   bool trigger = false;           // as built
+  bool queryOnly = false;         // as built: in the query tree, not in Bullet's world
+  btDbvtNode* queryLeaf = nullptr;
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // standalone only
   // The object's world pose last pushed (standalone), or its pose relative to the
   // owner's object (member).
   glm::vec3 position{0};
   glm::quat rotation{1, 0, 0, 0};
+  // The object's world scale and transform version when the pose was last read: while
+  // the version holds, only the collider's own settings can have changed.
+  glm::vec3 scale{1};
+  std::uint64_t version = 0;
+  // The count of contact passes when the pose was last set (standalone): a pair of
+  // colliders that both rest since an earlier pass keeps the contacts found then.
+  std::uint64_t posedAt = 0;
 };
 
 /// A rigidbody's presence in the world.
@@ -64,9 +74,11 @@ struct BodyProxy {
   bool kinematic = false;
   bool freezeRotation = false;
   float mass = 1;
-  // The object's world pose as last written or read, to notice a teleport by hand.
+  // The object's world pose as last written or read, to notice a teleport by hand, and
+  // its transform version then.
   glm::vec3 position{0};
   glm::quat rotation{1, 0, 0, 0};
+  std::uint64_t version = 0;
 };
 
 class PhysicsWorld final : public System {
@@ -76,6 +88,9 @@ class PhysicsWorld final : public System {
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  /// The runtime's world (made on first use), as GetSystem finds it but without the
+  /// search by type on every call: a frame's many queries each ask.
+  static PhysicsWorld& Of(Runtime& runtime);
 
   // --- Stepping -------------------------------------------------------------------------------
   void FixedStep(float fixedDeltaTime) override;
@@ -95,8 +110,9 @@ class PhysicsWorld final : public System {
                QueryTriggerInteraction triggers, RaycastHit* hit);
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      std::uint32_t layerMask, QueryTriggerInteraction triggers);
-  std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask,
-                                       QueryTriggerInteraction triggers);
+  /// Into found, emptied first.
+  void OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                     std::vector<Collider*>& found);
 
   /// The first solid thing a convex shape meets moving from one point to another
   /// (translation only), ignoring triggers and the collider `self`.
@@ -144,8 +160,12 @@ class PhysicsWorld final : public System {
   void RebuildBody(BodyProxy& body);
   BodyProxy* FindOwner(const Collider& collider) const;
   void WakeBodiesNear(const btCollisionObject& object);
+  /// Whether the collider should be built query-only now.
+  bool WantsQueryOnly(const ColliderProxy& proxy, bool trigger) const;
 
   // Stepping.
+  /// Bullet's contact pass for one pair, skipped for two colliders that have not moved.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void SyncCollider(ColliderProxy& proxy);
   void SyncBody(BodyProxy& body);
   void ApplyQueuedForces(BodyProxy& body, float fixedDeltaTime);
@@ -158,6 +178,8 @@ class PhysicsWorld final : public System {
   btTransform ShapeTransform(const ColliderProxy& proxy) const;
   bool Accepts(const ColliderProxy& proxy, std::uint32_t layerMask, QueryTriggerInteraction triggers) const;
 
+  Runtime& runtime_;
+  static inline PhysicsWorld* lastFound_ = nullptr;  // the world Of found last, while it lives
   glm::vec3 gravity_{0, -9.81f, 0};
   bool autoSyncTransforms_ = false;
 
@@ -169,10 +191,19 @@ class PhysicsWorld final : public System {
   std::unique_ptr<PairFilter> pairFilter_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
+  // Query-only colliders' bounds; each leaf's data is its ColliderProxy.
+  btDbvt queryTree_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   TriggerTracker triggers_;
+  std::uint64_t contactPasses_ = 0;  // Bullet steps run
   std::vector<std::pair<Collider*, Collider*>> overlaps_;  // kept between steps: no allocation per step
+  // Branches still to walk, kept between queries: no allocation per query.
+  mutable std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack_;
+  mutable std::vector<const btDbvtNode*> boxStack_;
+  /// Calls visit with each query-only proxy whose bounds overlap the box.
+  template <class Visit>
+  void ForEachQueryOnly(const btVector3& low, const btVector3& high, Visit visit) const;
 };
 
 }  // namespace engine

@@ -43,7 +43,20 @@ void MemoryPrefStore::DeleteKey(std::string_view key) {
   if (found != values_.end()) values_.erase(found);
 }
 
-void MemoryPrefStore::Put(std::string_view key, Value value) {
+std::optional<PrefValue> MemoryPrefStore::Find(std::string_view key) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::vector<PrefRow> MemoryPrefStore::Rows() const {
+  std::vector<PrefRow> rows;
+  rows.reserve(values_.size());
+  for (const auto& [key, value] : values_) rows.push_back({key, value});
+  return rows;
+}
+
+void MemoryPrefStore::Put(std::string_view key, PrefValue value) {
   // Overwriting an existing key, the common case, allocates nothing.
   auto found = values_.find(key);
   if (found != values_.end()) {

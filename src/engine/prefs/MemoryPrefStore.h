@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <variant>
+#include <vector>
 
 #include "engine/prefs/PrefStore.h"
 
@@ -32,17 +33,20 @@ class MemoryPrefStore final : public PrefStore {
   /// SetFloat that tells whether the value was taken (false for a NaN).
   bool TrySetFloat(std::string_view key, float value);
 
+  /// What key holds; nullopt when it is missing.
+  std::optional<PrefValue> Find(std::string_view key) const;
+  /// Every key and its value, in no particular order.
+  std::vector<PrefRow> Rows() const;
+
  private:
   // Transparent, so that a lookup by string_view does not build a std::string.
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
-  using Value = std::variant<std::int32_t, float>;
+  void Put(std::string_view key, PrefValue value);
 
-  void Put(std::string_view key, Value value);
-
-  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values_;
   Logger* log_;
 };
 

@@ -1,15 +1,24 @@
 // The preference store: a flat persistent map from text keys to 32-bit integers or
-// 32-bit floats. Reads are served from memory; each write is committed before it returns.
+// 32-bit floats. Reads are served from memory; each write, or each batch of writes, is
+// committed before it returns.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
 class Logger;
+
+using PrefValue = std::variant<std::int32_t, float>;
+
+struct PrefRow {
+  std::string key;
+  PrefValue value;
+};
 
 class PrefStore {
  public:
@@ -21,24 +30,47 @@ class PrefStore {
   virtual float GetFloat(std::string_view key) const = 0;
   virtual bool HasKey(std::string_view key) const = 0;
 
-  /// Each write is durable when it returns; a failed write is logged and the value is
-  /// still served from memory for the rest of the run. A write replaces whatever the key
-  /// held, integer or float.
+  /// Each write outside a batch is durable when it returns; one that cannot be saved is
+  /// logged, served from memory and saved later when it can. A write replaces whatever
+  /// the key held, integer or float.
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
   /// Keeps every bit, negative zero and infinities included; a NaN is refused with a log
   /// line and the key keeps what it held.
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+
+  // --- Several keys at once --------------------------------------------------------------
+  /// The writes between BeginBatch and the matching EndBatch are committed together when
+  /// it returns: after a crash either all of them are saved or none is. Reads see each
+  /// write at once. Batches nest; the outermost one commits. (Use PrefBatch.)
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+
+  /// Why changes are not being saved (a write-protected folder, a full disk), in words
+  /// for the player; empty while saving works.
+  virtual std::string saveProblem() const { return {}; }
+};
+
+/// Writes made while one lives go to the store as one commit (see BeginBatch).
+class PrefBatch {
+ public:
+  explicit PrefBatch(PrefStore& store) : store_(store) { store_.BeginBatch(); }
+  ~PrefBatch() { store_.EndBatch(); }
+  PrefBatch(const PrefBatch&) = delete;
+  PrefBatch& operator=(const PrefBatch&) = delete;
+
+ private:
+  PrefStore& store_;
 };
 
 /// A store that lives only in memory: for tests and for runs that must not touch disk.
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 
-/// The SQLite store at path, its folder created if missing. A store that cannot be opened
-/// or read is moved aside as `<path>.corrupt-<unix time>` with a log line and a fresh one
-/// is started; when even that fails, the store lives in memory for this run. Never
-/// throws. log must outlive the store.
+/// The SQLite store at path (SqlitePrefStore), its folder created if missing. A damaged
+/// file gives up the rows that still read into a fresh store and is kept as
+/// `<path>.corrupt-<unix time>`; a file that cannot be written is read and the changes
+/// saved when it can be. Never throws. log must outlive the store.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Logger& log);
 
 }  // namespace engine

@@ -12,4 +12,6 @@ void Prefs::SetFloat(std::string_view key, float value) { Runtime::Current().pre
 void Prefs::DeleteKey(std::string_view key) { Runtime::Current().prefs().DeleteKey(key); }
 void Prefs::DeleteAll() { Runtime::Current().prefs().DeleteAll(); }
 
+Prefs::Batch::Batch() : PrefBatch(Runtime::Current().prefs()) {}
+
 }  // namespace engine

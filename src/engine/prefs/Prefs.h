@@ -1,10 +1,12 @@
 // The preference store of the current runtime, for game code: a flat persistent map from
 // text keys to 32-bit integers or floats. A missing key reads 0; each write is durable
-// when it returns.
+// when it returns, or, inside a Prefs::Batch, together with the batch's other writes.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "engine/prefs/PrefStore.h"
 
 namespace engine {
 
@@ -22,6 +24,14 @@ class Prefs {
   static void SetFloat(std::string_view key, float value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+
+  /// While one lives, the current store's writes are held and committed as one when the
+  /// outermost batch ends: a crash keeps all of them or none (coins paid and the gun
+  /// they bought, an award and the mission it unlocks).
+  class Batch : public PrefBatch {
+   public:
+    Batch();
+  };
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/JsonDocument.h"
 #include "engine/scene/SceneLoadError.h"
@@ -18,7 +18,7 @@ namespace {
 using nlohmann::json;
 
 // Far more than any settings file needs; a bigger one is refused rather than read.
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 std::string Number(double value) {
   char text[32];
@@ -149,25 +149,15 @@ bool SettingsStore::Override(std::string_view key, const json& value, std::strin
 
 void SettingsStore::Load(const std::string& path) {
   path_ = path;
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    problems_.push_back(path + " is not a file; using the default settings");
+  FileRead file = ReadFileAtMost(path, kMaxFileBytes);
+  if (file.result == FileRead::Result::Missing) return;
+  if (!file.ok()) {
+    problems_.push_back(path + " " + file.error + "; using the default settings");
+    // Only a file too big to be ours is kept aside; a folder or a device is left alone.
+    keepUnreadable_ = std::filesystem::is_regular_file(path);
     return;
   }
-  if (std::filesystem::file_size(path, error) > kMaxFileBytes) {
-    problems_.push_back(path + " is larger than any settings file (over 1 MB); using the default settings");
-    keepUnreadable_ = true;
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file) {
-    problems_.push_back("cannot read " + path + "; using the default settings");
-    return;
-  }
-  Parse(text.str(), path);
+  Parse(file.text, path);
 }
 
 void SettingsStore::Parse(std::string_view text, const std::string& fileName) {
@@ -188,7 +178,7 @@ void SettingsStore::Parse(std::string_view text, const std::string& fileName) {
   for (const auto& [key, value] : document->root.items()) {
     const SettingDefinition* definition = Find(key);
     if (definition == nullptr) {
-      problems_.push_back(fileName + ": unknown setting " + json(key).dump() + "; it is left out");
+      problems_.push_back(fileName + ": unknown setting " + DescribeJsonValue(json(key)) + "; it is left out");
       continue;
     }
     if (std::optional<std::string> wrong = definition->Check(value)) {

@@ -56,6 +56,8 @@ struct SettingDefinition {
 class SettingsStore final : public System {
  public:
   explicit SettingsStore(Runtime& runtime) { (void)runtime; }
+  /// A store of no runtime, for reading a file alone (a fuzzer, a tool).
+  SettingsStore() = default;
   /// The store of the current runtime.
   static SettingsStore& Current();
 

@@ -1,35 +1,33 @@
-// The SQLite preference store: one table key -> (type, value) in WAL mode with
-// synchronous=FULL, so that a write that has returned survives a crash or a power cut.
-// Every row is read into memory on opening and reads never touch the file; a row that
-// holds no value of ours reads as missing, with a log line.
+// The SQLite preference store (prefs.db through SqlitePrefFile). Every row is read into
+// memory on opening and reads never touch the file. Each write, or each batch of writes,
+// is committed as one transaction before the call returns.
 //
-// OpenSqlitePrefStore (declared in PrefStore.h) wraps Open with the recovery policy:
-// a damaged file is moved aside and a fresh store started, and when no store can be
-// had on disk the run goes on in memory.
+// Nothing the file does loses what the player sees: a damaged file gives up every row
+// that still reads into a fresh store and is kept aside; a file that cannot be written
+// (a write-protected file or folder, a full disk, another program holding it) is read so
+// that progress shows, and the changes wait in memory, tried again at later writes (at
+// most every few seconds while there is no connection that writes) and when the store
+// closes. saveProblem() says why meanwhile, for the player to be told.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PrefStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/prefs/SqlitePrefFile.h"
 
 namespace engine {
 
 class SqlitePrefStore final : public PrefStore {
  public:
-  struct OpenFailure {
-    bool damaged = false;  // the file at the path is unusable, rather than busy or unreachable
-    std::string reason;
-  };
-
-  /// Opens, or creates, the store at path; null with failure filled in when it cannot.
-  /// log must outlive the store.
-  static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, Logger& log, OpenFailure& failure);
+  /// The store at path, its folder created if missing. Never fails: at worst it lives in
+  /// memory and keeps trying to reach the file. log must outlive the store.
+  static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, Logger& log);
+  /// Tries once more to save what is held back.
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
@@ -43,30 +41,52 @@ class SqlitePrefStore final : public PrefStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
 
- private:
-  SqlitePrefStore(sqlite3* db, std::string path, Logger& log);
+  void BeginBatch() override { ++batchDepth_; }
+  void EndBatch() override;
 
-  /// Configures the connection, checks the file and reads every row; false, with
-  /// failure filled in, when the store is unusable.
-  bool Load(OpenFailure& failure);
-  /// Takes one row into memory; false when it holds no value of ours.
-  bool LoadRow(sqlite3_stmt* select);
-  void Upsert(std::string_view key, int type, std::int32_t bits);
-  static int BindKey(sqlite3_stmt* statement, std::string_view key);
-  /// Steps a write statement whose values bound with bindResult, and reports a failure.
-  void Commit(sqlite3_stmt* statement, int bindResult, std::string_view key);
+  std::string saveProblem() const override { return problem_; }
+
+  /// Saves what is held back now, reaching for the file whatever the time since the last
+  /// try; true when nothing is held back any more.
+  bool SaveHeldBack() { return Save(true); }
+
+ private:
+  SqlitePrefStore(std::string path, Logger& log) : memory_(&log), path_(std::move(path)), log_(log) {}
+
+  /// A key changed in memory; saved at once outside a batch.
+  void Changed(std::string_view key);
+  /// Commits the held-back changes, reaching for the file first when there is no writing
+  /// connection (when force, or when the last try is a while ago).
+  bool Save(bool force);
+  /// Gets a writing connection to the file, taking in its rows (a damaged file's salvage
+  /// included) under the changes made meanwhile; when the file can only be read, reads it
+  /// once so that progress shows. False when saving cannot work yet.
+  bool Connect(bool force);
+  /// The file's rows into memory, under whatever changed in memory since; a read that
+  /// finds damage recovers the file.
+  bool TakeInRows(const SqlitePrefFile& file);
+  void TakeIn(PrefRow&& row);
+  /// A damaged file: its rows salvaged into memory, the file replaced by the whole memory.
+  bool Recover(const std::string& why);
+  /// Puts the whole memory in a new file at the path (keeping what stood there) and connects.
+  bool Rebuild(std::string& keptAs, std::string& reason);
+  /// Saving does not work: says why, once for a spell of failures; returns false.
+  bool Unsaved(std::string reason);
+  /// Saving works (again): ends a spell of failures with a log line.
+  void Saved();
 
   MemoryPrefStore memory_;
   std::string path_;
   Logger& log_;
-  sqlite3* db_;
-  // Prepared once, kept for the life of the store.
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* deleteKey_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
-  // Set while writes fail, so that a full disk logs once, not once a frame.
-  bool writesFailing_ = false;
-  int failedWrites_ = 0;
+  std::unique_ptr<SqlitePrefFile> file_;  // a writing connection, or null
+  // What memory holds that the file does not yet.
+  std::set<std::string, std::less<>> heldBack_;
+  bool heldBackDeleteAll_ = false;
+  int batchDepth_ = 0;
+  std::string problem_;
+  int failedSaves_ = 0;
+  bool read_ = false;  // the file's rows are in memory
+  std::chrono::steady_clock::time_point nextConnect_{};
 };
 
 }  // namespace engine

@@ -3,12 +3,16 @@
 // on disk, or in memory for tests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+/// Several times the largest scene of the game: a file past it is no scene or prefab of ours.
+inline constexpr std::size_t kMaxAssetFileBytes = 64 << 20;
 
 class AssetFolder {
  public:

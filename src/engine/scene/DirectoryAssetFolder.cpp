@@ -1,11 +1,9 @@
 #include "engine/scene/DirectoryAssetFolder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -23,24 +21,12 @@ std::optional<std::string> DirectoryAssetFolder::Read(const std::string& path, s
     error = "not a path inside the asset folder";
     return std::nullopt;
   }
-  std::error_code code;
-  fs::path full = fs::path(root_) / path;
-  if (!fs::is_regular_file(full, code)) {
-    error = fs::exists(full, code) ? "not a regular file" : "no such file";
+  FileRead file = ReadFileAtMost((fs::path(root_) / path).string(), kMaxAssetFileBytes);
+  if (!file.ok()) {
+    error = file.result == FileRead::Result::Missing ? "no such file" : file.error;
     return std::nullopt;
   }
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    error = std::string("cannot be opened: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
-  return std::move(text).str();
+  return std::move(file.text);
 }
 
 std::vector<std::string> DirectoryAssetFolder::List(const std::string& subfolder) const {

@@ -52,9 +52,13 @@ class StrictDomBuilder final : public nlohmann::json_sax<json> {
     // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
     size_t bracket = what.find("] ");
     syntaxError = bracket == std::string::npos ? what : what.substr(bracket + 2);
-    // "last read" quotes the raw input, which may hold bytes a log line should not.
+    // "last read" quotes the raw input, which may hold bytes a log line should not, and
+    // as much of it as the token took: a message keeps a short, plain quote of it.
     for (char& c : syntaxError)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    constexpr size_t kQuoted = 200;
+    if (size_t quote = syntaxError.find("last read: '"); quote != std::string::npos && syntaxError.size() > quote + kQuoted)
+      syntaxError = syntaxError.substr(0, quote + kQuoted) + "...'";
     return false;
   }
 
@@ -133,9 +137,17 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string file, std::s
 }
 
 std::string PointerToken(std::string_view key) {
+  // For messages: a key of any length or bytes is shown short and plain.
+  constexpr size_t kShown = 64;
+  const bool cut = key.size() > kShown;
+  if (cut) key = key.substr(0, kShown);
   std::string token = "/";
-  token.reserve(key.size() + 1);
+  token.reserve(key.size() + 4);
   for (char c : key) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      token += '?';
+      continue;
+    }
     if (c == '~') {
       token += "~0";
     } else if (c == '/') {
@@ -144,7 +156,7 @@ std::string PointerToken(std::string_view key) {
       token += c;
     }
   }
-  return token;
+  return cut ? token + "..." : token;
 }
 
 std::string DescribeJsonValue(const json& value) {

@@ -23,7 +23,8 @@ struct JsonDocument {
   static constexpr int kMaxDepth = 256;
 };
 
-/// One JSON pointer step for an object key: "/" and the key with ~ and / escaped.
+/// One JSON pointer step for an object key, for messages: "/" and the key with ~ and /
+/// escaped, control bytes shown as "?" and a key past 64 bytes cut short with "...".
 std::string PointerToken(std::string_view key);
 /// A short description of a value for messages: "\"abc\"", "12", "a list of 3", "an object".
 std::string DescribeJsonValue(const nlohmann::json& value);

@@ -293,7 +293,8 @@ void SceneBuilder::ApplyTransform(GameObject& object, const json& transform, con
     try {
       FieldCodec<glm::vec3>::Read(value, vector, *this);
     } catch (const FieldError& error) {
-      Fail(at + PointerToken(key), "expected " + error.expected + "; found " + DescribeJsonValue(value));
+      const json& part = error.where.empty() ? value : value.at(json::json_pointer(error.where));
+      Fail(at + PointerToken(key) + error.where, "expected " + error.expected + "; found " + DescribeJsonValue(part));
     }
     Transform& target = object.transform();
     if (key == "position") {

@@ -1,9 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
 #include <cmath>
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Mathf.h"
@@ -30,20 +27,6 @@ namespace {
 
 glm::vec2 CurrentScreen() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
-// The component as a layout hook, or null. A cast across to the hook interface walks the
-// whole class hierarchy and most components are not hooks, so the answer is kept per
-// class (a scene has a few dozen) and the cast made only for those that are.
-LayoutHook* AsLayoutHook(Component& component) {
-  static std::vector<std::pair<const std::type_info*, bool>> known;
-  const std::type_info* type = &typeid(component);
-  auto found = std::find_if(known.begin(), known.end(), [type](const auto& entry) { return entry.first == type; });
-  if (found == known.end()) {
-    known.emplace_back(type, dynamic_cast<LayoutHook*>(&component) != nullptr);
-    found = known.end() - 1;
-  }
-  return found->second ? dynamic_cast<LayoutHook*>(&component) : nullptr;
-}
-
 void LayoutChildren(Transform& node, const RectLayout& layout) {
   for (size_t i = 0; i < node.childCount(); ++i) {
     Transform& child = node.GetChild(i);
@@ -54,13 +37,10 @@ void LayoutChildren(Transform& node, const RectLayout& layout) {
       LayoutChildren(child, layout);
       continue;
     }
-    for (size_t c = 0; c < object.componentCount(); ++c) {
-      Component& component = object.componentAt(c);
-      if (auto* hook = AsLayoutHook(component); hook && component.isActiveAndEnabled())
-        hook->PrepareLayout(*element, layout);
-    }
-    element->CommitLayout(layout);
-    LayoutChildren(child, element->LayoutIn(layout));
+    // By index: a hook leaves the list as it is, but stays safe if it did not.
+    const std::vector<LayoutHook*>& hooks = element->layoutHooks();
+    for (size_t h = 0; h < hooks.size(); ++h) hooks[h]->PrepareLayout(*element, layout);
+    LayoutChildren(child, element->CommitLayout(layout));
   }
 }
 

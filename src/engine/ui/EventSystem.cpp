@@ -58,7 +58,9 @@ EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime), input_(runtime.G
 // --- Canvases ------------------------------------------------------------------------------------
 
 void EventSystem::AddCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  canvases_.push_back(&canvas);
+  canvasAdded_ = true;
 }
 
 void EventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
@@ -78,6 +80,8 @@ const std::vector<Canvas*>& EventSystem::SortDrawOrder() const {
 }
 
 void EventSystem::UpdateLayout() {
+  canvasAdded_ = false;
+  laidOutFor_ = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   const std::vector<Canvas*>& roots = SortDrawOrder();
   // By index: a layout that forces another (Canvas::ForceUpdateCanvases) refills the same
   // list, with the same canvases.
@@ -122,10 +126,12 @@ bool EventSystem::Deliver(const Ref<Component>& target, const char* step, Call c
 }
 
 void EventSystem::BeginFrame() {
-  UpdateLayout();
+  glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  if (canvasAdded_ || screen != laidOutFor_) UpdateLayout();
   // A copy: a callback may script more input, which belongs to the next frame anyway.
-  std::vector<PointerEvent> events = input_.pointerEvents();
-  for (const PointerEvent& event : events) HandleEvent(event);
+  // Into the same list each frame, so that it allocates nothing once it has grown.
+  events_.assign(input_.pointerEvents().begin(), input_.pointerEvents().end());
+  for (const PointerEvent& event : events_) HandleEvent(event);
   UpdateHover();
   Scroll();
 }

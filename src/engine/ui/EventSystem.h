@@ -4,6 +4,11 @@
 // It runs in BeginFrame, right after the input system (which it creates first, so it
 // always steps after it), before any component's frame steps: UI callbacks therefore
 // run at the very start of the frame, and keep running while game time is stopped.
+//
+// Canvases are laid out once a frame, at its end, so that what is drawn is current; and
+// at its start only when a canvas was enabled or the screen changed size since then (a
+// scene loaded between frames is laid out before anything reads it). Hit-testing works
+// from the rectangles themselves and needs no layout.
 // Presses and releases are replayed in the order they happened, so a tap that lands
 // and lifts within one frame still clicks. While the cursor is locked (mouse-look) the
 // mouse neither presses nor hovers; fingers still do.
@@ -41,7 +46,7 @@ class EventSystem final : public System {
   explicit EventSystem(Runtime& runtime);
 
   void BeginFrame() override;
-  /// Lays out again, so that what the renderer draws after the frame is current.
+  /// Lays out, so that what the renderer draws after the frame is current.
   void EndFrame() override { UpdateLayout(); }
 
   // --- Canvases ---------------------------------------------------------------------------------
@@ -106,6 +111,10 @@ class EventSystem final : public System {
   InputSystem& input_;
   std::vector<Canvas*> canvases_;  // in enable order
   mutable std::vector<Canvas*> drawOrder_;  // kept between frames so that sorting allocates nothing
+  // A canvas enabled since the last layout, and the screen that layout was for.
+  bool canvasAdded_ = false;
+  glm::vec2 laidOutFor_{0};
+  std::vector<PointerEvent> events_;  // this frame's, copied from the input system
   std::map<PointerKey, Pointer> pointers_;
   Ref<Component> hovered_;
   Ref<Component> lastClicked_;

@@ -31,6 +31,12 @@ SP_REGISTER_COMPONENT(VerticalLayoutGroup) {
 
 void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
 
+void LayoutGroup::OnEnable() { RectTransform::Of(gameObject()).AddLayoutHook(*this); }
+
+void LayoutGroup::OnDisable() {
+  if (auto* element = GetComponent<RectTransform>()) element->RemoveLayoutHook(*this);
+}
+
 void LayoutGroup::PrepareLayout(RectTransform& self, const RectLayout& parent) {
   int along = horizontal_ ? 0 : 1;
   float cursor = horizontal_ ? paddingLeft : paddingTop;

@@ -21,6 +21,8 @@ class LayoutGroup : public Component, public LayoutHook {
 
   bool isHorizontal() const { return horizontal_; }
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void PrepareLayout(RectTransform& self, const RectLayout& parent) override;
 
  protected:

@@ -1,6 +1,7 @@
 // A component that adjusts rectangles when its canvas lays out: a layout group places
 // its children, a slider moves its fill and handle. The layout pass calls it on each
-// element before that element's own rectangle is computed.
+// element before that element's own rectangle is computed. A hook adds itself to its
+// element's RectTransform while it is enabled (AddLayoutHook), so the pass finds it there.
 #pragma once
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/ComponentType.h"
@@ -58,16 +59,31 @@ RectLayout RectTransform::LayoutIn(const RectLayout& parent) const {
   return out;
 }
 
-void RectTransform::CommitLayout(const RectLayout& parent) {
+RectTransform::LayoutInputs RectTransform::InputsFor(const RectLayout& parent) const {
+  return {parent.pivot,     parent.size,      parent.scale, parent.pivotScreen, anchorMin,
+          anchorMax,        pivot,            anchoredPosition, sizeDelta,      glm::vec2(transform().localScale())};
+}
+
+const RectLayout& RectTransform::CommitLayout(const RectLayout& parent) {
+  glm::vec3 local = transform().localPosition();
+  // Unmoved by code and laid out from the same inputs: the same result again.
+  if (laidOut_ && glm::vec2(local) == writtenPosition_ && InputsFor(parent) == laidFrom_) return laid_;
   anchoredPosition = EffectiveAnchoredPosition();
   // The code's move is folded in now; LayoutIn must not add it a second time.
-  writtenPosition_ = glm::vec2(transform().localPosition());
-  RectLayout laid = LayoutIn(parent);
-  glm::vec3 local = transform().localPosition();
-  transform().SetLocalPosition({laid.localPosition.x, laid.localPosition.y, local.z});
-  writtenPosition_ = laid.localPosition;
+  writtenPosition_ = glm::vec2(local);
+  laid_ = LayoutIn(parent);
+  transform().SetLocalPosition({laid_.localPosition.x, laid_.localPosition.y, local.z});
+  writtenPosition_ = laid_.localPosition;
   laidOut_ = true;
+  laidFrom_ = InputsFor(parent);
+  return laid_;
 }
+
+void RectTransform::AddLayoutHook(LayoutHook& hook) {
+  if (std::find(hooks_.begin(), hooks_.end(), &hook) == hooks_.end()) hooks_.push_back(&hook);
+}
+
+void RectTransform::RemoveLayoutHook(LayoutHook& hook) { std::erase(hooks_, &hook); }
 
 Canvas* RectTransform::rootCanvas() const {
   Canvas* top = nullptr;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
@@ -18,6 +19,7 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class LayoutHook;
 
 /// Where an element lies, computed from its canvas down.
 struct RectLayout {
@@ -73,16 +75,33 @@ class RectTransform final : public Component {
   static RectLayout RootLayout(glm::vec2 screenSize, float scale);
   /// This element's layout inside its parent's.
   RectLayout LayoutIn(const RectLayout& parent) const;
-  /// Folds a local position set from code into anchoredPosition and writes the laid-out
-  /// position back to the Transform.
-  void CommitLayout(const RectLayout& parent);
+  /// Folds a local position set from code into anchoredPosition, writes the laid-out
+  /// position back to the Transform and returns the layout. Nothing is done again for
+  /// an element whose rectangle, scale and parent's layout are as at its last layout.
+  const RectLayout& CommitLayout(const RectLayout& parent);
+  /// The enabled layout hooks on this object, in the order they were enabled; a hook
+  /// adds itself while it is enabled.
+  const std::vector<LayoutHook*>& layoutHooks() const { return hooks_; }
+  void AddLayoutHook(LayoutHook& hook);
+  void RemoveLayoutHook(LayoutHook& hook);
 
  private:
+  // Everything a layout of this element depends on.
+  struct LayoutInputs {
+    glm::vec2 parentPivot{0}, parentSize{0}, parentScale{0}, parentPivotScreen{0};
+    glm::vec2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0}, sizeDelta{0}, scale{0};
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs InputsFor(const RectLayout& parent) const;
   glm::vec2 EffectiveAnchoredPosition() const;
 
   // The local position the last layout wrote; a different one was set from code.
   glm::vec2 writtenPosition_{0};
   bool laidOut_ = false;
+  // The last layout's inputs and result.
+  LayoutInputs laidFrom_;
+  RectLayout laid_;
+  std::vector<LayoutHook*> hooks_;
 };
 
 }  // namespace engine

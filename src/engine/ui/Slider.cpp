@@ -46,7 +46,15 @@ void Slider::Set(float value, bool notify) {
   if (notify && after != before) onValueChanged.Invoke(after);
 }
 
-void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::OnEnable() {
+  RectTransform::Of(gameObject()).AddLayoutHook(*this);
+  UpdateVisuals();
+}
+
+void Slider::OnDisable() {
+  Selectable::OnDisable();
+  if (auto* element = GetComponent<RectTransform>()) element->RemoveLayoutHook(*this);
+}
 
 void Slider::PrepareLayout(RectTransform&, const RectLayout&) { UpdateVisuals(); }
 

@@ -52,6 +52,7 @@ class Slider final : public Selectable, public LayoutHook {
   void UpdateVisuals();
 
   void OnEnable() override;
+  void OnDisable() override;
 
   // --- PointerHandler ---------------------------------------------------------------------------
   bool receivesDrag() const override { return true; }

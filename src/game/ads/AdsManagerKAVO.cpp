@@ -141,13 +141,18 @@ void AdsManagerKAVO::OnRewardVideoEvent(AdEvent event, const std::string& errorT
     case AdEvent::ShowSuccess: Log::Info("[Kavo Ads] Reward video advertising has shown successful."); break;
     case AdEvent::ShowFailure:
       Log::Info("[Kavo Ads] Reward video advertising show failed, the error message:" + errorText);
-      // A failed video settles every pending grant without paying, whoever asked.
-      Prefs::SetInt(SavedKeys::Reward1000, 0);
-      Prefs::SetInt(SavedKeys::DoubleCoins, 0);
+      {
+        // A failed video settles every pending grant without paying, whoever asked.
+        Prefs::Batch settle;
+        Prefs::SetInt(SavedKeys::Reward1000, 0);
+        Prefs::SetInt(SavedKeys::DoubleCoins, 0);
+      }
       break;
-    case AdEvent::Finish:
+    case AdEvent::Finish: {
       Log::Info("[Kavo Ads] Reward video advertising has been played finish, give rewards to the player.");
-      // Each flag is cleared before its coins are added, so a repeated Finish pays nothing more.
+      // Each flag is cleared before its coins are added, so a repeated Finish pays nothing
+      // more; both are saved with the coins, so a crash never clears a grant unpaid.
+      Prefs::Batch pay;
       if (Prefs::GetInt(SavedKeys::Reward1000) == 1) {
         Prefs::SetInt(SavedKeys::Reward1000, 0);
         SavedProgress::AddCash(kReward1000Coins);
@@ -157,6 +162,7 @@ void AdsManagerKAVO::OnRewardVideoEvent(AdEvent event, const std::string& errorT
         SavedProgress::AddCash(kDoubleCoinsCoins);
       }
       break;
+    }
     default: break;
   }
 }

@@ -405,7 +405,7 @@ void AutoplayBot::Report(const BotView& view, double levelSeconds, float dt) {
   static constexpr const char* kGoalNames[] = {"waiting", "fleeing a bomb", "fetching ammunition", "fetching a gun",
                                                "capturing", "hunting", "defending"};
   int inSight = 0;
-  for (const BotEnemy& enemy : view.enemies) inSight += enemy.bodyVisible || enemy.headVisible ? 1 : 0;
+  for (const BotEnemy& enemy : view.enemies) inSight += view.SeesBody(enemy) || view.SeesHead(enemy) ? 1 : 0;
   char line[320];
   std::snprintf(line, sizeof line,
                 "bot: %.1f s at (%.1f, %.1f, %.1f) %s towards (%.1f, %.1f), %zu enemies (%d in sight), kills %d/%d, "

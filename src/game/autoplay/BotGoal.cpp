@@ -65,7 +65,7 @@ BotGoal ChooseGoal(const BotView& view, bool wantWeapon) {
     const BotZone& zone = *view.zone;
     if (!zone.playerInside) {
       for (const BotEnemy& enemy : view.enemies)
-        if (Shootable(view, enemy) && enemy.distance < kFightBeforeZone) return {BotGoalKind::Wait, view.feet, 1, false};
+        if (enemy.distance < kFightBeforeZone && Shootable(view, enemy)) return {BotGoalKind::Wait, view.feet, 1, false};
     }
     // Towards the middle, so a stray step does not leave the zone and empty the bar; once
     // inside, only a drift towards the edge moves the bot (something may stand in the
@@ -89,29 +89,36 @@ BotGoal ChooseGoal(const BotView& view, bool wantWeapon) {
 }
 
 int ChooseTarget(const BotView& view, const engine::GameObject* previous) {
+  // The one already aimed at, while it stays in sight.
+  if (previous != nullptr) {
+    for (size_t i = 0; i < view.enemies.size(); ++i) {
+      if (view.enemies[i].object.get() != previous) continue;
+      if (Shootable(view, view.enemies[i])) return static_cast<int>(i);
+      break;
+    }
+  }
+  // The nearest first, and one that is already shooting back before one that is not.
+  // Sight is asked only of those that would beat the best so far: each answer is a ray.
   int best = -1;
   float bestScore = 0;
   for (size_t i = 0; i < view.enemies.size(); ++i) {
     const BotEnemy& enemy = view.enemies[i];
-    if (!Shootable(view, enemy)) continue;
-    if (previous != nullptr && enemy.object.get() == previous) return static_cast<int>(i);
-    // The nearest first, and one that is already shooting back before one that is not.
     float score = enemy.distance - (enemy.hunting ? 10.0f : 0.0f);
-    if (best < 0 || score < bestScore) {
-      best = static_cast<int>(i);
-      bestScore = score;
-    }
+    if (best >= 0 && !(score < bestScore)) continue;
+    if (!Shootable(view, enemy)) continue;
+    best = static_cast<int>(i);
+    bestScore = score;
   }
   return best;
 }
 
 glm::vec3 AimPoint(const BotView& view, const BotEnemy& enemy) {
-  if (enemy.headVisible && (view.headsOnly() || !enemy.bodyVisible)) return enemy.head;
+  if ((view.headsOnly() || !view.SeesBody(enemy)) && view.SeesHead(enemy)) return enemy.head;
   return enemy.body;
 }
 
 bool Shootable(const BotView& view, const BotEnemy& enemy) {
-  return view.headsOnly() ? enemy.headVisible : enemy.bodyVisible || enemy.headVisible;
+  return view.headsOnly() ? view.SeesHead(enemy) : view.SeesBody(enemy) || view.SeesHead(enemy);
 }
 
 }  // namespace game

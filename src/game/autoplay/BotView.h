@@ -3,8 +3,13 @@
 // sight, the mission's counts, the objective zone that is live, bombs about to blow and
 // the pickups lying about. LevelReader fills it in; the bot decides from this alone, so
 // its choices can be tested on a made-up view.
+//
+// Sight is a ray each for an enemy's body and head, and a frame's choices ask about a few
+// enemies only (the target, the nearest, those near a zone), so the reader leaves each
+// answer to be found when first asked: SeesBody and SeesHead look then, once a frame.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,6 +24,16 @@ class GameObject;
 
 namespace game {
 
+struct BotEnemy;
+
+/// Looks along one line of sight for the bot (the reader's rays).
+class BotSight {
+ public:
+  virtual ~BotSight() = default;
+  /// A clear line of sight from the weapons to this point of the enemy.
+  virtual bool Sees(const BotEnemy& enemy, const glm::vec3& point) const = 0;
+};
+
 struct BotEnemy {
   engine::Ref<engine::GameObject> object;
   glm::vec3 feet{0};
@@ -26,9 +41,14 @@ struct BotEnemy {
   glm::vec3 body{0};
   glm::vec3 head{0};
   float distance = 0;
-  /// A clear line of sight from the weapons to the body or the head.
-  bool bodyVisible = false;
-  bool headVisible = false;
+  /// A clear line of sight from the weapons to the body or the head, once looked at
+  /// (read them through BotView::SeesBody and SeesHead). A made-up view gives them.
+  mutable bool bodyVisible = false;
+  mutable bool headVisible = false;
+  /// The parts not looked at yet (kBodyUnlooked, kHeadUnlooked).
+  mutable std::uint8_t unlooked = 0;
+  static constexpr std::uint8_t kBodyUnlooked = 1;
+  static constexpr std::uint8_t kHeadUnlooked = 2;
   /// Its mind is chasing or fighting the player.
   bool hunting = false;
 };
@@ -87,6 +107,10 @@ struct BotView {
   /// Auto fire is on (the kit then fires at any part of an enemy in the reticle).
   bool autoFire = false;
   std::vector<BotEnemy> enemies;
+  /// Looks at the parts the reader left unlooked; null when every sight is given.
+  const BotSight* sight = nullptr;
+  bool SeesBody(const BotEnemy& enemy) const { return Look(enemy, BotEnemy::kBodyUnlooked, enemy.bodyVisible, enemy.body); }
+  bool SeesHead(const BotEnemy& enemy) const { return Look(enemy, BotEnemy::kHeadUnlooked, enemy.headVisible, enemy.head); }
   std::optional<BotZone> zone;
   std::vector<BotBomb> bombs;
   /// The flag to hold in a defend mission, while it stands.
@@ -95,6 +119,15 @@ struct BotView {
   bool defendOnly = false;
   std::vector<glm::vec3> ammoPickups;
   std::vector<glm::vec3> weaponPickups;
+
+ private:
+  bool Look(const BotEnemy& enemy, std::uint8_t part, bool& visible, const glm::vec3& point) const {
+    if ((enemy.unlooked & part) != 0 && sight != nullptr) {
+      visible = sight->Sees(enemy, point);
+      enemy.unlooked = static_cast<std::uint8_t>(enemy.unlooked & ~part);
+    }
+    return visible;
+  }
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "kit/Enemy.h"
 #include "kit/EnemyAI.h"
 #include "kit/Player.h"
+#include "kit/Sight.h"
 #include "kit/PlayerInput.h"
 #include "kit/Walker.h"
 #include "kit/Weapon.h"
@@ -32,24 +33,14 @@ namespace {
 
 // Enemies farther than this are not looked for: no weapon of the kit hits beyond it.
 constexpr float kSightRange = 120;
+// A sight ray goes on this far past the point aimed at, into the part.
+constexpr float kBeyondTarget = 0.5f;
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
 // The middle of a collider's shape in the world.
 glm::vec3 ColliderCentre(const engine::Collider& collider) {
   return collider.transform().TransformPoint(collider.center);
-}
-
-// Whether the ray from origin to point meets the enemy (one of its parts) before anything else.
-bool InSight(const glm::vec3& origin, const glm::vec3& point, const kit::Enemy& enemy) {
-  glm::vec3 toPoint = point - origin;
-  float distance = glm::length(toPoint);
-  if (distance < 1e-3f) return true;
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(origin, toPoint / distance, distance + 0.5f, engine::Physics::kDefaultRaycastLayers, &hit))
-    return false;
-  engine::GameObject* object = hit.gameObject();
-  return object != nullptr && object->GetComponentInParent<kit::Enemy>() == &enemy;
 }
 
 void ReadEnemy(kit::Enemy& enemy, const engine::Collider* head, const engine::Collider* body, BotView& view) {
@@ -65,18 +56,25 @@ void ReadEnemy(kit::Enemy& enemy, const engine::Collider* head, const engine::Co
     kit::EnemyState state = mind->state();
     seen.hunting = state == kit::EnemyState::Chase || state == kit::EnemyState::Attack || state == kit::EnemyState::Alert;
   }
-  if (seen.distance <= kSightRange) {
-    seen.bodyVisible = InSight(view.aimOrigin, seen.body, enemy);
-    seen.headVisible = InSight(view.aimOrigin, seen.head, enemy);
-  }
+  // Beyond the range nothing is in sight; within it the rays wait until the bot asks.
+  if (kit::Sight{kSightRange}.MaySee(view.feet, glm::vec3(0), seen.feet))
+    seen.unlooked = BotEnemy::kBodyUnlooked | BotEnemy::kHeadUnlooked;
   view.enemies.push_back(std::move(seen));
 }
 
 }  // namespace
 
-const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
-  for (const EnemyBody& known : bodies_)
-    if (known.enemy.get() == &enemy) return known;
+bool LevelReader::Sees(const BotEnemy& seen, const glm::vec3& point) const {
+  engine::GameObject* object = seen.object.get();
+  kit::Enemy* enemy = object != nullptr ? object->GetComponent<kit::Enemy>() : nullptr;
+  return enemy != nullptr &&
+         kit::Sight::InLine(aimOrigin_, point, engine::Physics::kDefaultRaycastLayers, *enemy, kBeyondTarget);
+}
+
+LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
+  // A live entry is this enemy's; one left by an enemy gone from the same address is not.
+  EnemyBody& known = bodies_[&enemy];
+  if (known.enemy.get() == &enemy) return known;
   // The head is the part with a head-shot sound; the body the first other part.
   EnemyBody found{enemy, nullptr, nullptr};
   for (kit::BodyPart* part : enemy.gameObject().GetComponentsInChildren<kit::BodyPart>(true)) {
@@ -85,20 +83,21 @@ const LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
     if (part->isHead() && !found.head) found.head = collider;
     else if (!part->isHead() && !found.body) found.body = collider;
   }
-  bodies_.push_back(std::move(found));
-  return bodies_.back();
+  known = std::move(found);
+  return known;
 }
 
 // The living enemies: the mission's list, and any other enemy whose mind is awake (a
 // follow-on group switched on later).
 void LevelReader::ReadEnemies(const GameManager& mission, BotView& view) {
-  seen_.clear();
+  ++enemyReads_;
   auto consider = [&](engine::GameObject* object) {
     if (object == nullptr || !object->activeInHierarchy()) return;
     auto* enemy = object->GetComponent<kit::Enemy>();
-    if (enemy == nullptr || enemy->dead() || std::find(seen_.begin(), seen_.end(), enemy) != seen_.end()) return;
-    seen_.push_back(enemy);
-    const EnemyBody& body = BodyOf(*enemy);
+    if (enemy == nullptr || enemy->dead()) return;
+    EnemyBody& body = BodyOf(*enemy);
+    if (body.readAt == enemyReads_) return;  // listed twice
+    body.readAt = enemyReads_;
     ReadEnemy(*enemy, body.head.get(), body.body.get(), view);
   };
   for (const engine::Ref<engine::GameObject>& npc : mission.NPCs) consider(npc.get());
@@ -240,6 +239,8 @@ void LevelReader::Read(BotView& view) {
     scene_ = roots.front();
     Gather();
   }
+  aimOrigin_ = view.aimOrigin;
+  view.sight = this;
   ReadEnemies(*mission, view);
   ReadZone(zones_, view);
   ReadBombs(bombs_, view);

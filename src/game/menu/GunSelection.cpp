@@ -217,6 +217,9 @@ void GunSelection::Buy() {
     NotEnoughCoins->SetActive(true);
     return;
   }
+  // The coins and the gun are saved together: a crash between them would take the coins
+  // and leave the gun unbought.
+  Prefs::Batch purchase;
   // -INT_MIN does not fit an int; AddCash holds the balance within 32 bits either way.
   SavedProgress::AddCash(-std::max(price, -std::numeric_limits<int>::max()));
   if (ActiveGun >= 0 && ActiveGun < static_cast<int>(Guns.size())) {

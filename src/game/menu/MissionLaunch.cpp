@@ -10,6 +10,8 @@ namespace game {
 
 bool LaunchMission(engine::Runtime& runtime, int mission, double frameSeconds, std::string& error) {
   auto& scenes = runtime.GetSystem<engine::SceneLoadSystem>();
+  // Leaving a level frozen on its result panel, as every way out of one does, time runs again.
+  runtime.time().timeScale = 1;
   if (!scenes.LoadNow(std::string("MainMenu"), error)) return false;
   runtime.Step(frameSeconds);  // the menu's first frame: its start-up selects the newest mission
   MainMenuManager* menu = MainMenuManager::Instance.get();

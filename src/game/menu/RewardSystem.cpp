@@ -129,6 +129,9 @@ void RewardSystem::ShowSlots() {
 // --- Claims --------------------------------------------------------------------------------------
 
 void RewardSystem::giveTimePrize(int /*Pid*/) {
+  // A claim's coins, its time and its slot are saved together: a crash never pays a claim
+  // twice or marks one claimed unpaid.
+  Prefs::Batch claim;
   if (!Prefs::HasKey(SavedKeys::LastPlayTime)) {
     // The first claim ever pays the base amount and leaves the multiplier alone.
     Prefs::SetInt(SavedKeys::LastPlayTime, timestamp);

@@ -337,9 +337,13 @@ void GameManager::GameOver() {
 void GameManager::GameComplete() {
   ShowInterstitial();
   engine::Time::SetTimeScale(0);
-  int balance = SavedProgress::AddCash(MainMenuManager::AwardMissionSpec);
-  WriteBalance(CompCash, balance);
-  SavedProgress::ApplyUnlockRule(currentLevel_);
+  {
+    // The award and the unlock are saved together, so a crash never pays one without the other.
+    engine::Prefs::Batch result;
+    int balance = SavedProgress::AddCash(MainMenuManager::AwardMissionSpec);
+    WriteBalance(CompCash, balance);
+    SavedProgress::ApplyUnlockRule(currentLevel_);
+  }
   ShowPanel(kCompletePanel);
 }
 

@@ -1,6 +1,8 @@
 // Transform conventions: left-handed, Y up, +Z forward, Euler angles applied Z, X, Y.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Runtime.h"
@@ -107,6 +109,42 @@ TEST(TransformTest, FindByPathSiblingsAndCycles) {
 
   canvas.transform().SetParent(&start.transform());  // would make a cycle: refused
   EXPECT_EQ(canvas.transform().parent(), nullptr);
+}
+
+TEST(TransformTest, WorldVersionChangesWithAnyChangeAtOrAboveAndOnlyThen) {
+  testing::Harness harness;
+  GameObject& root = harness.CreateObject("Root");
+  GameObject& middle = harness.CreateObject("Middle", &root.transform());
+  GameObject& leaf = harness.CreateObject("Leaf", &middle.transform());
+  GameObject& aside = harness.CreateObject("Aside");
+  Transform& t = leaf.transform();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"reading the pose", [&] { (void)t.position(), (void)t.rotation(), (void)t.lossyScale(), (void)t.forward(); },
+       false},
+      {"a sibling order change", [&] { aside.transform().SetAsFirstSibling(); }, false},
+      {"an object beside it moves", [&] { aside.transform().SetPosition({1, 2, 3}); }, false},
+      {"its local position", [&] { t.SetLocalPosition({1, 0, 0}); }, true},
+      {"its local rotation", [&] { t.SetLocalEulerAngles({0, 30, 0}); }, true},
+      {"its local scale", [&] { t.SetLocalScale({2, 2, 2}); }, true},
+      {"its world position", [&] { t.SetPosition({0, 5, 0}); }, true},
+      {"a turn", [&] { t.Rotate({0, 10, 0}); }, true},
+      {"its parent moves", [&] { middle.transform().SetLocalPosition({0, 1, 0}); }, true},
+      {"the root turns", [&] { root.transform().SetRotation(Transform::Euler({0, 90, 0})); }, true},
+      {"the root grows", [&] { root.transform().SetLocalScale({3, 3, 3}); }, true},
+      {"a new parent", [&] { t.SetParent(&aside.transform()); }, true},
+      {"the new parent moves", [&] { aside.transform().Translate({1, 0, 0}); }, true},
+      {"the old one no longer matters", [&] { middle.transform().SetLocalPosition({0, 9, 0}); }, false},
+  };
+  for (const Case& test : cases) {
+    std::uint64_t before = t.worldVersion();
+    test.act();
+    EXPECT_EQ(t.worldVersion() != before, test.changes) << test.name;
+  }
 }
 
 TEST(TransformTest, LookAtAndRotate) {

@@ -66,6 +66,14 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallItWalksInto) {
   EXPECT_TRUE(character.isGrounded());
 }
 
+TEST_F(CharacterControllerTest, AQueryOnlyWallStillStopsIt) {
+  harness.FindObject("Wall")->GetComponent<BoxCollider>()->queryOnly = true;
+  auto& character = AddCharacter(harness, "Walker", {-3, kStandingY, 0});
+  Walk(character, {0, 0, 0}, 2);
+  Walk(character, {-3, 0, 0}, 60);
+  EXPECT_NEAR(character.transform().position().x, -5 + 0.5f - kSkin, 0.01f) << "sweeps meet it";
+}
+
 TEST_F(CharacterControllerTest, StepsUpALowLedgeButNotATallOne) {
   struct Case {
     const char* name;

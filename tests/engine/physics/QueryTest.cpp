@@ -174,6 +174,62 @@ TEST_F(QueryTest, TransformsMovedByHandReachQueriesAfterASync) {
   EXPECT_NEAR(hit.distance, 3, 1e-3f);
 }
 
+TEST_F(QueryTest, AColliderFollowsItsParentsAndSettingsChangedWithoutAMove) {
+  GameObject& carrier = harness.CreateObject("Carrier");
+  GameObject& crate = *harness.FindObject("Crate");
+  crate.transform().SetParent(&carrier.transform());
+  auto hitName = [] {
+    RaycastHit hit;
+    return Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kDefaultRaycastLayers, &hit) ? hit.collider->name()
+                                                                                             : std::string("nothing");
+  };
+  harness.Run(0.05);
+  EXPECT_EQ(hitName(), "Crate");
+  carrier.transform().SetPosition({0, 0, 20});  // the crate with it, to 25
+  harness.Run(0.05);
+  EXPECT_EQ(hitName(), "Player");
+  carrier.transform().SetPosition({0, 0, 0});
+  harness.Run(0.05);
+  EXPECT_EQ(hitName(), "Crate");
+
+  // Nothing moves from here on: only the collider's own settings change.
+  auto& box = *crate.GetComponent<BoxCollider>();
+  box.isTrigger = true;
+  harness.Run(0.05);
+  EXPECT_EQ(hitName(), "Player") << "a trigger now, which rays skip";
+  box.isTrigger = false;
+  box.center = {0, 0, -1};
+  harness.Run(0.05);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kDefaultRaycastLayers, &hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f) << "solid again, a metre nearer";
+}
+
+TEST_F(QueryTest, QueryOnlyCollidersAreFoundByEveryQueryWhereverTheyMove) {
+  auto& crate = *harness.FindObject("Crate")->GetComponent<BoxCollider>();
+  crate.queryOnly = true;
+  harness.Run(0.05);  // picked up at the next step, like a trigger flag
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kDefaultRaycastLayers, &hit));
+  EXPECT_EQ(hit.collider, &crate);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  std::vector<std::string> all;
+  for (const RaycastHit& each : Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers,
+                                                    QueryTriggerInteraction::Collide))
+    all.push_back(each.collider->name());
+  EXPECT_EQ(all, (std::vector<std::string>{"Zone", "Crate", "Glass", "Player"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 7.5f}, 2.1f)), (std::vector<std::string>{"Crate", "Glass", "Player"}));
+
+  crate.transform().SetPosition({0, 0, 8.5f});  // between the glass and the player
+  harness.Run(0.05);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 7.6f}, {0, 0, 1}, 100, Physics::kDefaultRaycastLayers, &hit));
+  EXPECT_EQ(hit.collider, &crate);
+  EXPECT_NEAR(hit.distance, 0.4f, 1e-3f);
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 5}, 0.4f)), (std::vector<std::string>{})) << "gone from where it was";
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::GetMask({"Default"}), &hit));
+  EXPECT_EQ(hit.collider, &crate) << "a far hit on it beats nothing";
+}
+
 TEST(LayerMaskTest, NamesMasksAndStartUpTable) {
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
   EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);

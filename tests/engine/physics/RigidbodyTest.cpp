@@ -41,6 +41,17 @@ TEST_F(RigidbodyTest, FallsUnderGravityThenRestsOnTheFloor) {
   EXPECT_NEAR(crate.transform().position().x, 0, 0.01f);
 }
 
+TEST_F(RigidbodyTest, ABodyFallsThroughAQueryOnlyShelfAndStopsOnASolidOne) {
+  for (bool queryOnly : {true, false}) {
+    testing::Harness run(testing::HarnessOptions{.frameSeconds = 0.02});
+    AddBox(run, "Floor", {0, -0.5f, 0}, {.size = {20, 1, 20}});
+    AddBox(run, "Shelf", {0, 1.5f, 0}, {.size = {4, 1, 4}}).queryOnly = queryOnly;
+    Rigidbody& crate = AddBody(run, "Crate", {0, 5, 0});
+    run.Run(3);
+    EXPECT_NEAR(crate.transform().position().y, queryOnly ? 0.5f : 2.5f, 0.03f) << "query-only: " << queryOnly;
+  }
+}
+
 TEST_F(RigidbodyTest, ForceModesDifferInTimeAndMass) {
   struct Case {
     ForceMode mode;

@@ -129,6 +129,32 @@ TEST_F(TriggerTest, ContactPointsAFewMillimetresApartAreNoOverlap) {
   }
 }
 
+TEST_F(TriggerTest, QueryOnlyCollidersSetOffNoTriggerAndATriggerCannotBeOne) {
+  auto& zone = AddBox(harness, "Zone", {0, 0, 0}, {.size = {2, 2, 2}, .trigger = true});
+  auto& part = AddBox(harness, "Part", {0.5f, 0, 0});
+  part.queryOnly = true;
+  Listen(zone, events);
+  harness.Step(3);
+  EXPECT_TRUE(events.empty());
+  part.transform().SetPosition({0.2f, 0, 0});
+  harness.Step(1);
+  EXPECT_TRUE(events.empty()) << "moving inside the zone changes nothing";
+
+  part.queryOnly = false;
+  harness.Step(1);
+  EXPECT_EQ(events, (Events{"Zone.Enter(Part)"}));
+  events.clear();
+  part.queryOnly = true;
+  harness.Step(1);
+  EXPECT_EQ(events, (Events{"Zone.Exit(Part)"}));
+
+  events.clear();
+  zone.queryOnly = true;  // a trigger ignores the setting
+  part.queryOnly = false;
+  harness.Step(2);
+  EXPECT_EQ(events, (Events{"Zone.Enter(Part)", "Zone.Stay(Part)"}));
+}
+
 TEST_F(TriggerTest, TwoTriggersReportEachOtherButOneObjectsCollidersNever) {
   auto& a = AddBox(harness, "A", {0, 0, 0}, {.trigger = true});
   auto& b = AddBox(harness, "B", {0.5f, 0, 0}, {.trigger = true});

@@ -2,10 +2,15 @@
 // the test, and a log that the test can read back.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +45,36 @@ class ScratchDir {
  private:
   std::string path_;
 };
+
+inline bool IsRoot() { return geteuid() == 0; }
+
+/// Runs body where file permissions hold: at once for an ordinary user; for root, in a
+/// child process as the user nobody, with dir (and all in it) handed to nobody first.
+/// The child's failures are reported by the child and fail the test.
+inline void AsOrdinaryUser(const ScratchDir& dir, const std::function<void()>& body) {
+  if (!IsRoot()) {
+    body();
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  std::error_code error;
+  if (chown(dir.path().c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "chown " << dir.path();
+  for (auto it = std::filesystem::recursive_directory_iterator(dir.path(), error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (lchown(it->path().c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "chown " << it->path();
+  }
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    body();
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the part run as nobody failed (status " << status << ")";
+}
 
 /// A logger that keeps its lines for the test instead of printing them.
 class CapturedLog {

@@ -152,7 +152,7 @@ TEST_F(SettingsStoreTest, AFileThatIsNoSettingsGivesTheDefaultsAndIsKeptAsideBef
   Describe(settings);
   std::filesystem::create_directory(dir / "folder.json");
   settings.Load(dir / "folder.json");
-  EXPECT_EQ(settings.problems(), (Lines{dir / "folder.json" + " is not a file; using the default settings"}));
+  EXPECT_EQ(settings.problems(), (Lines{dir / "folder.json" + " is a folder, not a file; using the default settings"}));
 }
 
 TEST_F(SettingsStoreTest, ListenersHearEachChangeOfAValueInEffect) {

@@ -1,38 +1,22 @@
-// Replays the scene loader's fuzz inputs: the seed corpus, which must load, and every
-// saved crash or hang, which must now end in a clean error or a clean load.
+// Replays the fuzz inputs of the scene loader and the build list: the seed corpus, which
+// must load, and every saved crash or hang, which must now end in a clean error or a
+// clean load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "../../../fuzz/FuzzFiles.h"
+#include "../../../fuzz/build_list/BuildListFuzzInput.h"
 #include "../../../fuzz/scene/SceneFuzzInput.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-  std::vector<fs::path> files;
-  if (fs::is_directory(folder))
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
-}
+using fuzzfiles::ReadFile;
 
 TEST(SceneFuzzReplayTest, SeedsLoadAsASceneOrAPrefab) {
-  std::vector<fs::path> seeds = FilesIn(SP_SOURCE_DIR "/fuzz/corpus/scene");
+  std::vector<std::filesystem::path> seeds = fuzzfiles::Seeds("scene");
   ASSERT_FALSE(seeds.empty());
-  for (const fs::path& seed : seeds) {
+  for (const auto& seed : seeds) {
     fuzzscene::FuzzOutcome outcome = fuzzscene::RunSceneFuzzInput(ReadFile(seed));
     EXPECT_TRUE(outcome.sceneLoaded || outcome.prefabLoaded) << seed;
     // A seed that is a scene fails as a prefab, and the other way round; nothing else.
@@ -41,7 +25,7 @@ TEST(SceneFuzzReplayTest, SeedsLoadAsASceneOrAPrefab) {
 }
 
 TEST(SceneFuzzReplayTest, SavedCrashesEndInACleanErrorOrLoad) {
-  for (const fs::path& input : FilesIn(SP_SOURCE_DIR "/fuzz/regressions/scene")) {
+  for (const auto& input : fuzzfiles::Finds("scene")) {
     SCOPED_TRACE(input.string());
     fuzzscene::FuzzOutcome outcome = fuzzscene::RunSceneFuzzInput(ReadFile(input));
     // Each load that failed said so in a line naming the input.
@@ -50,6 +34,19 @@ TEST(SceneFuzzReplayTest, SavedCrashesEndInACleanErrorOrLoad) {
       return line.find("cannot load") != std::string::npos && line.find("Input") != std::string::npos;
     });
     EXPECT_EQ(reported, failures);
+  }
+}
+
+TEST(BuildListFuzzReplayTest, SeedsLoadAndFindsEndInAPlainError) {
+  ASSERT_FALSE(fuzzfiles::Seeds("build_list").empty());
+  for (const auto& seed : fuzzfiles::Seeds("build_list")) {
+    fuzzbuildlist::Outcome outcome = fuzzbuildlist::RunBuildListFuzzInput(ReadFile(seed));
+    EXPECT_TRUE(outcome.list.has_value()) << seed << ": " << outcome.error;
+  }
+  for (const auto& find : fuzzfiles::Finds("build_list")) {
+    fuzzbuildlist::Outcome outcome = fuzzbuildlist::RunBuildListFuzzInput(ReadFile(find));
+    EXPECT_TRUE(outcome.sound) << find;
+    EXPECT_TRUE(outcome.list || fuzzfiles::IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
   }
 }
 

@@ -59,6 +59,8 @@ const std::vector<FaultCase>& Cases() {
        {"/objects/0/active: ", "true or false"}},
       {"a short position", R"({"objects": [{"id": 1, "name": "A", "transform": {"position": [1, 2]}}]})",
        {"/objects/0/transform/position: ", "3 numbers", "found a list of 2"}},
+      {"a position beyond float range", R"({"objects": [{"id": 1, "name": "A", "transform": {"position": [1, -1e308, 2]}}]})",
+       {"/objects/0/transform/position/1: ", "within float range", "found -1e+308"}},
       // Components and fields.
       {"an unknown component type", OneComponent("Nope", "{}"),
        {"/objects/0/components/0/type: ", "registered component type", "\"Nope\" is unknown"}},
@@ -72,7 +74,7 @@ const std::vector<FaultCase>& Cases() {
        {"/objects/0/components/0/fields/speed: ", "expected a number", "found \"fast\""}},
       {"an integer too wide", Probe(R"({"count": 4294967296})"), {"/fields/count: ", "fits 32 bits"}},
       {"a number beyond float range", Probe(R"({"speed": 1e39})"), {"/fields/speed: ", "within float range", "found 1e+39"}},
-      {"a vector beyond float range", Probe(R"({"offset": [0, -1e300, 0]})"), {"/fields/offset: ", "3 numbers"}},
+      {"a vector beyond float range", Probe(R"({"offset": [0, -1e300, 0]})"), {"/fields/offset/1: ", "within float range", "found -1e+300"}},
       {"a wrong list element", Probe(R"({"steps": [1, "x"]})"),
        {"/fields/steps/1: expected an integer; found \"x\""}},
       {"an unknown enum name", Probe(R"({"mode": "Run"})"),

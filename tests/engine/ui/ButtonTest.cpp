@@ -9,8 +9,11 @@
 #include "UiBuilder.h"
 #include "engine/core/ComponentType.h"
 #include "engine/input/Cursor.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -94,6 +97,28 @@ TEST_F(ButtonTest, APressThatDestroysItsButtonStillCounts) {
   button->onClick.AddListener([this](const MethodArg&) { Destroy(&canvas->gameObject()); });
   EXPECT_TRUE(harness.PressButton("Canvas/Play"));
   EXPECT_EQ(harness.FindObject("Canvas"), nullptr);
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"Plain"});
+}
+
+// A bot that stops while it holds fire leaves the mouse button down under the source that
+// follows: that source's first press is no press unless the held button is let go first.
+TEST_F(ButtonTest, APressTakesAfterAnInputSourceLeftTheMouseButtonDown) {
+  auto& input = harness.runtime().GetSystem<InputSystem>();
+  auto leaveTheButtonHeld = [&] {
+    auto firing = std::make_unique<ScriptedInputSource>();
+    firing->MoveMouse({5, 5});  // on the view, away from the button
+    firing->MouseDown();
+    input.SetSource(std::move(firing));
+    harness.Step();
+    input.SetSource(std::make_unique<ScriptedInputSource>());
+  };
+  ScriptedPointer pointer(harness.runtime(), [this] { harness.Step(); });
+  leaveTheButtonHeld();
+  EXPECT_FALSE(pointer.PressButton("Canvas/Play").taken()) << "the held button swallows the press";
+  leaveTheButtonHeld();
+  menu->calls.clear();
+  pointer.ReleaseHeld();
+  EXPECT_TRUE(pointer.PressButton("Canvas/Play").taken());
   EXPECT_EQ(menu->calls, std::vector<std::string>{"Plain"});
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "UiBuilder.h"
 #include "engine/ui/LayoutGroup.h"
@@ -106,6 +107,33 @@ TEST(RectTransformTest, LayoutWritesLocalPositionsAndFoldsBackOnesSetFromCode) {
   EXPECT_EQ(corner.transform().localPosition(), glm::vec3(100, 0, 0));
 }
 
+TEST(RectTransformTest, ALayoutRedoesAnElementWhenItOrAnythingAboveItChanged) {
+  testing::Harness harness;
+  GameObject& root = MakeCanvas(harness, {800, 600}).gameObject();
+  RectTransform& panel = MakeElement(root, "Panel", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-200, -200}});
+  RectTransform& badge = MakeElement(panel.gameObject(), "Badge", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .size = {20, 20}});
+  Transform& at = badge.transform();
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(at.localPosition(), glm::vec3(300, 200, 0)) << "the panel's top-right corner";
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    glm::vec3 expected;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, {300, 200, 0}},
+      {"the panel shrinks", [&] { panel.sizeDelta = {-400, -400}; }, {200, 100, 0}},
+      {"the badge's own anchors", [&] { badge.SetAnchors({0, 0}, {0, 0}); }, {-200, -100, 0}},
+      {"the screen", [&] { harness.input().ResizeScreen(1000, 600), harness.Step(); }, {-300, -100, 0}},
+      {"a move from code is kept", [&] { at.SetLocalPosition({5, 6, 7}); }, {5, 6, 7}},
+  };
+  for (const Case& test : cases) {
+    test.change();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(at.localPosition(), test.expected) << test.name;
+  }
+}
+
 TEST(RectTransformTest, SetSizeKeepsTheAnchorsAndGivesTheRequestedSize) {
   testing::Harness harness;
   GameObject& root = MakeCanvas(harness, {800, 600}).gameObject();
@@ -137,6 +165,46 @@ TEST(LayoutGroupTest, PlacesChildrenInARowAndFitsTheContent) {
   EXPECT_EQ(first.localPosition(), glm::vec3(70, -29, 0));
   EXPECT_EQ(last.localPosition(), glm::vec3(180, -29, 0));
   ExpectRect(last.gameObject().GetComponent<RectTransform>()->screenRect(), {130, 546}, {230, 596}, "last item");
+
+  // Switched off, the group leaves its children where they are; switched on, it places them.
+  row.SetEnabled(false);
+  row.spacing = 30;
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(last.localPosition(), glm::vec3(180, -29, 0));
+  row.SetEnabled(true);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(last.localPosition(), glm::vec3(200, -29, 0));
+}
+
+// Records where an element is as the frame's Update sees it.
+class PositionProbe : public Component {
+ public:
+  Transform* watched = nullptr;
+  glm::vec3 seen{-1};
+  void Update() override { seen = watched->localPosition(); }
+};
+
+TEST(CanvasLayoutTest, ACanvasShownOrAScreenResizedBetweenFramesIsLaidOutBeforeUpdate) {
+  testing::Harness harness;
+  Canvas& canvas = MakeCanvas(harness, {800, 600});
+  RectTransform& corner =
+      MakeElement(canvas.gameObject(), "Corner", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .size = {10, 10}});
+  auto& probe = *harness.CreateObject("Probe").AddComponent<PositionProbe>();
+  probe.watched = &corner.transform();
+  harness.Step();
+  EXPECT_EQ(probe.seen, glm::vec3(400, 300, 0)) << "a canvas made between frames";
+
+  harness.input().ResizeScreen(1000, 800);
+  harness.Step();
+  EXPECT_EQ(probe.seen, glm::vec3(500, 400, 0)) << "the new screen, in the frame it arrives";
+
+  canvas.SetEnabled(false);
+  corner.anchoredPosition = {-50, -50};
+  harness.Step();
+  EXPECT_EQ(probe.seen, glm::vec3(500, 400, 0)) << "a canvas switched off is not laid out";
+  canvas.SetEnabled(true);
+  harness.Step();
+  EXPECT_EQ(probe.seen, glm::vec3(450, 350, 0)) << "switched on again between frames";
 }
 
 }  // namespace

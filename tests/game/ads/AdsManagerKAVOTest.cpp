@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../CommitRecordingStore.h"
 #include "adnet/HouseAds.h"
 #include "adnet/ScriptedAds.h"
 #include "engine/core/Runtime.h"
@@ -197,6 +198,21 @@ TEST_F(AdsManagerTest, RewardedVideoEventsSettleTheGrantFlags) {
     EXPECT_EQ(Prefs::GetInt(SavedKeys::Reward1000), c.reward1000After) << c.what;
     EXPECT_EQ(Prefs::GetInt(SavedKeys::DoubleCoins), c.doubleCoinsAfter) << c.what;
   }
+}
+
+TEST_F(AdsManagerTest, AGrantIsSettledWithItsCoinsAsOneCommit) {
+  using Commit = testsupport::CommitRecordingStore::Commit;
+  auto recorder = std::make_unique<testsupport::CommitRecordingStore>();
+  testsupport::CommitRecordingStore& store = *recorder;
+  harness.runtime().SetPrefs(std::move(recorder));
+  AddManager(harness);
+  Prefs::SetInt(SavedKeys::Reward1000, 1);
+  Prefs::SetInt(SavedKeys::DoubleCoins, 1);
+  ads.Emit(AdKind::RewardedVideo, AdEvent::Finish);
+  EXPECT_EQ(store.commits.back(), (Commit{"Reward1000", "DoubleCoins", "TotalCash"}));
+  Prefs::SetInt(SavedKeys::Reward1000, 1);
+  ads.Emit(AdKind::RewardedVideo, AdEvent::ShowFailure);
+  EXPECT_EQ(store.commits.back(), (Commit{"Reward1000", "DoubleCoins"}));
 }
 
 TEST_F(AdsManagerTest, GrantAskedWhileNoVideoWasReadyIsPaidByTheNextFinishedVideo) {

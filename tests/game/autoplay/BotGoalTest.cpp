@@ -3,6 +3,10 @@
 // stops short of an enemy, whom it shoots and where on the body.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/testing/Harness.h"
@@ -182,6 +186,76 @@ TEST(BotGoalTest, WhileOnlyHeadShotsHelpAnEnemyWhoseHeadIsHiddenIsNotShotButAppr
   BotGoal goal = ChooseGoal(view);
   EXPECT_EQ(goal.kind, BotGoalKind::Hunt);
   EXPECT_LT(goal.arriveWithin, 2) << "closing in, not standing off";
+}
+
+// Answers from the enemies' true sight, counting the rays it stands for.
+class TableSight final : public BotSight {
+ public:
+  explicit TableSight(const BotView& truth) : truth_(truth) {}
+  bool Sees(const BotEnemy& enemy, const glm::vec3& point) const override {
+    ++looks;
+    const BotEnemy& known = truth_.enemies[static_cast<size_t>(&enemy - lazy->enemies.data())];
+    return point == known.head ? known.headVisible : known.bodyVisible;
+  }
+  const BotView* lazy = nullptr;
+  mutable int looks = 0;
+
+ private:
+  const BotView& truth_;
+};
+
+TEST(BotGoalTest, SightLookedAtOnlyWhenAskedGivesTheSameChoicesWithFewRays) {
+  engine::testing::Harness harness;
+  std::vector<engine::GameObject*> objects;
+  for (int i = 0; i < 24; ++i) objects.push_back(&harness.CreateObject("Enemy" + std::to_string(i)));
+  std::mt19937 random(7);
+  auto chance = [&](float p) { return std::uniform_real_distribution<float>(0, 1)(random) < p; };
+  int looks = 0, parts = 0;
+  for (int round = 0; round < 300; ++round) {
+    BotView truth = Armed();
+    truth.headShotLevel = chance(0.3f);
+    truth.headShotsNeeded = 2;
+    if (chance(0.4f)) {
+      truth.zone = BotZone{};
+      truth.zone->centre = {30, 0, 0};
+      truth.zone->playerInside = chance(0.3f);
+    }
+    int count = std::uniform_int_distribution<int>(0, 24)(random);
+    for (int i = 0; i < count; ++i) {
+      float angle = std::uniform_real_distribution<float>(0, 6.283f)(random);
+      float distance = std::uniform_real_distribution<float>(2, 60)(random);
+      BotEnemy enemy = EnemyAt({std::sin(angle) * distance, 0, std::cos(angle) * distance}, false, truth);
+      enemy.object = *objects[static_cast<size_t>(i)];
+      enemy.bodyVisible = chance(0.25f);
+      enemy.headVisible = chance(0.25f);
+      enemy.hunting = chance(0.3f);
+      truth.enemies.push_back(enemy);
+    }
+    const engine::GameObject* previous = count > 0 && chance(0.5f) ? objects[static_cast<size_t>(random() % count)] : nullptr;
+
+    BotView lazy = truth;
+    TableSight sight(truth);
+    sight.lazy = &lazy;
+    lazy.sight = &sight;
+    for (BotEnemy& enemy : lazy.enemies) {
+      enemy.bodyVisible = enemy.headVisible = false;
+      enemy.unlooked = BotEnemy::kBodyUnlooked | BotEnemy::kHeadUnlooked;
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    BotGoal eager = ChooseGoal(truth), asked = ChooseGoal(lazy);
+    EXPECT_EQ(asked.kind, eager.kind);
+    EXPECT_EQ(asked.destination, eager.destination);
+    EXPECT_EQ(asked.arriveWithin, eager.arriveWithin);
+    int target = ChooseTarget(truth, previous);
+    ASSERT_EQ(ChooseTarget(lazy, previous), target);
+    if (target >= 0) {
+      EXPECT_EQ(AimPoint(lazy, lazy.enemies[static_cast<size_t>(target)]),
+                AimPoint(truth, truth.enemies[static_cast<size_t>(target)]));
+    }
+    looks += sight.looks;
+    parts += 2 * count;
+  }
+  EXPECT_LT(looks, parts / 2) << "most sights are never asked for";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../CommitRecordingStore.h"
 #include "MenuFixture.h"
 #include "adnet/AdNetwork.h"
 #include "engine/prefs/Prefs.h"
@@ -119,6 +120,18 @@ TEST_F(GunSelectionTest, APurchaseNeedsTheWholePrice) {
       EXPECT_FALSE(Object("Guns/NotEnoughCoins").activeSelf());
     }
   }
+}
+
+TEST_F(GunSelectionTest, APurchaseSavesTheCoinsAndTheGunAsOneCommit) {
+  auto recorder = std::make_unique<testsupport::CommitRecordingStore>();
+  testsupport::CommitRecordingStore& store = *recorder;
+  harness().runtime().SetPrefs(std::move(recorder));
+  OpenShop();
+  Press("Guns/Selectors/Select2");
+  Prefs::SetInt(SavedKeys::TotalCash, shop().GunPrices[2]);
+  Press("Guns/BuyBtn");
+  ASSERT_EQ(Prefs::GetInt(SavedKeys::Gun(2)), 1);
+  EXPECT_EQ(store.CommitOf(SavedKeys::Gun(2)), (testsupport::CommitRecordingStore::Commit{"TotalCash", "Gun2"}));
 }
 
 TEST_F(GunSelectionTest, APriceTextThatIsNoNumberBuysNothing) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "../CommitRecordingStore.h"
 #include "MenuFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -46,6 +47,20 @@ class RewardSystemTest : public MenuFixture {
     harness().Step();
   }
 };
+
+TEST_F(RewardSystemTest, EachClaimIsSavedAsOneCommit) {
+  using Commit = testsupport::CommitRecordingStore::Commit;
+  auto recorder = std::make_unique<testsupport::CommitRecordingStore>();
+  testsupport::CommitRecordingStore& store = *recorder;
+  harness().runtime().SetPrefs(std::move(recorder));
+  OpenPanel();
+  Claim();
+  EXPECT_EQ(store.CommitOf(SavedKeys::TotalCash), (Commit{"lastPlayTime", "TotalCash", "DailyReward"}));
+  Wait(60);
+  Claim();
+  ASSERT_EQ(Coins(), 300);
+  EXPECT_EQ(store.CommitOf(SavedKeys::TotalCash), (Commit{"Multiplier", "TotalCash", "lastPlayTime", "DailyReward"}));
+}
 
 TEST_F(RewardSystemTest, FreshInstallCanClaimAtOnce) {
   OpenPanel();

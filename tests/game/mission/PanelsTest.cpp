@@ -3,6 +3,7 @@
 // auto-fire toggle, pressed as a finger presses them.
 #include <gtest/gtest.h>
 
+#include "../CommitRecordingStore.h"
 #include "../LevelFixture.h"
 #include "adnet/ScriptedAds.h"
 #include "engine/core/Runtime.h"
@@ -51,6 +52,18 @@ TEST_F(PanelsTest, CompletionPaysTheAwardUnlocksTheNextMissionAndFreezesTime) {
   EXPECT_EQ(Prefs::GetInt(SavedKeys::MissionCompleted), 3);
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_EQ(ads.CountCalls("ShowInterstitial()"), 1);
+}
+
+TEST_F(PanelsTest, TheAwardAndTheUnlockAreSavedAsOneCommit) {
+  auto recorder = std::make_unique<testsupport::CommitRecordingStore>();
+  testsupport::CommitRecordingStore& store = *recorder;
+  harness().runtime().SetPrefs(std::move(recorder));
+  Prefs::SetInt(SavedKeys::MissionCompleted, 2);
+  MainMenuManager::AwardMissionSpec = 250;
+  Launch();
+  Complete();
+  ASSERT_EQ(Prefs::GetInt(SavedKeys::MissionCompleted), 3);
+  EXPECT_EQ(store.CommitOf(SavedKeys::TotalCash), (testsupport::CommitRecordingStore::Commit{"TotalCash", "MissionCompleted"}));
 }
 
 TEST_F(PanelsTest, TheUnlockRuleRaisesOnlyTheNewestMissionUpToTwentyNine) {

@@ -1,0 +1,161 @@
+"""The HUD and panels every level scene shares: counters, clock, health and ammunition,
+pop-ups, the touch controls (placed by the player's touch layout), the pause, result,
+briefing and hints panels, and the settings screen the pause panel opens."""
+from common.palette import (BUTTON_DARK, BUTTON_GREEN, FLAG_GREEN, GOLD, HUD_DIM, HUD_OVERLAY, HUD_PANEL,
+                            HUD_WINDOW, RED_TEXT, TEXT, TOUCH)
+from common.scene import call, instance, obj, ref
+from common.ui import button, canvas, image, label, rect, stretch, text_component
+
+# The captions of the HUD's buttons are a size larger than the menu's.
+FONT = 36
+
+
+def popup_prefab():
+    """A pop-up text (a kill, a head shot) that the HUD's message spawner copies."""
+    return {"root": obj(1, "Popup", [
+        {"type": "RectTransform", "fields": {"sizeDelta": [1000, 90]}},
+        {"type": "Text", "fields": {"fontSize": 58, "alignment": "MiddleCenter", "color": GOLD, "raycastTarget": False}},
+        {"type": "Animation", "fields": {"clip": "Pop", "clips": [{"name": "Pop", "length": 0.5}],
+                                         "playAutomatically": False}},
+        {"type": "MessageChild", "fields": {"Anim": ref(1), "MessageText": ref(1)}}])}
+
+
+def game_call(method):
+    return call("game", "GameManager", method)
+
+
+def touch(id_, name, kind, caption, pos, diameter, active=True):
+    return obj(id_, name, [rect(pos, (diameter, diameter)), image(TOUCH, sprite="Circle"),
+                           {"type": "TouchControl", "fields": {"control": kind}}],
+               [obj(id_ + "Label", "Label", [stretch(), text_component(caption, 26 if len(caption) > 4 else 30)])],
+               active)
+
+
+def hud():
+    counters_bg = obj("countersBack", "CountersBack", [rect((-760, 475), (360, 110)), image(HUD_PANEL, raycast=False)])
+    return obj("hud", "Hud", [stretch()], [
+        counters_bg,
+        obj("counters", "Counters", [rect((-760, 475), (360, 110)), {"type": "KillsScript", "fields": {
+            "KillsText": ref("kills", "Text"), "HeadShots": ref("headShots", "Text")}}]),
+        label("killsLabel", "KillsLabel", "KILLS", (-850, 500), (160, 44), 28, "MiddleLeft", HUD_DIM),
+        label("kills", "Kills", "0 / 0", (-680, 500), (200, 44), 34, "MiddleLeft"),
+        label("headShotsLabel", "HeadShotsLabel", "HEAD SHOTS", (-850, 450), (170, 44), 24, "MiddleLeft", HUD_DIM),
+        label("headShots", "HeadShots", "00", (-680, 450), (200, 44), 34, "MiddleLeft"),
+        obj("clockBack", "ClockBack", [rect((0, 500), (240, 64)), image(HUD_PANEL, raycast=False)]),
+        label("clock", "Clock", "00 : 00", (0, 500), (240, 64), 44, extra=[{"type": "LevelTimer"}]),
+        label("bombTimer", "BombTimer", "", (0, 436), (300, 56), 42, color=RED_TEXT, extra=[
+            {"type": "Timer", "fields": {"TimerText": ref("bombTimer", "Text")}}]),
+        obj("healthBack", "HealthBack", [rect((-680, -500), (560, 56)), image(HUD_PANEL, raycast=False)]),
+        obj("ammoBack", "AmmoBack", [rect((240, -500), (460, 64)), image(HUD_PANEL, raycast=False)]),
+        label("healthLabel", "HealthLabel", "HEALTH", (-860, -500), (140, 40), 26, "MiddleLeft", HUD_DIM),
+        obj("health", "Health", [
+            rect((-600, -500), (380, 28)), image([0.15, 0.05, 0.05, 0.8], raycast=False),
+            {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
+                                          "fillRect": ref("healthFill", "RectTransform")}},
+            {"type": "HealthManager"}], [
+            obj("healthFillArea", "Fill Area", [stretch()], [
+                obj("healthFill", "Fill", [rect((0, 0), (0, 0)), image([0.3, 0.9, 0.35, 1], raycast=False)])])]),
+        label("ammo", "Ammo", "0 / 0", (330, -500), (260, 56), 40, "MiddleRight", extra=[{"type": "AmmoManager"}]),
+        label("ammoLabel", "AmmoLabel", "AMMO", (130, -500), (120, 40), 26, "MiddleRight", HUD_DIM),
+        obj("messages", "Messages", [rect((0, 220), (1000, 90)), {"type": "MessageManager", "fields": {
+            "MessageChild": {"prefab": "level/Popup"}}}]),
+    ])
+
+
+def play_panel(tutorial=False):
+    # The look pad lies under everything else of the panel, so the buttons take their own presses.
+    controls = [
+        obj("touchLook", "LookPad", [rect((480, -60), (960, 960)), image([1, 1, 1, 0]),
+                                     {"type": "TouchControl", "fields": {"control": "LookPad"}}]),
+        obj("touchMove", "MoveStick", [rect((-640, -250), (640, 500)), image([1, 1, 1, 0]),
+                                       {"type": "TouchControl", "fields": {"control": "MoveStick", "stickRadius": 90}}],
+            [obj("touchMoveBase", "Base", [rect((0, -30), (220, 220)), image(TOUCH, raycast=False, sprite="Ring")]),
+             obj("touchMoveKnob", "Knob", [rect((0, -30), (90, 90)), image(TOUCH, raycast=False, sprite="Knob")])]),
+        touch("touchRun", "Run", "Run", "RUN", (-840, -30), 110),
+        touch("touchFire", "Fire", "Fire", "FIRE", (770, -330), 180),
+        touch("touchZoom", "Zoom", "Zoom", "AIM", (570, -440), 120),
+        touch("touchReload", "Reload", "Reload", "RELOAD", (560, -260), 120),
+        touch("touchJump", "Jump", "Jump", "JUMP", (880, -160), 110),
+        touch("touchCrouch", "Crouch", "Crouch", "CROUCH", (880, -480), 110),
+        touch("touchNextWeapon", "NextWeapon", "NextWeapon", "SWAP", (740, -110), 100),
+        obj("autoFire", "AutoFire", [
+            rect((390, -330), (120, 120)), image(TOUCH, sprite="Circle"),
+            {"type": "Toggle", "fields": {"isOn": False, "graphic": ref("autoFireOn", "Image"),
+                                          "onValueChanged": [game_call("AutoFireToggle")]}}], [
+            obj("autoFireOn", "On", [stretch(10), image([1, 0.35, 0.25, 0.7], raycast=False, sprite="Circle")]),
+            obj("autoFireLabel", "Label", [stretch(), text_component("AUTO", 28)])]),
+        button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")], BUTTON_DARK, 40),
+        button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")], BUTTON_DARK, 44),
+    ]
+    return obj("playPanel", "Play", [stretch(), {"type": "TouchLayout", "fields": touch_layout_fields(controls)}],
+               controls)
+
+
+def touch_layout_fields(controls):
+    """What the player's touch layout moves: every on-screen control but the look pad, which
+    only changes sides with the rest, and the pause and hint buttons, which stay put."""
+    editable, mirror_only = [], []
+    for child in controls:
+        kinds = [c["fields"].get("control") for c in child.get("components", []) if c["type"] == "TouchControl"]
+        toggles = [c for c in child.get("components", []) if c["type"] == "Toggle"]
+        if kinds == ["LookPad"]:
+            mirror_only.append(ref(child["id"]))
+        elif kinds or toggles:
+            editable.append(ref(child["id"]))
+    return {"Controls": editable, "MirrorOnly": mirror_only}
+
+
+def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
+    return obj(id_, name, [stretch(), image(HUD_OVERLAY)], [
+        obj(id_ + "Window", "Window", [rect((0, 0), (900, 760)), image(HUD_WINDOW)], [
+            label(id_ + "Title", "Title", title, (0, 290), (860, 110), 72, color=title_color),
+            label(id_ + "CoinsLabel", "CoinsLabel", "COINS", (-120, 180), (200, 60), 32, "MiddleRight", HUD_DIM),
+            label(cash_id, "Cash", "0", (90, 180), (260, 60), 44, "MiddleLeft", GOLD),
+            *buttons,
+        ])], active)
+
+
+def panels():
+    pause = result_panel("pausePanel", "Paused", "PAUSED", TEXT, "pauseCash", [
+        button("resume", "Resume", "RESUME", (0, 70), (420, 96), [game_call("Resume")], font=42),
+        button("pauseRestart", "Restart", "RESTART", (0, -40), (420, 90), [game_call("Restart")], BUTTON_DARK, FONT),
+        button("pauseSettings", "Settings", "SETTINGS", (0, -145), (420, 90),
+               [call("settings", "SettingsScreen", "Open")], BUTTON_DARK, FONT),
+        button("pauseHome", "Home", "HOME", (0, -250), (420, 90), [game_call("Home")], BUTTON_DARK, FONT),
+    ])
+    complete = result_panel("completePanel", "Complete", "MISSION COMPLETE", GOLD, "compCash", [
+        button("next", "Next", "NEXT", (0, 50), (420, 100), [game_call("Next")], font=42),
+        button("doubleCoins", "DoubleCoins", "+500 COINS (VIDEO)", (0, -70), (420, 90), [game_call("DoubleCoins")],
+               BUTTON_GREEN, 30),
+        button("completeRestart", "Restart", "RESTART", (-110, -200), (200, 90), [game_call("Restart")], BUTTON_DARK, 30),
+        button("completeHome", "Home", "HOME", (110, -200), (200, 90), [game_call("Home")], BUTTON_DARK, 30),
+    ])
+    failed = result_panel("failedPanel", "Failed", "MISSION FAILED", RED_TEXT, "failCash", [
+        button("failedRestart", "Restart", "RESTART", (0, 50), (420, 100), [game_call("Restart")], font=42),
+        button("failedHome", "Home", "HOME", (0, -80), (420, 100), [game_call("Home")], BUTTON_DARK, FONT),
+    ])
+    briefing = obj("briefing", "Briefing", [rect((0, 372), (1100, 96)), image(HUD_PANEL, raycast=False)], [
+        label("briefingText", "Text", "", (0, 0), (1060, 90), 28)], active=False)
+    hints = obj("hints", "HintsPanel", [rect((0, -40), (1000, 300)), image(HUD_WINDOW)], [
+        label("hintsTitle", "Title", "HINTS", (0, 105), (900, 60), 40, color=GOLD),
+        label("hintsText", "Text", "", (0, -20), (920, 170), 30),
+        button("hintsClose", "Close", "X", (450, 110), (80, 80), [game_call("Close")], BUTTON_DARK, 40),
+    ], active=False)
+    bar = obj("bar", "FlagFiller", [rect((0, -150), (660, 64)), image(HUD_PANEL, raycast=False),
+                                    {"type": "FlagFiller", "fields": {
+                                        "Filler": ref("barFill", "Image"), "Computer": ref("barComputer"),
+                                        "Flag": ref("barFlag"), "MessageText": ref("barCaption", "Text")}}], [
+        obj("barFill", "Fill", [stretch(6), image([0.25, 0.85, 0.35, 0.9], raycast=False, type="Filled",
+                                                  fillMethod="Horizontal", fillAmount=0)]),
+        obj("barComputer", "ComputerIcon", [rect((-370, 0), (56, 56)), image([0.4, 0.8, 1, 1], raycast=False)],
+            active=False),
+        obj("barFlag", "FlagIcon", [rect((-370, 0), (56, 56)), image(FLAG_GREEN, raycast=False)], active=False),
+        label("barCaption", "Caption", "", (0, 0), (640, 60), 32),
+    ], active=False)
+    return [pause, complete, failed, briefing, hints, bar]
+
+
+def level_canvas(extra=()):
+    # The menu's settings screen, over the pause panel; it closes itself.
+    return canvas([play_panel(), hud(), *panels(), *extra,
+                   instance("settings", "menu/SettingsScreen", "Settings", active=False)])

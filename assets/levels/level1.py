@@ -1,0 +1,103 @@
+"""Level1: the outpost, by day. 140 x 140 m of sand inside walls: headquarters and a
+watchtower climbed by ramps, barracks, a garage, fuel tanks, containers, crates and
+sandbags."""
+from common.scene import instance, obj
+from levels.level import Plan, level_scene, look, note_vehicles
+from levels.pickups import pickups
+from levels.world import World, flier, lamp_post, orb, sun
+
+
+def outpost():
+    w = World(70, 70)
+    sand, concrete, roof = [0.74, 0.66, 0.48, 1], [0.66, 0.63, 0.57, 1], [0.45, 0.42, 0.38, 1]
+    w.solid("Ground", [0, -0.5, 0], [142, 1, 142], sand, "Ground", footprint=False)
+    w.walls(5, [0.58, 0.52, 0.42, 1])
+    # Buildings: solid blocks; the headquarters and the watchtower can be climbed by ramps.
+    w.solid("Headquarters", [0, 2.5, 8], [16, 5, 12], concrete)
+    w.solid("HeadquartersRoof", [0, 5.05, 8], [16.4, 0.1, 12.4], roof, blocks=False)
+    w.ramp("HeadquartersRamp", [9.2, 0, -6], [9.2, 5, 10], 2.4, [0.5, 0.47, 0.42, 1])
+    w.solid("HeadquartersLanding", [9.2, 4.85, 12], [2.4, 0.3, 4], [0.5, 0.47, 0.42, 1], "Ground")
+    w.solid("HeadquartersParapet", [0, 5.4, 14.1], [16, 0.8, 0.2], concrete)
+    w.solid("BarracksWest", [-40, 2, 20], [10, 4, 24], [0.6, 0.56, 0.46, 1])
+    w.solid("BarracksEast", [40, 2, 20], [10, 4, 24], [0.6, 0.56, 0.46, 1])
+    w.solid("Garage", [0, 3, 58], [28, 6, 10], [0.5, 0.52, 0.5, 1])
+    w.solid("GarageDoor", [0, 2, 52.95], [8, 4, 0.1], [0.3, 0.32, 0.3, 1], blocks=False)
+    w.solid("Storage", [-46, 2, -38], [14, 4, 9], [0.62, 0.5, 0.38, 1])
+    w.solid("Office", [46, 2.5, -12], [10, 5, 10], concrete)
+    # The watchtower: a platform on legs, reached by a ramp from the south.
+    for dx in (-1.9, 1.9):
+        for dz in (-1.9, 1.9):
+            w.solid("TowerLeg", [52 + dx, 4.2, -48 + dz], [0.35, 8.4, 0.35], [0.4, 0.3, 0.2, 1])
+    w.solid("TowerPlatform", [52, 5, -48], [4.5, 0.3, 4.5], [0.45, 0.33, 0.22, 1], "Ground")
+    w.solid("TowerRailNorth", [52, 5.5, -45.85], [4.5, 0.7, 0.15], [0.4, 0.3, 0.2, 1])
+    w.solid("TowerRailEast", [54.2, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
+    w.solid("TowerRailWest", [49.8, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
+    w.solid("TowerRoof", [52, 8.5, -48], [5, 0.2, 5], [0.35, 0.25, 0.18, 1], blocks=False)
+    w.ramp("TowerRamp", [52, 0, -61], [52, 5.15, -50.25], 2.4, [0.45, 0.33, 0.22, 1])
+    w.solid("FuelTank", [-28, 2.5, 46], [5, 5, 5], [0.8, 0.8, 0.78, 1], shape="Cylinder")
+    w.solid("FuelTank", [-20, 2.5, 46], [5, 5, 5], [0.78, 0.3, 0.2, 1], shape="Cylinder")
+    # Cover: containers, crates and sandbags.
+    w.container(-20, -22, 0, [0.7, 0.2, 0.15, 1], stacked=1)
+    w.container(-20, -19.5, 0, [0.2, 0.35, 0.6, 1])
+    w.container(24, -30, 90, [0.25, 0.5, 0.3, 1])
+    w.container(27, -30, 90, [0.85, 0.7, 0.2, 1], stacked=1)
+    w.container(-58, 0, 90, [0.85, 0.45, 0.15, 1])
+    w.container(58, 38, 0, [0.2, 0.35, 0.6, 1])
+    w.container(18, -52, 0, [0.7, 0.2, 0.15, 1])
+    w.container(-30, 62, 0, [0.5, 0.5, 0.52, 1])
+    w.container(30, 62, 0, [0.25, 0.5, 0.3, 1], stacked=1)
+    for x, z, levels in [(-8, -18, 2), (-6.6, -18.4, 1), (10, -20, 1), (15, 5, 2), (-15, 5, 1), (-32, 38, 2),
+                         (32, 40, 1), (-55, 25, 1), (55, 15, 2), (-12, 30, 1), (12, 30, 1), (-40, -20, 1),
+                         (38, -48, 2), (-25, -52, 1), (62, -2, 1)]:
+        w.crate_stack(x, z, levels)
+    for x, z, yaw in [(-8, -50, 0), (8, -50, 0), (-5, -4, 0), (5, -4, 0), (-50, 40, 90), (48, 46, 0),
+                      (-48, -12, 0), (30, 18, 90), (0, 26, 0), (-26, 20, 90), (20, -42, 0)]:
+        w.sandbags(x, z, yaw)
+    return w
+
+
+def outpost_plan(w):
+    starts = [(0, -62, 0), (-56, -60, 35), (56, -62, -40), (-62, -18, 80), (62, -28, -80)]
+    posts = [
+        (-55, 58, (-45, 56)), (-20, 55, (-20, 40)), (20, 52, (22, 42)), (50, 58, (56, 50)), (-60, 35, (-60, 48)),
+        (60, 28, (62, 14)), (-25, 30, (-25, 38)), (25, 30, (22, 20)), (-8, 36, (8, 36)), (-50, 5, (-52, -8)),
+        (52, 5, (52, -4)), (-22, 8, (-22, -6)), (22, 8, (22, -8)), (-30, -30, (-34, -22)), (32, -20, (36, -32)),
+        (0, -24, (-12, -24)), (-12, -36, (-2, -36)), (10, -34, (16, -40)), (-40, -54, (-30, -58)),
+        (44, -56, (36, -58)), (-62, -42, (-58, -28)), (0, 44, (0, 30)), (40, 48, (30, 50)), (-42, 48, (-32, 54)),
+        (60, -40, (62, -50)), (-30, -8, (-38, -2)),
+    ]
+    flags = [(0, -12), (-52, 46), (52, 52), (-56, -22), (22, 22), (0, 36), (-30, 52), (40, -2)]
+    bombs = [(-50, 52), (44, 56), (-50, -16), (14, -38), (-36, 2)]
+    defends = [(0, -32, (0, -4, 0)), (-30, -44, (4, -2, 30)), (40, -36, (-4, -2, -20))]
+    trucks = [("truck0", (-8, 37.5)), ("truck1", (8, 37.5)), ("truck2", (22.5, 0)), ("truck3", (-22.5, -2))]
+    return Plan(w, starts, posts, flags, bombs, defends, trucks)
+
+
+def outpost_vehicles():
+    return obj("vehicles", "Vehicles", children=[
+        instance("truck0", "level/Truck", "Truck0", [-8, 0, 44], [0, 90, 0]),
+        instance("truck1", "level/Truck", "Truck1", [8, 0, 44], [0, -90, 0]),
+        instance("truck2", "level/Truck", "Truck2", [28, 0, 0]),
+        instance("truck3", "level/Truck", "Truck3", [-28, 0, -2], [0, 180, 0]),
+        instance("jeep0", "level/Jeep", "Jeep0", [-12, 0, -44], [0, 30, 0]),
+        instance("jeep1", "level/Jeep", "Jeep1", [36, 0, 52], [0, -20, 0]),
+    ])
+
+
+def scene():
+    w = outpost()
+    vehicles = outpost_vehicles()
+    note_vehicles(w, vehicles)
+    plan = outpost_plan(w)
+    sun(w, [50, -35, 0], [1, 0.96, 0.88, 1], 1.25)
+    for k, (x, z) in enumerate([(-30, 10), (30, -10), (0, 45), (-45, -40)]):
+        orb(w, f"orb{k}", x, 12, z)
+    for k, (x, y, z) in enumerate([(-20, 28, 20), (25, 32, -20), (0, 35, 40)]):
+        flier(w, f"drone{k}", x, y, z, [0.3, 0.32, 0.35, 1], burst=(k == 2))
+    for x, z in [(-10, -52), (10, -52), (-12, 0), (12, -2), (-35, 40), (35, 40)]:
+        lamp_post(w, x, z, [1, 0.85, 0.55, 1], 5)
+    extras = [look([0.24, 0.45, 0.8, 1], [0.82, 0.8, 0.72, 1], [0.45, 0.4, 0.32, 1], [0.8, 0.77, 0.68, 1], 0.006, 1.0),
+              vehicles,
+              pickups([(-4, -56), (-45, -25), (45, -25), (0, 30), (-38, 42), (40, 44), (58, -8), (-60, 10)],
+                      [(-3, 8, 3, "Rifle", 5), (20, -46, 4, "Shotgun", 0), (-48, 10, 5, "SMG", 0)])]
+    return level_scene(w, plan, extras)

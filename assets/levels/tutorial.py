@@ -1,0 +1,89 @@
+"""The tutorial: a small walled field where the coach teaches the ten controls one by one,
+then sends the player against one enemy and onto a flag (level index 0)."""
+from common.palette import GOLD, HUD_WINDOW
+from common.scene import call, instance, obj, place, ref
+from common.ui import button, image, label, rect
+from levels.level import controller, look, navigation
+from levels.hud import level_canvas
+from levels.pickups import pickups
+from levels.player import player_instance
+from levels.world import World, flier, lamp_post, orb, sun
+
+# The tutorial's own briefing and hints, shown once its enemy is down.
+TUTORIAL_BRIEF = "Enemy down! Now capture the flag shown on the map: stand in its ring until the bar fills."
+TUTORIAL_HINTS = "Press CONTINUE after each message, then try the control it shows you."
+
+# What each step reveals, by step: the control (or play element) and where its hint points.
+TUTORIAL_STEPS = ["tutorialLookHint", "touchMove", "touchRun", "touchCrouch", "touchJump", "touchFire",
+                  "touchZoom", "touchReload", "autoFire", "touchNextWeapon"]
+
+
+def scene():
+    w = World(22, 32)
+    w.solid("Ground", [0, -0.5, 0], [46, 1, 66], [0.45, 0.55, 0.38, 1], "Ground", footprint=False)
+    w.walls(4, [0.55, 0.5, 0.42, 1])
+    w.solid("Bunker", [12, 2, 0], [8, 4, 10], [0.6, 0.58, 0.52, 1])
+    w.container(-12, 6, 90, [0.2, 0.35, 0.6, 1])
+    for x, z, levels in [(-6, -10, 1), (6, -6, 2), (-14, -20, 1), (10, 18, 1), (-14, 16, 2)]:
+        w.crate_stack(x, z, levels)
+    for x, z in [(-4, 8), (4, 8)]:
+        w.sandbags(x, z)
+    sun(w, [45, -30, 0], [1, 0.96, 0.9, 1], 1.2)
+    orb(w, "orb0", -10, 12, -10)
+    flier(w, "drone0", 0, 24, 0, [0.3, 0.32, 0.35, 1])
+    for x, z in [(-16, -26), (16, -26)]:
+        lamp_post(w, x, z, [1, 0.85, 0.55, 1], 4)
+    assert w.clear(0, -24, 1) and w.clear(0, 16, 1) and w.clear(-8, 24, 3) and w.clear(6, -18, 1)
+
+    start = obj("start0", "Start0", transform=place([0, 0, -24]))
+    enemy = instance("tutorialEnemy", "level/Rifleman", "TutorialEnemy", [0, 0, 16], [0, 180, 0], active=False,
+                     overrides=[{"component": "EnemyAI", "fields": {"startState": "Idle", "shotDamage": 2,
+                                                                      "accuracy": 0.3}}])
+    group = obj("level0", "Level0", [{"type": "LevelManager", "fields": {
+        "TutorialLevel": True, "PlayerInitialPosition": ref("start0", "Transform"), "Flag": ref("flag0"),
+        "LevelDetails": TUTORIAL_BRIEF, "LevelHints": TUTORIAL_HINTS}}], [enemy], active=False)
+    flag = instance("flag0", "level/FlagZone", "Flag0", [-8, 0, 24], active=False)
+
+    hands = []
+    hand_at = {"tutorialLookHint": (330, 80), "touchMove": (-640, -80), "touchRun": (-840, 90),
+               "touchCrouch": (880, -350), "touchJump": (880, -30), "touchFire": (770, -170),
+               "touchZoom": (570, -310), "touchReload": (560, -130), "autoFire": (390, -200),
+               "touchNextWeapon": (740, 10)}
+    for step, target in enumerate(TUTORIAL_STEPS):
+        x, y = hand_at[target]
+        # The arrow sprite points up; turned over, it points down at the control below it.
+        hands.append(obj(f"hand{step}", f"Hand{step}", [rect((x, y), (80, 80)),
+                                                         image([1, 0.85, 0.2, 0.95], raycast=False, sprite="Arrow")],
+                         active=False, transform=place(rotation=[0, 0, 180])))
+    look_hint = label("tutorialLookHint", "LookHint", "DRAG HERE TO LOOK AROUND", (480, 0), (700, 80), 34, color=GOLD,
+                      active=False)
+    panel = obj("tutorialPanel", "TutorialPanel", [rect((-520, 230), (760, 200)), image(HUD_WINDOW)], [
+        label("tutorialText", "Text", "", (0, 30), (720, 120), 32),
+        button("tutorialContinue", "Continue", "CONTINUE", (0, -60), (300, 70),
+               [call("tutorial", "TutorialManager", "EnableCount")], font=32),
+    ], active=False)
+    manager = obj("tutorial", "Tutorial", [{"type": "TutorialManager", "fields": {
+        "GamePlayElement": [ref(target) for target in TUTORIAL_STEPS],
+        "InstructionsHand": [ref(f"hand{step}") for step in range(len(TUTORIAL_STEPS))],
+        "MessagePanel": ref("tutorialPanel"), "MessageText": ref("tutorialText", "Text"),
+        "Player": ref("player", "Player"), "MainCamera": ref("player", "Transform", "Head/CameraRig"),
+        "EnemyToActivate": ref("tutorialEnemy")}}])
+
+    # The weapon of the last step has an id of its own, for the bot and the tests.
+    tutorial_pickups = pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)])
+    tutorial_pickups["children"][-1]["id"] = "tutorialWeapon"
+    scene = {"objects": [
+        controller([0]),
+        navigation(w, 6),
+        look([0.26, 0.48, 0.82, 1], [0.75, 0.84, 0.9, 1], [0.35, 0.38, 0.3, 1], [0.75, 0.84, 0.9, 1], 0.008, 1.0),
+        obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
+        player_instance([0, 0, -24], 0),
+        manager,
+        obj("world", "World", children=w.objects),
+        tutorial_pickups,
+        obj("starts", "PlayerStarts", children=[start]),
+        obj("objectives", "Objectives", children=[obj("objectives0", "Objectives0", children=[flag])]),
+        group,
+        level_canvas([look_hint, *hands, panel]),
+    ]}
+    return scene

@@ -1,0 +1,57 @@
+#include "render/SpriteImage.h"
+
+#include <stb_image.h>
+
+#include <cctype>
+#include <climits>
+
+#include "engine/core/FileRead.h"
+
+namespace render {
+
+namespace {
+
+/// stb's reason, which may quote bytes of the file (a chunk's name), kept to plain text.
+std::string DecoderReason() {
+  const char* reason = stbi_failure_reason();
+  std::string text = reason != nullptr ? reason : "";
+  bool words = false;
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    words = words || std::isalpha(static_cast<unsigned char>(c));
+  }
+  return words ? text : "the decoder gives no reason";
+}
+
+}  // namespace
+
+SpriteImage SpriteImage::Decode(std::string_view bytes, const std::string& fileName) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw ImageError(fileName + ": too large to be a picture");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
+  int width = 0, height = 0, channels = 0;
+  // The size first, from the header alone: the decoder allocates what the header asks.
+  if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
+    throw ImageError(fileName + ": not a picture that can be read (" + DecoderReason() + ")");
+  }
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    throw ImageError(fileName + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels; a sprite is at most " + std::to_string(kMaxSide) + " on a side");
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+  if (pixels == nullptr) throw ImageError(fileName + ": the picture is damaged (" + DecoderReason() + ")");
+  SpriteImage image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  stbi_image_free(pixels);
+  return image;
+}
+
+SpriteImage SpriteImage::Load(const std::string& path) {
+  engine::FileRead file = engine::ReadFileAtMost(path, kMaxBytes);
+  if (!file.ok()) throw ImageError(path + " " + file.error);
+  return Decode(file.text, path);
+}
+
+}  // namespace render

@@ -1,0 +1,35 @@
+// A sprite's pixels from a picture file (PNG, or another format stb reads), bounded: the
+// file at most kMaxBytes and the picture at most kMaxSide pixels on a side, so a hostile
+// or broken file can neither fill the memory nor crash the decoder's caller. Faults name
+// the file and what is wrong in plain words.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace render {
+
+class ImageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SpriteImage {
+  static constexpr std::size_t kMaxBytes = 32 << 20;
+  static constexpr int kMaxSide = 4096;
+
+  int width = 0;
+  int height = 0;
+  /// Four bytes a pixel, red, green, blue, alpha, rows from the top.
+  std::vector<unsigned char> rgba;
+
+  /// Decodes file bytes; fileName only names the source in messages. Throws ImageError.
+  static SpriteImage Decode(std::string_view bytes, const std::string& fileName);
+  /// Reads and decodes the file at path. Throws ImageError naming the file.
+  static SpriteImage Load(const std::string& path);
+};
+
+}  // namespace render

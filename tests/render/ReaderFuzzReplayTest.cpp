@@ -1,0 +1,42 @@
+// Replays the fuzz inputs of OBJ meshes and sprite pictures: the seeds read, and every
+// saved find now ends in a sound mesh or picture, or a plain error.
+#include <gtest/gtest.h>
+
+#include "../../fuzz/FuzzFiles.h"
+#include "../../fuzz/obj_mesh/ObjMeshFuzzInput.h"
+#include "../../fuzz/sprite/SpriteFuzzInput.h"
+
+namespace {
+
+using fuzzfiles::Finds;
+using fuzzfiles::IsPlainMessage;
+using fuzzfiles::ReadFile;
+using fuzzfiles::Seeds;
+
+TEST(ReaderFuzzReplayTest, ObjMeshSeedsReadAndFindsEndCleanly) {
+  ASSERT_FALSE(Seeds("obj_mesh").empty());
+  for (const auto& seed : Seeds("obj_mesh")) {
+    fuzzobj::Outcome outcome = fuzzobj::RunObjMeshFuzzInput(ReadFile(seed));
+    EXPECT_TRUE(outcome.mesh.has_value() && outcome.sound) << seed << ": " << outcome.error;
+  }
+  for (const auto& find : Finds("obj_mesh")) {
+    fuzzobj::Outcome outcome = fuzzobj::RunObjMeshFuzzInput(ReadFile(find));
+    EXPECT_TRUE(outcome.sound) << find;
+    EXPECT_TRUE(outcome.mesh || IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
+  }
+}
+
+TEST(ReaderFuzzReplayTest, SpriteSeedsDecodeAndFindsEndCleanly) {
+  ASSERT_FALSE(Seeds("sprite").empty());
+  for (const auto& seed : Seeds("sprite")) {
+    fuzzsprite::Outcome outcome = fuzzsprite::RunSpriteFuzzInput(ReadFile(seed));
+    EXPECT_TRUE(outcome.image.has_value() && outcome.sound) << seed << ": " << outcome.error;
+  }
+  for (const auto& find : Finds("sprite")) {
+    fuzzsprite::Outcome outcome = fuzzsprite::RunSpriteFuzzInput(ReadFile(find));
+    EXPECT_TRUE(outcome.sound) << find;
+    EXPECT_TRUE(outcome.image || IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// make soak SOAK_MINUTES=N: the autoplay bot plays missions back to back for N minutes in
+// one game session, each chosen through the menu as a player chooses it (the menu scene
+// loaded, the mission selected, its level loaded), while the process's memory is
+// sampled. It fails on memory that grows more than 5 % past its size after the warm-up,
+// on a mission that ends without a result (a hang) or a frame that takes over a minute,
+// and on more than 1 lost mission in 1,000; a crash ends it on its own. It prints the
+// figures either way.
+//
+//   sp_soak [--minutes N] [--assets DIR] [--dt SECONDS]
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/MissionRun.h"
+#include "app/NumberText.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "game/autoplay/AutoplayBot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Memory settles once the levels, their grids and the menu have each been built a few
+// times; what it does after that is what a long session does.
+constexpr double kWarmUpShare = 0.1;
+constexpr int kWarmUpMissions = 60;
+constexpr double kAllowedGrowth = 0.05;
+constexpr double kAllowedLossRate = 0.001;
+constexpr int kStallSeconds = 60;
+
+/// The process's resident memory in bytes.
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+double Megabytes(long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+struct Figures {
+  long missions = 0, won = 0, lost = 0, unfinished = 0;
+  double gameSeconds = 0;
+  long warmRss = 0, lastRss = 0, peakRss = 0;
+};
+
+void Report(const Figures& f, double wallSeconds) {
+  std::printf("soak: %ld missions in %.1f min (%.1f a minute), %.0f s of game time\n", f.missions, wallSeconds / 60,
+              f.missions / std::max(wallSeconds / 60, 1e-9), f.gameSeconds);
+  std::printf("soak: won %ld, lost %ld (%.2f per 1,000), without a result %ld\n", f.won, f.lost,
+              f.missions > 0 ? 1000.0 * static_cast<double>(f.lost) / static_cast<double>(f.missions) : 0.0, f.unfinished);
+  if (f.warmRss > 0) {
+    std::printf("soak: memory %.1f MB after the warm-up, %.1f MB at the end (%+.1f %%), %.1f MB at most\n", Megabytes(f.warmRss),
+                Megabytes(f.lastRss), 100.0 * (static_cast<double>(f.lastRss) / static_cast<double>(f.warmRss) - 1), Megabytes(f.peakRss));
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double minutes = 20;
+  app::Options options;
+  options.headless = true;
+  options.autoplay = true;  // what the bot earns stays in memory
+  options.assetsDir = SP_SOURCE_DIR "/assets";
+  options.frameSeconds = 1.0 / 30;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string name = argv[i];
+    if (name == "--minutes") minutes = app::ParseDecimal(argv[i + 1], 0.1, 24 * 60).value_or(-1);
+    else if (name == "--assets") options.assetsDir = argv[i + 1];
+    else if (name == "--dt") options.frameSeconds = app::ParseDecimal(argv[i + 1], app::kMinFrameSeconds, app::kMaxFrameSeconds).value_or(-1);
+    else minutes = -1;
+  }
+  if (minutes < 0 || options.frameSeconds < 0 || argc % 2 == 0) {
+    std::fprintf(stderr, "usage: sp_soak [--minutes 0.1..1440] [--assets DIR] [--dt 0.001..1]\n");
+    return 2;
+  }
+  std::string data = (std::filesystem::temp_directory_path() / ("sp-soak-" + std::to_string(getpid()))).string();
+  options.dataDir = data;
+
+  // The watchdog: a frame (or a load) that takes a minute is a hang.
+  std::atomic<long> heartbeat{0};
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    long seen = -1;
+    auto since = Clock::now();
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      if (heartbeat != seen) {
+        seen = heartbeat;
+        since = Clock::now();
+      } else if (Clock::now() - since > std::chrono::seconds(kStallSeconds)) {
+        std::printf("soak: FAIL nothing moved for %d s: the game hangs (mission %ld of the soak)\n", kStallSeconds, heartbeat.load());
+        std::fflush(stdout);
+        std::_Exit(1);
+      }
+    }
+  });
+
+  int status = 0;
+  Figures figures;
+  const auto start = Clock::now();
+  auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  {
+    app::GameSession session(options, app::GameSession::Ads::House, [](engine::LogLevel, std::string_view) {});
+    engine::Runtime& runtime = session.runtime();
+    runtime.application().urlOpener = [](const std::string&) { return true; };
+    auto& input = runtime.GetSystem<engine::InputSystem>();
+    while (elapsed() < minutes * 60) {
+      const int mission = static_cast<int>(figures.missions % app::MissionRun::kMissionCount) + 1;
+      app::MissionRun run(session, mission);
+      std::string error;
+      if (!run.Start(options.frameSeconds, error)) {
+        std::printf("soak: FAIL mission %d does not start: %s\n", mission, error.c_str());
+        status = 1;
+        break;
+      }
+      input.SetSource(std::make_unique<game::AutoplayBot>(static_cast<unsigned>(figures.missions)));
+      const double started = runtime.time().time;
+      std::int64_t limit = app::kMaxFrames;
+      for (std::int64_t frame = 0; frame < limit; ++frame) {
+        runtime.Step(options.frameSeconds);
+        ++heartbeat;
+        if (run.Observe() != app::MissionRun::Outcome::Playing) break;
+        if (frame == 0) {
+          double allowed = std::min(run.SecondsAllowed(), app::kMaxGameSeconds);
+          limit = static_cast<std::int64_t>(std::ceil(allowed / options.frameSeconds));
+        }
+      }
+      ++figures.missions;
+      figures.gameSeconds += runtime.time().time - started;
+      switch (run.outcome()) {
+        case app::MissionRun::Outcome::Completed: ++figures.won; break;
+        case app::MissionRun::Outcome::Failed:
+          ++figures.lost;
+          std::printf("soak: lost %s (seed %ld)\n", run.Summary().c_str(), figures.missions - 1);
+          break;
+        case app::MissionRun::Outcome::Playing:
+          ++figures.unfinished;
+          std::printf("soak: FAIL no result: %s (seed %ld)\n", run.Summary().c_str(), figures.missions - 1);
+          break;
+      }
+      figures.lastRss = ResidentBytes();
+      figures.peakRss = std::max(figures.peakRss, figures.lastRss);
+      if (figures.warmRss == 0 && figures.missions >= kWarmUpMissions && elapsed() >= kWarmUpShare * minutes * 60) {
+        figures.warmRss = figures.lastRss;
+      }
+      if (figures.missions % 100 == 0) Report(figures, elapsed());
+    }
+  }
+  done = true;
+  watchdog.join();
+  std::filesystem::remove_all(data);
+
+  Report(figures, elapsed());
+  if (figures.unfinished > 0) status = 1;
+  if (figures.missions > 0 && static_cast<double>(figures.lost) > kAllowedLossRate * static_cast<double>(figures.missions)) {
+    std::printf("soak: FAIL more than 1 mission in 1,000 lost\n");
+    status = 1;
+  }
+  if (figures.warmRss > 0 && static_cast<double>(figures.lastRss) > (1 + kAllowedGrowth) * static_cast<double>(figures.warmRss)) {
+    std::printf("soak: FAIL memory grew more than %.0f %% after the warm-up\n", 100 * kAllowedGrowth);
+    status = 1;
+  }
+  if (figures.warmRss == 0) std::printf("soak: too short a run to judge memory (under %d missions)\n", kWarmUpMissions);
+  std::printf("soak: %s\n", status == 0 ? "OK" : "FAIL");
+  return status;
+}
