@@ -6,14 +6,18 @@
 # make test-long - every test with the long trials (200 crash trials instead of 20)
 # make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
 # make assets - regenerate the generated scenes and prefabs from their generators
+# make balance - the bot plays missions 2-29 on BALANCE_SEEDS (10) seeds each: wins and hit
+#              points left per mission; BALANCE_ARGS="--standing" times a player who stands still
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 20
+BALANCE_SEEDS ?= 10
+BALANCE_ARGS ?=
 
-.PHONY: deps configure build play test test-long bench fuzz soak assets clean
+.PHONY: deps configure build play test test-long bench fuzz soak assets balance clean
 
 deps:
 	@scripts/install-deps.sh
@@ -47,6 +51,11 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DSP_FUZZ=ON -DSP_TESTS=OFF -DSP_BENCH=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 	@fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+balance: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target strikepoint
+	@scripts/balance.py build/release/strikepoint --seeds $(BALANCE_SEEDS) --jobs $(JOBS) $(BALANCE_ARGS)
 
 assets: deps
 	@PYTHONDONTWRITEBYTECODE=1 python3 assets/make_assets.py

@@ -29,7 +29,7 @@
 #include "game/mission/GameManager.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 
 #include "AllocationCounter.h"
@@ -90,7 +90,7 @@ struct Crowd {
     game::GunSelection::SelectedGun = 0;
     loader().LoadNow(text, "Level2", "Level2", 2);
     runtime.GetSystem<engine::InputSystem>().SetSource(std::make_unique<TimedBot>(botSeconds));
-    harness.Step(2);  // set-up (the grid baked) and the first frame of play
+    harness.Step(2);  // set-up (the mesh built) and the first frame of play
     game::GameManager& mission = *game::GameManager::Instance;
     mission.PlayerObject->GetComponent<kit::Player>()->invulnerable = true;
     engine::GameObject& group = *mission.LevelsEnemy[static_cast<size_t>(levelIndex)];
@@ -102,13 +102,13 @@ struct Crowd {
     std::vector<std::string> kinds;
     for (size_t i = 0; i < group.transform().childCount(); ++i)
       kinds.push_back(PrefabOf(group.transform().GetChild(i).gameObject()));
-    kit::NavigationGrid& grid = *kit::NavigationGrid::Current();
+    kit::NavMesh& mesh = *kit::NavMesh::Current();
     for (int extra = 0; groupSize + extra < enemies; ++extra) {
       // Rings about the spots, a metre and a half apart, on walkable ground.
       size_t spot = static_cast<size_t>(extra) % spots.size();
       float ring = 1.5f * static_cast<float>(1 + extra / static_cast<int>(spots.size()));
       float angle = 2.4f * static_cast<float>(extra);
-      glm::vec3 at = grid.NearestWalkable(spots[spot] + ring * glm::vec3(std::cos(angle), 0, std::sin(angle)));
+      glm::vec3 at = mesh.NearestWalkable(spots[spot] + ring * glm::vec3(std::cos(angle), 0, std::sin(angle)));
       auto prefab = loader().prefabs().Get(kinds[static_cast<size_t>(extra) % kinds.size()]);
       engine::Instantiate(*prefab, at, engine::Transform::Euler({0, angle * 57.3f, 0}), &group.transform());
     }

@@ -1,9 +1,10 @@
-// The navigation grid on a big map: 200 m x 200 m at half-metre cells with 300 boxes
-// (walls, crates, blocks) on a floor. Measures the bake from the physics world, and path
-// searches from one side of the map to the other and over middle distances, with the
-// heap allocations per search in steady state (which should be none).
+// The navigation mesh on a big map: 200 m x 200 m with 300 boxes (walls, crates, blocks)
+// on a floor. Measures the build from the physics world, and path searches from one side
+// of the map to the other and over middle distances, with the heap allocations per
+// search in steady state (which should be none). The shipped maps' own builds too, as
+// each level does when its first frame starts.
 //
-// Then a frame of a chase on a grid: 60 enemies in a yard of walls after a player who
+// Then a frame of a chase on a mesh: 60 enemies in a yard of walls after a player who
 // keeps moving and shooting and now and then turns up across the map, so they all want
 // their paths planned again at once. Fixed steps are pushed out of reach, as in the kit's own frame benchmark.
 #include <benchmark/benchmark.h>
@@ -27,10 +28,11 @@
 #include "kit/Enemy.h"
 #include "kit/EnemyAI.h"
 #include "kit/Hooks.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 
 #include "AllocationCounter.h"
+#include "LevelScenes.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ void Box(testing::Harness& harness, glm::vec3 middle, glm::vec3 size, float yaw)
 
 struct Map {
   testing::Harness harness;
-  kit::NavigationGrid* grid = nullptr;
+  kit::NavMesh* mesh = nullptr;
 
   Map() {
     Box(harness, {0, -0.5f, 0}, {2 * kHalfSide, 1, 2 * kHalfSide}, 0);
@@ -65,9 +67,9 @@ struct Map {
       middle.y = size.y * 0.5f;
       Box(harness, middle, size, Random::Range(0.0f, 180.0f));
     }
-    grid = harness.CreateObject("Navigation").AddComponent<kit::NavigationGrid>();
-    grid->boundsMin = {-kHalfSide, -2, -kHalfSide};
-    grid->boundsMax = {kHalfSide, 10, kHalfSide};
+    mesh = harness.CreateObject("Navigation").AddComponent<kit::NavMesh>();
+    mesh->boundsMin = {-kHalfSide, -2, -kHalfSide};
+    mesh->boundsMax = {kHalfSide, 10, kHalfSide};
     harness.Step(1);  // bakes at its start
   }
 };
@@ -77,16 +79,38 @@ Map& TheMap() {
   return map;
 }
 
-void BM_NavigationBake(benchmark::State& state) {
+void BM_NavigationBuild(benchmark::State& state) {
   Map& map = TheMap();
-  for (auto _ : state) map.grid->Bake();
-  state.counters["cells"] = map.grid->grid().width() * map.grid->grid().depth();
-  state.counters["walkable"] = map.grid->grid().walkableCount();
+  for (auto _ : state) map.mesh->Bake();
+  state.counters["polygons"] = map.mesh->polygonCount();
 }
-BENCHMARK(BM_NavigationBake)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NavigationBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Pairs of walkable points, all joined by paths, at about the given distance apart.
-std::vector<std::pair<glm::vec3, glm::vec3>> Journeys(const kit::NavigationGrid& grid, float distance) {
+// A shipped map's mesh, built as at its level's start (scene loaded, objects in place).
+void BM_LevelNavigationBuild(benchmark::State& state, const char* sceneName) {
+  testing::Harness harness;
+  kit::Hooks::Get() = kit::Hooks{};
+  harness.runtime().GetSystem<SceneLoadSystem>().SetAssetFolder(
+      std::make_unique<DirectoryAssetFolder>(bench::AssetsFolder().string()));
+  if (!harness.LoadSceneFromString(bench::ReadScene(sceneName))) {
+    state.SkipWithError("the scene does not load");
+    return;
+  }
+  harness.Step(1);
+  kit::NavMesh* mesh = kit::NavMesh::Current();
+  if (mesh == nullptr || !mesh->baked()) {
+    state.SkipWithError("the scene has no navigation mesh");
+    return;
+  }
+  for (auto _ : state) mesh->Bake();
+  state.counters["polygons"] = mesh->polygonCount();
+  kit::Hooks::Get() = kit::Hooks{};
+}
+BENCHMARK_CAPTURE(BM_LevelNavigationBuild, Level1, "Level1")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LevelNavigationBuild, Level2, "Level2")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Pairs of points on the mesh, all joined by paths, at about the given distance apart.
+std::vector<std::pair<glm::vec3, glm::vec3>> Journeys(const kit::NavMesh& mesh, float distance) {
   std::vector<std::pair<glm::vec3, glm::vec3>> journeys;
   std::vector<glm::vec3> corners;
   Random::InitState(11);
@@ -95,24 +119,24 @@ std::vector<std::pair<glm::vec3, glm::vec3>> Journeys(const kit::NavigationGrid&
     glm::vec3 middle(Random::Range(-90.0f, 90.0f) * (distance > 100 ? 0 : 1), 0,
                      Random::Range(-90.0f, 90.0f) * (distance > 100 ? 0 : 1));
     glm::vec3 half(std::cos(angle) * distance * 0.5f, 0, std::sin(angle) * distance * 0.5f);
-    glm::vec3 from = grid.NearestWalkable(middle - half), to = grid.NearestWalkable(middle + half);
+    glm::vec3 from = mesh.NearestWalkable(middle - half), to = mesh.NearestWalkable(middle + half);
     if (std::abs(from.x) > 99 || std::abs(from.z) > 99 || std::abs(to.x) > 99 || std::abs(to.z) > 99) continue;
-    if (grid.IsWalkable(from) && grid.IsWalkable(to) && grid.FindPath(from, to, corners)) journeys.emplace_back(from, to);
+    if (mesh.IsWalkable(from) && mesh.IsWalkable(to) && mesh.FindPath(from, to, corners)) journeys.emplace_back(from, to);
   }
   return journeys;
 }
 
 void BM_NavigationPath(benchmark::State& state) {
   Map& map = TheMap();
-  auto journeys = Journeys(*map.grid, static_cast<float>(state.range(0)));
+  auto journeys = Journeys(*map.mesh, static_cast<float>(state.range(0)));
   std::vector<glm::vec3> corners;
   corners.reserve(64);
-  for (auto& [from, to] : journeys) map.grid->FindPath(from, to, corners);  // buffers grow to size
+  for (auto& [from, to] : journeys) map.mesh->FindPath(from, to, corners);  // buffers grow to size
   size_t next = 0, cornerCount = 0;
   long queries = 0, allocationsBefore = bench::allocations.load();
   for (auto _ : state) {
     auto& [from, to] = journeys[next++ % journeys.size()];
-    benchmark::DoNotOptimize(map.grid->FindPath(from, to, corners));
+    benchmark::DoNotOptimize(map.mesh->FindPath(from, to, corners));
     cornerCount += corners.size();
     ++queries;
   }
@@ -120,9 +144,6 @@ void BM_NavigationPath(benchmark::State& state) {
   state.counters["corners"] = static_cast<double>(cornerCount) / static_cast<double>(queries);
 }
 BENCHMARK(BM_NavigationPath)->Arg(30)->Arg(80)->Arg(190)->Unit(benchmark::kMicrosecond);
-
-// The project's assets, wherever the bench is run from.
-std::string AssetsFolder() { return SP_SOURCE_DIR "/assets"; }
 
 struct Chase {
   testing::Harness harness;
@@ -134,7 +155,7 @@ struct Chase {
   const Prefab& Load(const char* name) { return *harness.runtime().GetSystem<SceneLoadSystem>().prefabs().Get(name); }
   Chase() {
     kit::Hooks::Get() = kit::Hooks{};
-    harness.runtime().GetSystem<SceneLoadSystem>().SetAssetFolder(std::make_unique<DirectoryAssetFolder>(AssetsFolder()));
+    harness.runtime().GetSystem<SceneLoadSystem>().SetAssetFolder(std::make_unique<DirectoryAssetFolder>(bench::AssetsFolder().string()));
     Box(harness, {0, -0.5f, 0}, {120, 1, 120}, 0);
     // Two rings of wall pieces with gaps, between the enemies outside and the player inside.
     for (int ring = 0; ring < 2; ++ring) {
@@ -144,9 +165,9 @@ struct Chase {
         Box(harness, {std::sin(a) * radius, 1.5f, std::cos(a) * radius}, {radius * 0.55f, 3, 0.4f}, a * 57.29578f + 90);
       }
     }
-    auto* grid = harness.CreateObject("Navigation").AddComponent<kit::NavigationGrid>();
-    grid->boundsMin = {-40, -2, -40};
-    grid->boundsMax = {40, 6, 40};
+    auto* mesh = harness.CreateObject("Navigation").AddComponent<kit::NavMesh>();
+    mesh->boundsMin = {-40, -2, -40};
+    mesh->boundsMax = {40, 6, 40};
     player = Instantiate(Load("kit/Player")).GetComponent<kit::Player>();
     player->invulnerable = true;
     for (int i = 0; i < 60; ++i) {
@@ -178,7 +199,7 @@ struct Chase {
   }
 };
 
-void BM_ChaseOnGrid(benchmark::State& state) {
+void BM_ChaseOnMesh(benchmark::State& state) {
   Chase chase;
   long frames = 0, allocationsBefore = bench::allocations.load();
   for (auto _ : state) {
@@ -192,7 +213,7 @@ void BM_ChaseOnGrid(benchmark::State& state) {
   state.counters["chasing"] = chasing;
   kit::Hooks::Get() = kit::Hooks{};
 }
-BENCHMARK(BM_ChaseOnGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChaseOnMesh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 // three meshes each, a sun and six lamps, three particle effects, a HUD of texts, bars and
 // buttons) at 1280x720 in a real window on Mesa's software renderer: the median and 99th
 // percentile frame, drawn and finished; the same for the busiest mission of the harbour
-// map (Level2) with the autoplay bot at the controls. And the game as a player starts it:
-// the time to the first drawn frame and the peak memory, windowed and headless.
+// map (Level2) with the autoplay bot at the controls, at each quality level; the time a
+// level takes to load and draw its first frame with every model and texture on the GPU.
+// And the game as a player starts it: the time to the first drawn frame and the peak
+// memory, windowed and headless, and the peak memory of the busiest mission rendered.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -181,6 +183,13 @@ WindowedRun OpenWindow() {
   return run;
 }
 
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
   size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
@@ -263,6 +272,31 @@ BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 void BM_HeadlessStartup(benchmark::State& state) { StartupBenchmark(state, true); }
 BENCHMARK(BM_HeadlessStartup)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+int BusiestMission(int& enemies) {
+  std::string scene = bench::ReadScene("Level2");
+  int levelIndex = scene.empty() ? -1 : bench::BusiestLevelIndex(scene, enemies);
+  return levelIndex < 0 ? -1 : levelIndex + 1;
+}
+
+// The busiest mission drawn for two seconds at high quality, as a player's window draws it.
+void BM_RenderedMissionPeakMemory(benchmark::State& state) {
+  int enemies = 0;
+  int mission = BusiestMission(enemies);
+  std::string data = "/tmp/sp-render-bench-" + std::to_string(getpid());
+  std::vector<double> peaks;
+  for (auto _ : state) {
+    Started run = StartGame({SP_BINARY_DIR "/strikepoint", "--screenshot", data + "/mission.png", "--frames", "120", "--mission",
+                             std::to_string(mission), "--quality", "high", "--data-dir", data});
+    if (run.exitCode != 0) {
+      state.SkipWithError("the mission did not render");
+      return;
+    }
+    peaks.push_back(run.peakMb);
+  }
+  state.counters["peak_MB"] = *std::max_element(peaks.begin(), peaks.end());
+}
+BENCHMARK(BM_RenderedMissionPeakMemory)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 void BM_RenderLevelFrame(benchmark::State& state) {
   WindowedRun run = OpenWindow();
   if (!run.window) {
@@ -299,60 +333,126 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+struct MissionRun {
+  WindowedRun window;
+  std::unique_ptr<engine::testing::Harness> harness;
+  int mission = -1;
+  int enemies = 0;
+  /// From the mission's start to its first frame drawn with every model and texture loaded.
+  double loadMs = 0;
+  std::string error;
+};
+
 // The harbour's busiest mission (the one with the most enemies, all of them active) in a
-// 1280x720 window, the bot playing: what a player's machine must keep up with.
-void BM_RenderBusiestMissionFrame(benchmark::State& state) {
-  WindowedRun run = OpenWindow();
-  if (!run.window) {
-    state.SkipWithError(("no window: " + run.error).c_str());
-    return;
+// 1280x720 window at a quality level, the bot playing.
+MissionRun StartBusiestMission(render::QualityLevel quality) {
+  MissionRun run;
+  run.window = OpenWindow();
+  if (!run.window.window) {
+    run.error = "no window: " + run.window.error;
+    return run;
+  }
+  run.window.renderer->SetQuality(quality);
+  if (const char* tweak = std::getenv("SP_QUALITY_TWEAK")) {
+    render::RenderQuality q = render::RenderQuality::For(quality);
+    std::string t = tweak;
+    if (t.find("noshadow") != std::string::npos) q.shadowTileSize = 0;
+    if (t.find("onecascade") != std::string::npos) q.cascades = 1;
+    if (t.find("nonormal") != std::string::npos) q.normalMaps = false;
+    if (t.find("nosoft") != std::string::npos) q.softParticles = false;
+    if (t.find("vertexlights") != std::string::npos) q.pixelLights = false;
+    if (t.find("half") != std::string::npos) q.resolutionScale = 0.5f;
+    if (t.find("full") != std::string::npos) q.resolutionScale = 1;
+    if (t.find("target") != std::string::npos) q.resolutionScale = 0.999f;
+    run.window.renderer->SetQuality(q);
   }
   game::GameHooks::Install();
-  int enemies = 0;
-  std::string scene = bench::ReadScene("Level2");
-  int levelIndex = scene.empty() ? -1 : bench::BusiestLevelIndex(scene, enemies);
-  if (levelIndex < 0) {
-    state.SkipWithError("Level2 holds no enemy group");
+  run.mission = BusiestMission(run.enemies);
+  if (run.mission < 0) {
+    run.error = "Level2 holds no enemy group";
+    return run;
+  }
+  run.harness = std::make_unique<engine::testing::Harness>();
+  run.harness->input().ResizeScreen(1280, 720);
+  run.harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
+  auto start = std::chrono::steady_clock::now();
+  if (!game::LaunchMission(run.harness->runtime(), run.mission, run.harness->frameSeconds(), run.error)) return run;
+  run.harness->Step();
+  run.window.renderer->Draw(run.harness->runtime(), {1280, 720}, {});
+  glFinish();
+  run.loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.harness->runtime().GetSystem<engine::InputSystem>().SetSource(std::make_unique<game::AutoplayBot>(1));
+  return run;
+}
+
+void BusiestMissionFrames(benchmark::State& state, render::QualityLevel quality) {
+  MissionRun run = StartBusiestMission(quality);
+  if (!run.error.empty()) {
+    state.SkipWithError(run.error.c_str());
     return;
   }
-  auto harness = std::make_unique<engine::testing::Harness>();
-  harness->runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
-  std::string error;
-  if (!game::LaunchMission(harness->runtime(), levelIndex + 1, harness->frameSeconds(), error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  harness->runtime().GetSystem<engine::InputSystem>().SetSource(std::make_unique<game::AutoplayBot>(1));
+  engine::testing::Harness& harness = *run.harness;
   render::FrameOverlays overlays;
   auto drawFrame = [&] {
-    run.renderer->Draw(harness->runtime(), {1280, 720}, overlays);
+    run.window.renderer->Draw(harness.runtime(), {1280, 720}, overlays);
     glFinish();
   };
   for (int i = 0; i < 20; ++i) {
-    harness->Step();
+    harness.Step();
     drawFrame();
   }
   std::vector<double> frames;
+  double cpuMs = 0;
   for (auto _ : state) {
     frames.clear();
+    double cpuStart = ProcessCpuMs();
     for (int i = 0; i < 600; ++i) {
-      harness->Step();
+      harness.Step();
       auto start = std::chrono::steady_clock::now();
       drawFrame();
       frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    cpuMs = (ProcessCpuMs() - cpuStart) / 600;
   }
-  const render::SceneStats& stats = run.renderer->sceneStats();
+  const render::SceneStats& stats = run.window.renderer->sceneStats();
   double median = Percentile(frames, 0.5);
-  state.counters["mission"] = levelIndex + 1;
-  state.counters["enemies"] = enemies;
+  // Every thread's processor time a frame, the game's step included: what the frame costs
+  // whatever else the machine is doing.
+  state.counters["cpu_ms"] = cpuMs;
+  state.counters["mission"] = run.mission;
+  state.counters["enemies"] = run.enemies;
   state.counters["median_ms"] = median;
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["fps"] = median > 0 ? 1000 / median : 0;
-  state.counters["meshes_drawn"] = stats.meshesDrawn;
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["triangles"] = stats.triangles;
   state.counters["meshes_culled"] = stats.meshesCulled;
+  state.counters["texture_MB"] = static_cast<double>(stats.textureBytes) / 1e6;
 }
-BENCHMARK(BM_RenderBusiestMissionFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RenderBusiestMissionLow(benchmark::State& state) { BusiestMissionFrames(state, render::QualityLevel::Low); }
+BENCHMARK(BM_RenderBusiestMissionLow)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_RenderBusiestMissionMedium(benchmark::State& state) { BusiestMissionFrames(state, render::QualityLevel::Medium); }
+BENCHMARK(BM_RenderBusiestMissionMedium)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_RenderBusiestMissionHigh(benchmark::State& state) { BusiestMissionFrames(state, render::QualityLevel::High); }
+BENCHMARK(BM_RenderBusiestMissionHigh)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A level as a player enters it: the scene loaded, its models and textures read and put on
+// the GPU, its first frame drawn. Each run a fresh window and renderer, so nothing is cached.
+void BM_LevelLoadWithTextures(benchmark::State& state) {
+  std::vector<double> loads;
+  for (auto _ : state) {
+    MissionRun run = StartBusiestMission(render::QualityLevel::High);
+    if (!run.error.empty()) {
+      state.SkipWithError(run.error.c_str());
+      return;
+    }
+    loads.push_back(run.loadMs);
+    state.counters["texture_MB"] = static_cast<double>(run.window.renderer->sceneStats().textureBytes) / 1e6;
+  }
+  state.counters["median_ms"] = Percentile(loads, 0.5);
+}
+BENCHMARK(BM_LevelLoadWithTextures)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace bench
 

@@ -3,8 +3,10 @@ pop-ups, the touch controls (placed by the player's touch layout), the pause, re
 briefing and hints panels, and the settings screen the pause panel opens."""
 from common.palette import (BUTTON_DARK, BUTTON_GREEN, FLAG_GREEN, GOLD, HUD_DIM, HUD_OVERLAY, HUD_PANEL,
                             HUD_WINDOW, RED_TEXT, TEXT, TOUCH)
-from common.scene import call, instance, obj, ref
+from common import sounds
+from common.scene import call, instance, obj, place, ref
 from common.ui import button, canvas, image, label, rect, stretch, text_component
+from levels.minimap import map_overlay
 
 # The captions of the HUD's buttons are a size larger than the menu's.
 FONT = 36
@@ -31,9 +33,58 @@ def touch(id_, name, kind, caption, pos, diameter, active=True):
                active)
 
 
+def hit_marker():
+    """Four short strokes round the centre, turned to make a cross; hidden between hits."""
+    strokes = [obj(f"hitStroke{k}", "Stroke", [rect((x * 22, y * 22), (26, 5)), image(TEXT, raycast=False)],
+                   transform=place(rotation=[0, 0, 45 if x * y > 0 else -45]))
+               for k, (x, y) in enumerate([(1, 1), (-1, 1), (-1, -1), (1, -1)])]
+    return obj("hitMarker", "HitMarker", [rect((0, 0), (80, 80)), sounds.audio(spatial=False), {"type": "HitMarker", "fields": {
+        "Marker": ref("hitCross"), "HitSound": sounds.clip("HitTick", 0.05), "HeadShotSound": sounds.clip("HeadShot", 0.7),
+        "KillSound": sounds.clip("KillCue", 0.32)}}], [obj("hitCross", "Cross", [rect((0, 0), (80, 80))], strokes)])
+
+
+def low_health():
+    """Red edges and a heartbeat when the player is close to death."""
+    return obj("lowHealth", "LowHealth", [
+        stretch(), image([0.75, 0.02, 0.02, 0], raycast=False, sprite="Vignette"),
+        sounds.audio(spatial=False, clip=sounds.clip("Heartbeat", 0.75), loop=True),
+        {"type": "LowHealthWarning", "fields": {"Player": ref("player", "Player"), "Vignette": ref("lowHealth", "Image"),
+                                                "Heartbeat": ref("lowHealth", "AudioSource")}}])
+
+
+def bar_sound():
+    """The progress bar's pulse and its chime, from outside the bar (put away as it completes)."""
+    return obj("barSound", "BarSound", [rect(), sounds.audio(spatial=False, clip=sounds.clip("CaptureProgress", 0.5), loop=True),
+                                        {"type": "FillerSound", "fields": {"Filler": ref("bar", "FlagFiller"),
+                                                                           "CompleteSound": sounds.clip("CaptureComplete", 1.3)}}])
+
+
+def crosshair():
+    """Four strokes round the centre; the gap shows the weapon's spread."""
+    strokes = [obj(f"crossStroke{k}", "Stroke", [rect((0, 0), size), image(TEXT, raycast=False)])
+               for k, size in enumerate([(16, 4), (4, 16), (16, 4), (4, 16)])]
+    return obj("crosshair", "Crosshair", [stretch(), {"type": "Crosshair", "fields": {
+        "Player": ref("player", "Player"), "Strokes": [ref(f"crossStroke{k}", "RectTransform") for k in range(4)]}}],
+        strokes)
+
+
+def damage_indicator():
+    """Red arrows on a ring round the centre, pointing at who hit the player."""
+    arrows = [obj(f"damageArrow{k}", "Arrow", [rect((0, 170), (70, 54)),
+                                                image([1, 0.15, 0.1, 0.9], raycast=False, sprite="Arrow")], active=False)
+              for k in range(3)]
+    return obj("damageIndicator", "DamageIndicator", [stretch(), {"type": "DamageIndicator", "fields": {
+        "Player": ref("player", "Player"), "Arrows": [ref(f"damageArrow{k}", "Image") for k in range(3)]}}], arrows)
+
+
 def hud():
     counters_bg = obj("countersBack", "CountersBack", [rect((-760, 475), (360, 110)), image(HUD_PANEL, raycast=False)])
     return obj("hud", "Hud", [stretch()], [
+        low_health(),
+        damage_indicator(),
+        crosshair(),
+        hit_marker(),
+        bar_sound(),
         counters_bg,
         obj("counters", "Counters", [rect((-760, 475), (360, 110)), {"type": "KillsScript", "fields": {
             "KillsText": ref("kills", "Text"), "HeadShots": ref("headShots", "Text")}}]),
@@ -115,13 +166,14 @@ def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
         ])], active)
 
 
-def panels():
+def panels(pause_extra=()):
     pause = result_panel("pausePanel", "Paused", "PAUSED", TEXT, "pauseCash", [
-        button("resume", "Resume", "RESUME", (0, 70), (420, 96), [game_call("Resume")], font=42),
-        button("pauseRestart", "Restart", "RESTART", (0, -40), (420, 90), [game_call("Restart")], BUTTON_DARK, FONT),
-        button("pauseSettings", "Settings", "SETTINGS", (0, -145), (420, 90),
+        button("resume", "Resume", "RESUME", (0, 90), (420, 90), [game_call("Resume")], font=42),
+        button("pauseRestart", "Restart", "RESTART", (0, -10), (420, 86), [game_call("Restart")], BUTTON_DARK, FONT),
+        button("pauseSettings", "Settings", "SETTINGS", (0, -110), (420, 86),
                [call("settings", "SettingsScreen", "Open")], BUTTON_DARK, FONT),
-        button("pauseHome", "Home", "HOME", (0, -250), (420, 90), [game_call("Home")], BUTTON_DARK, FONT),
+        button("pauseHome", "Home", "HOME", (0, -210), (420, 86), [game_call("Home")], BUTTON_DARK, FONT),
+        *pause_extra,
     ])
     complete = result_panel("completePanel", "Complete", "MISSION COMPLETE", GOLD, "compCash", [
         button("next", "Next", "NEXT", (0, 50), (420, 100), [game_call("Next")], font=42),
@@ -155,7 +207,7 @@ def panels():
     return [pause, complete, failed, briefing, hints, bar]
 
 
-def level_canvas(extra=()):
+def level_canvas(extra=(), pause_extra=()):
     # The menu's settings screen, over the pause panel; it closes itself.
-    return canvas([play_panel(), hud(), *panels(), *extra,
+    return canvas([play_panel(), hud(), map_overlay(), *panels(pause_extra), *extra,
                    instance("settings", "menu/SettingsScreen", "Settings", active=False)])

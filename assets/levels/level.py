@@ -3,12 +3,18 @@ zones, placed by the map's plan, the game controller, navigation, the map's look
 the HUD."""
 import math
 
-from common.scene import instance, obj, place, ref
+from common import sounds
+from common.scene import instance, material, obj, place, ref
+from levels.enemies import ENEMY_KINDS
 from levels.hud import level_canvas
 from levels.missions import (DEFEND, DEFEND_CAPTURE, DISPOSE, HEADSHOT, KILL, LEVEL_COUNT, MISSIONS, PLANT,
                              TIMED, TWO_STAGE)
+from levels.drones import drones_of, speed_controls, speed_slider
+from levels.minimap import map_camera
 from levels.player import player_instance
+from levels.triggers import TRAP_PROPS, TRAP_SECONDS, time_bomb
 from levels.vehicles import VEHICLES
+from levels.world import DRONE_SPEED
 from levels.zones import ZONE_SIZE
 
 
@@ -45,6 +51,23 @@ def distance(a, b):
     return math.hypot(a[0] - b[0], a[1] - b[1])
 
 
+# What the kit's enemy mind has when a kind leaves a number out.
+AI_DEFAULTS = {"accuracy": 0.85, "shotDamage": 6, "meleeDamage": 15, "reactionSeconds": 0.5, "aggression": 1}
+
+
+def fighting_fields(kind_name, row, hunter):
+    """An enemy's fighting numbers on the mission's curve: its kind's, scaled by the row."""
+    kind = dict(AI_DEFAULTS, **ENEMY_KINDS[kind_name]["ai"])
+    fields = {"accuracy": round(kind["accuracy"] * row["accuracy"], 3),
+              "shotDamage": round(kind["shotDamage"] * row["damage"], 2),
+              "meleeDamage": round(kind["meleeDamage"] * row["damage"], 2),
+              "reactionSeconds": round(kind["reactionSeconds"] * row["reaction"], 3),
+              "aggression": round(kind["aggression"] * row["aggression"], 3)}
+    if hunter:
+        fields["huntsFromStart"] = True
+    return fields
+
+
 def level_group(world, plan, i, row, objectives):
     """The enemy group of level index i with its LevelManager, and its zones under objectives."""
     kind = row["kind"]
@@ -55,8 +78,11 @@ def level_group(world, plan, i, row, objectives):
     defend_at = None
     if kind in (DEFEND, DEFEND_CAPTURE):
         defend_at = plan.defends[i % len(plan.defends)]
+        # A defence alone has a booby trap by its flag, ticking while the flag is held.
+        trap = [time_bomb(f"trap{i}", 0, 2.2, TRAP_SECONDS, TRAP_PROPS)] if kind == DEFEND else None
+        assert all(world.clear(defend_at[0] + x, defend_at[1] + 2.2 + z, size / 2) for x, z, size in TRAP_PROPS)
         zones.append(instance(f"defendFlag{i}", "level/DefendFlag", f"DefendFlag{i}", [defend_at[0], 0, defend_at[1]],
-                              active=False))
+                              active=False, children=trap))
         fields.update(DefendFlag=True, FlagToDefend=ref(f"defendFlag{i}"), TimeToDefend=row["time"],
                       CompleteOnTimeOver=(kind == DEFEND))
         if kind == DEFEND_CAPTURE:
@@ -100,15 +126,16 @@ def level_group(world, plan, i, row, objectives):
     enemies = []
     for k, (kind_name, spot) in enumerate(zip(kinds, spots)):
         target = spot[2] if len(spot) > 2 else None
-        overrides = None
+        ai = fighting_fields(kind_name, row, hunter=k < row["hunters"])
         if defend_at is not None:
-            overrides = [{"component": "EnemyAI", "fields": {"waypoints": [ref(plan.patrol_id(defend_at)),
-                                                                            ref(plan.patrol_id(spot))]}}]
+            ai["waypoints"] = [ref(plan.patrol_id(defend_at)), ref(plan.patrol_id(spot))]
         elif target is not None:
-            overrides = [{"component": "EnemyAI", "fields": {"waypoints": [ref(plan.patrol_id(spot)),
-                                                                            ref(plan.patrol_id(target))]}}]
+            ai["waypoints"] = [ref(plan.patrol_id(spot)), ref(plan.patrol_id(target))]
+        overrides = [{"component": "EnemyAI", "fields": ai}]
         yaw = math.degrees(math.atan2(start[0] - spot[0], start[1] - spot[1]))
-        enemies.append(instance(f"enemy{i}_{k}", f"level/{kind_name}", f"{kind_name}{k}", [spot[0], 0, spot[1]],
+        # The one posted by the map's checkpoint walks through its gate: the target it logs.
+        name = "Target1" if (spot[0], spot[1]) == plan.checkpoint_post else f"{kind_name}{k}"
+        enemies.append(instance(f"enemy{i}_{k}", f"level/{kind_name}", name, [spot[0], 0, spot[1]],
                                 [0, round(yaw), 0], overrides))
     return obj(f"level{i}", f"Level{i}", [{"type": "LevelManager", "fields": fields}], enemies, active=False)
 
@@ -125,6 +152,7 @@ class Plan:
         self.bombs = bombs
         self.defends = defends
         self.trucks = trucks  # (id, plant spot)
+        self.checkpoint_post = None  # the post whose patrol passes the map's checkpoint gate
         self.patrol_points = {}
         for s in starts:
             assert world.clear(s[0], s[1], 1.0), f"start {s} is not clear"
@@ -184,15 +212,16 @@ class Plan:
         return obj("starts", "PlayerStarts", children=objects)
 
 
-# Half a metre a cell, as fine as the walkers' own radius: the bake, when the level's
-# first frame starts, takes about 10 ms of the 50 ms a level may take to load.
-CELL_SIZE = 0.5
+# Voxels of 0.4 m across (a walker's radius) and 0.1 m up: fine enough for the gaps between crates, coarse
+# enough that the build, when the level's first frame starts, stays well inside the
+# 50 ms a level may take to load.
+CELL_SIZE = 0.4
 
 
 def navigation(world, top=12):
-    """The grid the bot and the enemies' chase walk on, baked from the static colliders
-    over the whole map (roofs and platforms up to top metres included)."""
-    return obj("navigation", "Navigation", [{"type": "NavigationGrid", "fields": {
+    """The mesh the bot and the enemies walk on, built from the static colliders over the
+    whole map (roofs and platforms up to top metres included)."""
+    return obj("navigation", "Navigation", [{"type": "NavMesh", "fields": {
         "boundsMin": [-world.half_x - 1, -1, -world.half_z - 1], "boundsMax": [world.half_x + 1, top, world.half_z + 1],
         "cellSize": CELL_SIZE, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
 
@@ -203,22 +232,58 @@ def look(sky, horizon, ground, fog, density, ambient, stars=0):
         "ambientIntensity": ambient, "starBrightness": stars}}])
 
 
+def fading(color, end_alpha=0):
+    return {"colorKeys": [{"color": color, "time": 0}, {"color": color, "time": 1}],
+            "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": end_alpha, "time": 1}]}
+
+
+def burst(id_, name, lifetime, speed, size, color, gravity, emission=None, radius=0.03):
+    """A particle system that only bursts when told (each shot's impact), in the world."""
+    return obj(id_, name, [
+        {"type": "ParticleSystem", "fields": {
+            "playOnAwake": False, "looping": False, "duration": 0.1, "emissionRate": 0, "burstCount": 0,
+            "startLifetime": lifetime, "startSpeed": speed, "startSize": size, "startColor": color,
+            "shapeRadius": radius, "gravityModifier": gravity, "maxParticles": 400,
+            "colorOverLifetimeEnabled": True, "colorOverLifetime": fading([1, 1, 1, 1])}},
+        {"type": "ParticleSystemRenderer", "fields": {"material": material(color, emission)}}])
+
+
+def level_sound():
+    """The level's music bed, where shots go and strike, and the saved volumes."""
+    return obj("sound", "Sound", [
+        sounds.audio(spatial=False, clip=sounds.clip("LevelBed", 24), loop=True, playOnAwake=True, bus="Music", volume=0.8),
+        {"type": "LevelSound"}], [
+        obj("shotEffects", "ShotEffects", [sounds.audio(near=3, far=150), {"type": "ShotEffects", "fields": {
+            "surfaceSound": sounds.clip("BulletImpact", 0.55), "bodySound": sounds.clip("BodyHit", 0.22),
+            "tracerTemplate": {"prefab": "level/Tracer"}, "holeTemplate": {"prefab": "level/BulletHole"},
+            "sparks": ref("impactSparks", "ParticleSystem"), "dust": ref("impactDust", "ParticleSystem"),
+            "puff": ref("hitPuff", "ParticleSystem")}}], [
+            burst("impactSparks", "Sparks", 0.25, 6, 0.05, [1, 0.8, 0.4, 1], 1, [3, 2, 0.8, 1]),
+            burst("impactDust", "Dust", 0.8, 1.2, 0.25, [0.55, 0.5, 0.42, 0.6], -0.05, radius=0.05),
+            burst("hitPuff", "Puff", 0.35, 1.5, 0.18, [0.55, 0.06, 0.05, 0.85], 0.6),
+        ])])
+
+
 def level_scene(world, plan, extras):
     objectives = []
     groups = [level_group(world, plan, i, MISSIONS[i], objectives) for i in range(LEVEL_COUNT)]
     first_start = plan.starts[0]
+    drones = drones_of(world)
     return {"objects": [
         controller(range(LEVEL_COUNT)),
         navigation(world),
-        obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
+        obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}],
+            [map_camera()]),
         player_instance([first_start[0], 0, first_start[1]], first_start[2]),
+        level_sound(),
         obj("world", "World", children=world.objects),
         *extras,
         plan.start_objects(),
         plan.patrol_objects(),
         obj("objectives", "Objectives", children=[o for o in objectives if o]),
         *groups,
-        level_canvas(),
+        speed_controls(drones),
+        level_canvas(pause_extra=speed_slider(drones, DRONE_SPEED)),
     ]}
 
 

@@ -4,6 +4,7 @@ sandbags."""
 from common.scene import instance, obj
 from levels.level import Plan, level_scene, look, note_vehicles
 from levels.pickups import pickups
+from levels.triggers import checkpoint, hut, ledge
 from levels.world import World, flier, lamp_post, orb, sun
 
 
@@ -56,6 +57,20 @@ def outpost():
     return w
 
 
+def outpost_triggers(w):
+    """Huts with doors, the climbs onto the watchtower and the container stack, and the
+    checkpoint on the patrol south of the headquarters; the spots inside the huts."""
+    inside = [hut(w, "hutWest", -63, 16, -90, [0.6, 0.56, 0.46, 1]),
+              hut(w, "hutSouth", -12, -56, 180, [0.62, 0.5, 0.38, 1])]
+    # The tower's north face: up past the rail onto the platform.
+    ledge(w, "towerClimb", (52, 0, -44.9), (52, 5.15, -47.2))
+    # The stack west of the centre: onto the low container, then onto the stacked one.
+    ledge(w, "stackClimbLow", (-20, 0, -17.5), (-20, 2.6, -19.4))
+    ledge(w, "stackClimbHigh", (-20, 2.6, -19.9), (-20, 5.2, -22), rearm_size=(7, 2.4, 4))
+    checkpoint(w, "checkpoint", -6, -24, 90, [0.5, 0.47, 0.42, 1])
+    return inside
+
+
 def outpost_plan(w):
     starts = [(0, -62, 0), (-56, -60, 35), (56, -62, -40), (-62, -18, 80), (62, -28, -80)]
     posts = [
@@ -70,7 +85,9 @@ def outpost_plan(w):
     bombs = [(-50, 52), (44, 56), (-50, -16), (14, -38), (-36, 2)]
     defends = [(0, -32, (0, -4, 0)), (-30, -44, (4, -2, 30)), (40, -36, (-4, -2, -20))]
     trucks = [("truck0", (-8, 37.5)), ("truck1", (8, 37.5)), ("truck2", (22.5, 0)), ("truck3", (-22.5, -2))]
-    return Plan(w, starts, posts, flags, bombs, defends, trucks)
+    plan = Plan(w, starts, posts, flags, bombs, defends, trucks)
+    plan.checkpoint_post = (0, -24)
+    return plan
 
 
 def outpost_vehicles():
@@ -86,6 +103,7 @@ def outpost_vehicles():
 
 def scene():
     w = outpost()
+    inside = outpost_triggers(w)
     vehicles = outpost_vehicles()
     note_vehicles(w, vehicles)
     plan = outpost_plan(w)
@@ -98,6 +116,7 @@ def scene():
         lamp_post(w, x, z, [1, 0.85, 0.55, 1], 5)
     extras = [look([0.24, 0.45, 0.8, 1], [0.82, 0.8, 0.72, 1], [0.45, 0.4, 0.32, 1], [0.8, 0.77, 0.68, 1], 0.006, 1.0),
               vehicles,
-              pickups([(-4, -56), (-45, -25), (45, -25), (0, 30), (-38, 42), (40, 44), (58, -8), (-60, 10)],
+              pickups([(-4, -56), (-45, -25), (45, -25), (0, 30), (-38, 42), (40, 44), (58, -8), (-60, 10),
+                       *inside],
                       [(-3, 8, 3, "Rifle", 5), (20, -46, 4, "Shotgun", 0), (-48, 10, 5, "SMG", 0)])]
     return level_scene(w, plan, extras)

@@ -4,6 +4,7 @@ lamps under the stars."""
 from common.scene import instance, mesh, obj, place
 from levels.level import Plan, level_scene, look, note_vehicles
 from levels.pickups import pickups
+from levels.triggers import hut, ledge
 from levels.world import World, flier, lamp_post, orb, sun
 
 
@@ -67,6 +68,16 @@ def harbour():
     return w
 
 
+def harbour_triggers(w):
+    """Huts with doors by the south fence and the climb onto the container stack; the
+    spots inside the huts."""
+    inside = [hut(w, "hutWest", -62, -54, 180, [0.55, 0.55, 0.58, 1]),
+              hut(w, "hutEast", 42, -54, 180, [0.62, 0.45, 0.38, 1])]
+    # The stack the ramp reaches from the north, climbed from the south.
+    ledge(w, "stackClimb", (17.25, 0, 8.85), (17.25, 5.2, 10.8))
+    return inside
+
+
 def harbour_plan(w):
     starts = [(-28, -54, 0), (20, -54, 0), (68, -52, -30), (-68, -2, 90), (-4, -54, 35)]
     posts = [
@@ -96,6 +107,7 @@ def harbour_vehicles():
 
 def scene():
     w = harbour()
+    inside = harbour_triggers(w)
     vehicles = harbour_vehicles()
     note_vehicles(w, vehicles)
     plan = harbour_plan(w)
@@ -110,6 +122,7 @@ def scene():
     extras = [look([0.02, 0.03, 0.08, 1], [0.1, 0.12, 0.2, 1], [0.07, 0.07, 0.09, 1], [0.07, 0.09, 0.15, 1], 0.011,
                    4.0, 0.8),
               vehicles,
-              pickups([(-28, -48), (20, -48), (-60, 0), (0, 32), (55, 36), (-30, 46), (62, 10), (-8, -8)],
+              pickups([(-28, -48), (20, -48), (-60, 0), (0, 32), (55, 36), (-30, 46), (62, 10), (-8, -8),
+                       *inside],
                       [(60, 5, 5, "SMG", 5.0), (-26, 12, 3, "Rifle", 0), (40, -22, 4, "Shotgun", 0)])]
     return level_scene(w, plan, extras)

@@ -1,6 +1,7 @@
 """The mission table: what each of the 29 missions asks (level index = mission - 1), its
 enemies, clocks and texts, and what it pays. The level scenes build from it, and the
 menu's descriptions and awards come from it, so the menu promises what the level asks."""
+import math
 
 LEVEL_COUNT = 29
 
@@ -43,6 +44,23 @@ LEADS = {
 }
 
 
+# Objectives that already press the player (a whole group converging on the flag it holds,
+# a clock that keeps it running in the open) climb the curve more slowly.
+CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.65, TIMED: 0.7, HEADSHOT: 0.9, PLANT: 1.25}
+
+
+def fight_curve(m, enemies):
+    """How well mission m's enemies fight, as factors on each kind's own numbers: from a
+    forgiving mission 2 to a deadly mission 29 (easy and hard scale these again in play).
+    From mission 10 on some of them hunt the player from the start instead of waiting."""
+    t = min(1.0, max(0.0, (m - 2) / 27)) * CURVE_PACE.get(OBJECTIVES[m], 1)
+    # Quicker at first, so the middle missions already bite.
+    rise = t ** 0.8
+    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise, 3),
+            "reaction": round(1.25 - 0.7 * t, 3), "aggression": round(0.8 + 1.0 * t, 3),
+            "hunters": 0 if m < 10 else math.ceil(enemies * (0.4 + 0.2 * t))}
+
+
 def make_mission(m):
     """One row of the table: the numbers and the texts of mission m."""
     kind = OBJECTIVES[m]
@@ -52,6 +70,7 @@ def make_mission(m):
     knives = max(0, (m - 5) // 6)
     row = {"mission": m, "kind": kind, "enemies": enemies, "heavies": heavies, "knives": knives,
            "headShots": 0, "time": 0, "bombSeconds": 0, "firstKills": 0}
+    row.update(fight_curve(m, enemies))
     if kind == KILL:
         brief = (f"Eliminate all {enemies} enemies, then capture the flag shown on the map: stand in "
                  "its ring until the bar fills.")

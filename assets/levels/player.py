@@ -1,7 +1,8 @@
 """The player: the kit's player prefab with a simple view model on each weapon, and its
 instance in a level."""
 from common import sources
-from common.scene import instance, visual
+from common.scene import instance, obj, place, ref, visual
+from levels.effects import muzzle_flash
 
 
 # View models, by weapon name: (length, height, colour) of a simple gun held at the right.
@@ -29,9 +30,29 @@ def player_prefab():
             length, height, color = VIEW_MODELS[name]
             model = [visual(next_id + 2, "Model", "Box", [0.24, -0.23, 0.78 + length / 2], [0.05, height * 0.8, length],
                             color, shadows=False)]
+            if name != "Knife":
+                model += gun_sights(next_id, length, height)
+                weapon["components"][0]["fields"].update(
+                    sight=ref(next_id + 3, "Transform"), muzzle=ref(next_id + 4, "Transform"), muzzleFlash=ref(next_id + 5))
         weapon["children"] = weapon.get("children", []) + hand + model
         next_id += 10
     return prefab
+
+
+def gun_sights(first_id, length, height):
+    """A view model's sights and muzzle: the rear notch is the point aiming brings to the
+    middle of the view, the front post lines up over it; the flash sits at the muzzle."""
+    top = -0.23 + height * 0.4
+    front = 0.78 + length
+    dark = [0.05, 0.05, 0.05, 1]
+    return [
+        obj(first_id + 3, "Sight", transform=place([0.24, top + 0.014, 0.8])),
+        obj(first_id + 4, "Muzzle", transform=place([0.24, -0.23, front + 0.01]),
+            children=[muzzle_flash(first_id + 5, 0.09)]),
+        visual(first_id + 6, "FrontSight", "Box", [0.24, top + 0.007, front - 0.02], [0.008, 0.014, 0.01], dark,
+               shadows=False),
+        visual(first_id + 7, "RearSight", "Box", [0.24, top + 0.008, 0.8], [0.03, 0.016, 0.01], dark, shadows=False),
+    ]
 
 
 def find_local(node, id_):

@@ -19,4 +19,6 @@ PREFABS = {
     "AmmoPickup": pickups.ammo_pickup_prefab,
     "WeaponPickup": pickups.weapon_pickup_prefab,
     "Player": player.player_prefab,
+    "Tracer": effects.tracer_prefab,
+    "BulletHole": effects.bullet_hole_prefab,
 }

@@ -3,11 +3,14 @@ then sends the player against one enemy and onto a flag (level index 0)."""
 from common.palette import GOLD, HUD_WINDOW
 from common.scene import call, instance, obj, place, ref
 from common.ui import button, image, label, rect
-from levels.level import controller, look, navigation
+from levels.level import controller, level_sound, look, navigation
 from levels.hud import level_canvas
 from levels.pickups import pickups
+from levels.drones import drones_of, speed_controls, speed_slider
+from levels.minimap import map_camera
 from levels.player import player_instance
-from levels.world import World, flier, lamp_post, orb, sun
+from levels.triggers import hut
+from levels.world import DRONE_SPEED, World, flier, lamp_post, orb, sun
 
 # The tutorial's own briefing and hints, shown once its enemy is down.
 TUTORIAL_BRIEF = "Enemy down! Now capture the flag shown on the map: stand in its ring until the bar fills."
@@ -33,6 +36,8 @@ def scene():
     flier(w, "drone0", 0, 24, 0, [0.3, 0.32, 0.35, 1])
     for x, z in [(-16, -26), (16, -26)]:
         lamp_post(w, x, z, [1, 0.85, 0.55, 1], 4)
+    # A hut by the east wall whose door opens as the player walks up to it.
+    inside = hut(w, "hut", 16, -20, 90, [0.6, 0.58, 0.52, 1])
     assert w.clear(0, -24, 1) and w.clear(0, 16, 1) and w.clear(-8, 24, 3) and w.clear(6, -18, 1)
 
     start = obj("start0", "Start0", transform=place([0, 0, -24]))
@@ -70,20 +75,23 @@ def scene():
         "EnemyToActivate": ref("tutorialEnemy")}}])
 
     # The weapon of the last step has an id of its own, for the bot and the tests.
-    tutorial_pickups = pickups([(-4, -20), (8, 10)], [(6, -18, 3, "Rifle", 0)])
+    tutorial_pickups = pickups([(-4, -20), (8, 10), inside], [(6, -18, 3, "Rifle", 0)])
     tutorial_pickups["children"][-1]["id"] = "tutorialWeapon"
     scene = {"objects": [
         controller([0]),
         navigation(w, 6),
         look([0.26, 0.48, 0.82, 1], [0.75, 0.84, 0.9, 1], [0.35, 0.38, 0.3, 1], [0.75, 0.84, 0.9, 1], 0.008, 1.0),
-        obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}]),
+        obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}],
+            [map_camera()]),
         player_instance([0, 0, -24], 0),
+        level_sound(),
         manager,
         obj("world", "World", children=w.objects),
         tutorial_pickups,
         obj("starts", "PlayerStarts", children=[start]),
         obj("objectives", "Objectives", children=[obj("objectives0", "Objectives0", children=[flag])]),
         group,
-        level_canvas([look_hint, *hands, panel]),
+        speed_controls(drones_of(w)),
+        level_canvas([look_hint, *hands, panel], speed_slider(drones_of(w), DRONE_SPEED)),
     ]}
     return scene

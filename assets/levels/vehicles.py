@@ -21,6 +21,7 @@ def vehicle_prefab(name):
     return {"root": obj(1, name, layer="Props", components=[
         box_collider([width, height, length], [0, height / 2, 0]),
         {"type": "ExplodingVehicles", "fields": {"ExplodedObject": {"prefab": "level/Wreck"}}},
+        {"type": "NavMeshObstacle"},
     ], children=[
         visual(2, "Chassis", "Box", [0, 0.75, 0], [width * 0.95, 0.5, length], [0.15, 0.15, 0.15, 1]),
         visual(3, "Bed", "Box", [0, 0.75 + (height - 0.75) / 2, -cab_len / 2 - 0.05],
@@ -44,6 +45,7 @@ def wreck_prefab():
         box_collider([2.4, 1.6, 5.2], [0, 0.8, 0]),
         {"type": "Rigidbody", "fields": {"mass": 600}},
         {"type": "ExplodedVehicle"},
+        {"type": "NavMeshObstacle"},
     ], children=[
         visual(2, "Hulk", "Box", [0, 0.75, -0.4], [2.3, 1.3, 4.2], char),
         visual(3, "Cab", "Box", [0, 1.2, 1.9], [2.2, 1.4, 1.3], char, rotation=[12, 0, 4]),

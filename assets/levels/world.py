@@ -126,7 +126,10 @@ def orb(world, id_, x, y, z):
     ]))
 
 
-def flier(world, id_, x, y, z, body_color, threshold=18, speed=0.35, burst=False):
+DRONE_SPEED = 0.35
+
+
+def flier(world, id_, x, y, z, body_color, threshold=18, speed=DRONE_SPEED, burst=False):
     """A drone on random curves (BezierRandomSpline), or with a spark burst on sudden speed-ups."""
     mover = ({"type": "MotionControl", "fields": {"threshold": threshold, "speed": speed, "DrawCurveInEditor": False,
                                                   "burst": ref(id_ + "Burst", "ParticleSystem")}}

@@ -1,5 +1,6 @@
 """The objective zones: the flag to capture, the flag to defend, the bomb to dispose of
 and the place to plant one. Each is seen from afar by its ring, beam and lamp."""
+from common import sounds
 from common.palette import BOMB_RED, DEFEND_BLUE, FLAG_GREEN, PLANT_ORANGE
 from common.scene import box_collider, glow, mesh, obj, place, point_light, ref, visual
 
@@ -23,6 +24,11 @@ def zone_visuals(first_id, color, ring, beacon_height=22, pole=True):
             visual(first_id + 4, "Cloth", "Box", [0.72, 3.45, 0], [1.35, 0.85, 0.05], color, glow(color, 0.8)),
         ]
     return parts
+
+
+def beeper():
+    """A bomb's ticking, from the bomb."""
+    return [sounds.audio(near=4, far=90), {"type": "BombTicker", "fields": {"BeepSound": sounds.clip("BombBeep", 0.14)}}]
 
 
 def flag_zone_prefab():
@@ -49,6 +55,7 @@ def dispose_zone_prefab():
         {"type": "FlagManager", "fields": {"isFlag": False, "isDisposingBomb": True, "Message": "Disposing Bomb"}},
         {"type": "BombManager", "fields": {"ExplosionEffect": {"prefab": "level/Explosion"}, "Radius": 6,
                                            "TimeToExplode": 120}},
+        *beeper(),
         {"type": "Marker", "fields": {"color": BOMB_RED, "size": 18}},
     ], children=[
         visual(2, "Panel", "Box", [0, 0.52, 0.2], [0.5, 0.05, 0.3], [0.1, 1, 0.2, 1], [0.3, 2.5, 0.4, 1], shadows=False),
@@ -64,6 +71,7 @@ def plant_zone_prefab():
         mesh("Box", [0.25, 0.2, 0.1, 1], [0.4, 0.1, 0.02, 1]),
         {"type": "BombManager", "fields": {"ExplosionEffect": {"prefab": "level/Explosion"}, "Radius": 7,
                                            "TimeToExplode": 10, "isBeenPlantedByPlayer": True, "completeLevel": True}},
+        *beeper(),
         {"type": "Marker", "fields": {"color": BOMB_RED, "size": 16}},
     ], children=[
         point_light(11, "Blink", [0, 1.5, 0], BOMB_RED, 3, 10),

@@ -20,6 +20,7 @@ from common.palette import (BUTTON, BUTTON_DARK, DIM, GOLD, HIGHLIGHT, MENU_ERRO
 from common.scene import call, instance, obj, ref  # noqa: E402
 from common.ui import canvas, image, label, rect, stretch, text_component  # noqa: E402
 from levels import hud, missions  # noqa: E402
+from menu import lively  # noqa: E402
 
 OWNED_FOLDERS = ["prefabs/menu"]
 
@@ -176,6 +177,7 @@ def home_panel():
                BUTTON_DARK, 30),
         button("homeRateUs", "RateUs", "RATE US", (680, -410), (360, 90), [menu_click("RateUs")], BUTTON_DARK, 30),
         back_button("homeExit", "EXIT", "Exit"),
+        *lively.radio_line(), lively.radar(), lively.intel_map(), lively.soldier(),
     ], active=True)
 
 
@@ -261,7 +263,7 @@ def gun_panel():
                [call("gunShop", "GunSelection", "Get1000Coins")], BUTTON_DARK, 28),
         back_button("gunsBack"),
         not_enough,
-    ])
+    ], color=[0, 0, 0, 0])  # see-through: the rifle preview behind it shows
 
 
 def mission_tile(i):
@@ -316,6 +318,7 @@ def mission_panel():
         label("missionDamage", "MissionDamage", GUNS[0][5], (520, -160), (500, 50), 30, color=DIM),
         obj("messageBox", "MessageBox", [rect((0, -300), (1000, 60)),
                                          text_component("", 34, color=MENU_ERROR)], active=False),
+        *lively.environment_buttons(-210),
         button("missionPlay", "PlayBtn", "PLAY", (660, -420), (320, 100), [menu_click("PlayGunSel")], font=44),
         back_button("missionsBack"),
     ])
@@ -333,6 +336,7 @@ def loading_panel():
             image(GOLD, raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0)]),
         label("loadingText", "LoadingText", "00%", (0, -210), (300, 70), 44),
         label("loadingTip", "Tip", "LOADING MISSION...", (0, -300), (900, 60), 32, color=DIM),
+        lively.loading_needle(),
     ])
 
 
@@ -731,7 +735,7 @@ def audio_object():
         obj("coinSource", "Coin", [{"type": "AudioSource", "fields": {
             "clip": {"name": "Coin", "length": 0.6}, "playOnAwake": False}}]),
         obj("musicSource", "Music", [{"type": "AudioSource", "fields": {
-            "clip": sounds.MENU_THEME, "loop": True, "volume": 0.5}}]),
+            "clip": sounds.MENU_THEME, "loop": True, "volume": 0.5, "bus": "Music"}}]),
     ])
 
 
@@ -749,6 +753,7 @@ def scene():
         daily_object(),
         obj("ads", "AdsManager", [{"type": "AdsManagerKAVO"}]),
         audio_object(),
+        *lively.gun_preview(),
         menu_canvas(),
     ]}
 

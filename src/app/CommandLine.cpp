@@ -78,6 +78,12 @@ const Option kOptions[] = {
        o.autoplayTrace = true;
        return SetFlag<&Options::autoplay>(o, v);
      }},
+    {"--difficulty", Option::Value,
+     [](Options& o, std::string_view v) {
+       if (v != "easy" && v != "normal" && v != "hard") return Needs("--difficulty", "easy, normal or hard", v);
+       o.difficulty = v;
+       return std::string();
+     }},
     {"--dt", Option::Value,
      [](Options& o, std::string_view v) {
        auto seconds = ParseDecimal(v, kMinFrameSeconds, kMaxFrameSeconds);
@@ -125,6 +131,12 @@ const Option kOptions[] = {
      }},
     {"--touch-controls", Option::Flag, SetFlag<&Options::touchControls>},
     {"--debug-overlay", Option::Flag, SetFlag<&Options::debugOverlay>},
+    {"--quality", Option::Value,
+     [](Options& o, std::string_view v) {
+       if (v != "low" && v != "medium" && v != "high") return Needs("--quality", "low, medium or high", v);
+       o.quality = v;
+       return std::string();
+     }},
     {"--help", Option::Flag, SetFlag<&Options::help>},
     {"-h", Option::Flag, SetFlag<&Options::help>},
 };
@@ -194,12 +206,14 @@ const char* UsageText() {
          "  --data-dir DIR           where the preference store, the log and settings.json live\n"
          "  --assets DIR             the asset folder (build.json, scenes/, prefabs/)\n"
          "  --check-assets [DIR]     load every scene and prefab of DIR (or of the asset folder),\n"
+         "                           and name every component that none of them carries;\n"
          "                           print every fault, exit 1 if there is one\n"
          "  --list-components        print every registered component type as JSON\n"
          "  --print-settings         print the settings in effect (settings.json and the options\n"
          "                           below) as JSON\n"
          "\n"
          "headless runs and screenshots:\n"
+         "  --difficulty D           easy, normal or hard for this run, whatever the settings say\n"
          "  --dt S                   fixed frame time in seconds, 0.001 to 1 (default 1/60)\n"
          "  --script FILE            play a QA script (implies --headless), print OK or the first failure;\n"
          "                           the commands are in docs/qa.md\n"
@@ -213,6 +227,8 @@ const char* UsageText() {
          "  --invert-y               invert vertical look\n"
          "  --touch-controls         show the on-screen controls without waiting for a touch\n"
          "  --debug-overlay          start with the debug overlay (F3) on\n"
+         "  --quality low|medium|high  how much the renderer spends on a frame (default: low on a\n"
+         "                           software renderer, else high)\n"
          "\n"
          "in the window: F3 debug overlay, F11 fullscreen; in a level a click on the view takes the\n"
          "mouse for looking around and Escape gives it back\n"

@@ -34,6 +34,8 @@ struct Options {
   bool autoplay = false;
   /// Print what the bot is doing once a second of game time.
   bool autoplayTrace = false;
+  /// "easy", "normal" or "hard": overrides the saved choice for this run.
+  std::string difficulty;
   /// Fixed frame time of headless runs and screenshots.
   double frameSeconds = 1.0 / 60.0;
   std::string script;
@@ -48,6 +50,8 @@ struct Options {
   bool touchControls = false;
   /// Start with the debug overlay (F3) on.
   bool debugOverlay = false;
+  /// "low", "medium" or "high"; empty: chosen for the device (low on a software renderer).
+  std::string quality;
 };
 
 struct ParseResult {

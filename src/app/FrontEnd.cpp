@@ -117,20 +117,21 @@ int FrontEnd::Run() {
     glm::ivec2 pixels = window->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
                                           " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
-    renderer = std::make_unique<render::Renderer>(session.assetsDir());
-    // An "auto" quality is low where the GL driver draws in software (Mesa's llvmpipe, softpipe).
-    const std::string& driver = window->description();
-    engine::QualitySettings::Current().softwareRenderer =
-        driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos;
+    // The player's quality (--quality over it for this run); "auto" is low where the GL
+    // driver draws in software. The settings screen may change it in any frame.
+    auto& quality = runtime.GetSystem<engine::QualitySettings>();
+    quality.softwareRenderer = render::RenderQuality::ForDevice(window->description()) == render::QualityLevel::Low;
     GameSettings::ApplyAll(settings);
+    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::From(quality));
+    log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
     return 1;
   }
-  // Screenshots are pictures: no sound, and no waiting for a sound device.
+  // Screenshots are pictures: no sound, and no waiting for a sound device. The sound
+  // starts after the first frame is on screen, so making the sounds never delays it.
   std::unique_ptr<render::AudioOutput> audio;
-  if (!screenshot) audio = std::make_unique<render::AudioOutput>();
 
   auto ownedInput = std::make_unique<render::SdlInputSource>(window->size(), window->drawableSize());
   render::SdlInputSource& input = *ownedInput;
@@ -298,6 +299,9 @@ int FrontEnd::Run() {
     overlays.ads = ads;
     overlays.frameSeconds = frameSeconds;
     if (debug) overlays.diagnostics = window->description() + ", audio " + (audio ? audio->driver() : std::string("off"));
+    // Shaders and targets are rebuilt only when the settings changed.
+    if (render::RenderQuality wanted = render::RenderQuality::From(runtime.GetSystem<engine::QualitySettings>()); wanted != renderer->quality())
+      renderer->SetQuality(wanted);
     renderer->Draw(runtime, window->drawableSize(), overlays);
     ++framesDone;
     if (!firstFrameLogged) {
@@ -317,6 +321,10 @@ int FrontEnd::Run() {
       break;
     }
     window->Swap();
+    if (!audio && !screenshot) {
+      audio = std::make_unique<render::AudioOutput>();
+      log.Write(engine::LogLevel::Info, "sound ready " + std::to_string(static_cast<int>(Seconds(start) * 1000)) + " ms after start");
+    }
     if (frameLimit && framesDone >= *frameLimit) break;
 
     // Without vsync the frame rate is held to the display's (or the set cap).

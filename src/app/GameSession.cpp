@@ -20,6 +20,7 @@
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/prefs/SettingsStore.h"
+#include "game/mission/Difficulty.h"
 #include "game/mission/GameHooks.h"
 #include "game/settings/GameSettings.h"
 
@@ -93,6 +94,10 @@ void GameSession::LoadSettings(engine::Runtime& runtime, const std::string& data
   if (options.fpsCap) store.Override(GameSettings::FpsCap, *options.fpsCap);
   if (options.sensitivity) store.Override(GameSettings::LookSensitivity, *options.sensitivity);
   if (options.invertY) store.Override(GameSettings::InvertY, *options.invertY);
+  if (!options.quality.empty()) store.Override(GameSettings::Quality, options.quality);
+  if (!options.difficulty.empty()) store.Override(GameSettings::Difficulty, options.difficulty);
+  // The enemies ask for the difficulty in effect: the settings screen's, or this run's.
+  game::Difficulty::Source() = [] { return GameSettings::CurrentDifficulty(); };
 }
 
 bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error) {

@@ -1,5 +1,7 @@
 #include "app/MissionRun.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -39,6 +41,8 @@ MissionRun::Outcome MissionRun::Observe() {
   if (mission == nullptr || !mission->setUp()) return outcome_;
   engine::Runtime& runtime = session_.runtime();
   seconds_ = runtime.time().time - runtime.time().sceneLoadTime;
+  if (!startingHitPoints_)
+    if (kit::Player* player = kit::Battlefield::Of().player()) startingHitPoints_ = player->hitPoints;
   if (!clockRead_) {
     clockRead_ = true;
     if (game::LevelTimer* clock = game::LevelTimer::instance.get(); clock != nullptr && !clock->incrementTime)
@@ -74,7 +78,12 @@ std::string MissionRun::Summary() const {
     line += " of " + game::ClockText::Format(game::ClockText::Minutes(limit), game::ClockText::Seconds(limit));
   }
   // How close the fight was: what the player had left.
-  if (kit::Player* player = kit::Battlefield::Of().player()) line += ", hit points " + std::to_string(static_cast<int>(std::ceil(player->hitPoints)));
+  // A player below one hit point is dead, and reads as such.
+  if (kit::Player* player = kit::Battlefield::Of().player()) {
+    int left = player->dead() ? 0 : static_cast<int>(std::ceil(std::max(player->hitPoints, 0.0f)));
+    int most = static_cast<int>(std::ceil(startingHitPoints_.value_or(player->hitPoints)));
+    line += ", hit points " + std::to_string(left) + " of " + std::to_string(most);
+  }
   return line;
 }
 

@@ -32,8 +32,9 @@ class MissionRun {
   double SecondsAllowed() const;
 
   /// The result line: mission, result, kills, head shots, game seconds, the clock (and the
-  /// countdown it started from) and the player's hit points left, as "result: mission 5,
-  /// Mission Completed, kills 6/6, head shots 0, 83.4 s, clock 01 : 36 of 03 : 00, hit points 112".
+  /// countdown it started from) and the player's hit points left of those it started the
+  /// level with, as "result: mission 5, Mission Completed, kills 6/6, head shots 0, 83.4 s,
+  /// clock 01 : 36 of 03 : 00, hit points 112 of 140".
   std::string Summary() const;
 
  private:
@@ -43,6 +44,8 @@ class MissionRun {
   /// The countdown the level started with; unset while it counts up.
   std::optional<double> countdown_;
   bool clockRead_ = false;
+  /// The player's hit points once the level had set them up.
+  std::optional<float> startingHitPoints_;
   double seconds_ = 0;
 };
 

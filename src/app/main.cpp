@@ -15,6 +15,8 @@
 #include "engine/scene/AssetCheck.h"
 #include "engine/scene/ComponentListing.h"
 #include "engine/scene/DirectoryAssetFolder.h"
+#include "game/content/ComponentCoverage.h"
+#include "game/mission/Difficulty.h"
 #include "game/settings/GameSettings.h"
 #include "render/ShippedAssets.h"
 
@@ -48,6 +50,8 @@ int CheckAssets(const std::string& dir) {
   render::ShippedAssets shipped(dir);
   engine::AssetCheckResult result = engine::CheckAssetFolder(runtime, folder, &shipped);
   CheckAdvertPictures(dir, shipped, result);
+  for (const std::string& type : game::UncarriedComponents(folder))
+    result.faults.push_back("no scene or prefab carries the component " + type + ": no player meets it");
   for (const std::string& fault : result.faults) std::printf("%s\n", fault.c_str());
   size_t faults = result.faults.size();
   std::printf("%s: %s: %s\n", dir.c_str(), result.Summary().c_str(),
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.assetsDir.empty()) options.assetsDir = app::GameSession::DefaultAssetsDir(argv[0]);
+  if (!options.difficulty.empty()) game::Difficulty::Source() = [choice = options.difficulty] { return choice; };
   if (options.listComponents) return ListComponents();
   if (options.printSettings) return PrintSettings(options);
   if (options.checkAssets) return CheckAssets(options.assetsDir);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "kit/EnemyAI.h"
+#include "kit/ShotEffects.h"
 
 namespace kit {
 
@@ -26,6 +27,10 @@ void Battlefield::Leave(EnemyAI& enemy) { std::erase(enemies_, &enemy); }
 void Battlefield::ReportPlayerShot(const glm::vec3& position) {
   // Hearing may change states but never the list, so plain iteration is safe.
   for (EnemyAI* enemy : enemies_) enemy->HearShot(position);
+}
+
+void Battlefield::ReportShot(const ShotTrace& trace) {
+  if (effects_ != nullptr) effects_->Show(trace);
 }
 
 }  // namespace kit

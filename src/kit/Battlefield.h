@@ -1,6 +1,7 @@
 // Who is fighting in the current runtime: the player and the enemies' minds register
 // here while they are enabled, so enemies find the player and hear its shots without a
-// search of the scene.
+// search of the scene. Every shot is reported here too, for the effects that show and
+// sound where it went (ShotEffects, when the scene has one).
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -16,6 +17,24 @@ namespace kit {
 
 class EnemyAI;
 class Player;
+class ShotEffects;
+
+/// What a shot ended on.
+enum class ShotEnd { Nothing, Surface, Body, Head, Player };
+
+/// One shot's way, for its effects.
+struct ShotTrace {
+  /// The muzzle, or the eye for the player's shots.
+  glm::vec3 from{0};
+  /// Where it ended: the point struck, or its reach when it struck nothing.
+  glm::vec3 to{0};
+  /// The struck surface's normal.
+  glm::vec3 normal{0, 1, 0};
+  ShotEnd end = ShotEnd::Nothing;
+  bool byPlayer = false;
+  /// Shows a tracer along its way.
+  bool tracer = false;
+};
 
 class Battlefield final : public engine::System {
  public:
@@ -36,9 +55,15 @@ class Battlefield final : public engine::System {
   // --- Events ------------------------------------------------------------------------------
   /// A shot of the player at this point: every enemy within its hearing range hears it.
   void ReportPlayerShot(const glm::vec3& position);
+  /// Any shot's way and end, passed to the scene's shot effects.
+  void ReportShot(const ShotTrace& trace);
+  /// The effects that hear of every shot (one per scene; null to leave).
+  void SetEffects(ShotEffects* effects) { effects_ = effects; }
+  ShotEffects* effects() const { return effects_; }
 
  private:
   Player* player_ = nullptr;
+  ShotEffects* effects_ = nullptr;
   std::vector<EnemyAI*> enemies_;
 };
 

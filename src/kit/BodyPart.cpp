@@ -36,7 +36,8 @@ void BodyPart::Hit(float damage, const glm::vec3& direction, const glm::vec3& at
   if (owner.hitPoints > 0) return;
   if (glm::distance(transform().position(), attackerPosition) >= kHeadShotRange) return;
   if (explosion) return;
-  engine::AudioSource::PlayClipAtPoint(headShotSound, transform().position(), kHeadShotVolume);
+  if (auto* voice = owner.GetComponent<engine::AudioSource>()) voice->PlayOneShotAt(headShotSound, transform().position(), kHeadShotVolume);
+  else engine::AudioSource::PlayClipAtPoint(headShotSound, transform().position(), kHeadShotVolume);
   owner.MaybeSlowMotion();
   headShotScored_ = true;
   Hooks::HeadShot(*this);

@@ -58,7 +58,10 @@ void Enemy::Kill(const glm::vec3& direction, engine::Rigidbody* body, float forc
   dead_ = true;
   MaybeSlowMotion();
   if (ai_ != nullptr) ai_->Kill();
-  if (deathSound) engine::AudioSource::PlayClipAtPoint(deathSound, transform().position());
+  if (deathSound) {
+    if (auto* voice = GetComponent<engine::AudioSource>()) voice->PlayOneShot(deathSound);
+    else engine::AudioSource::PlayClipAtPoint(deathSound, transform().position());
+  }
   for (BodyPart* part : gameObject().GetComponentsInChildren<BodyPart>(true)) part->gameObject().SetLayer(corpseLayer);
 
   if (!ragdollOnDeath) {

@@ -9,20 +9,25 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/Animator.h"
+#include "engine/media/AnimatorState.h"
 #include "engine/media/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "kit/Battlefield.h"
 #include "kit/Enemy.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 #include "kit/Sight.h"
 #include "kit/Walker.h"
+#include "kit/Weapon.h"
 
 namespace kit {
 
 SP_REGISTER_COMPONENT(EnemyAI) {
+  type.Field("role", &EnemyAI::role);
+  type.Field("aggression", &EnemyAI::aggression);
+  type.Field("huntsFromStart", &EnemyAI::huntsFromStart);
   type.Field("startState", &EnemyAI::startState);
   type.Field("waypoints", &EnemyAI::waypoints);
   type.Field("waypointPause", &EnemyAI::waypointPause);
@@ -35,6 +40,8 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("hearingRange", &EnemyAI::hearingRange);
   type.Field("forgetSeconds", &EnemyAI::forgetSeconds);
   type.Field("reactionSeconds", &EnemyAI::reactionSeconds);
+  type.Field("searchSeconds", &EnemyAI::searchSeconds);
+  type.Field("searchRadius", &EnemyAI::searchRadius);
   type.Field("attackRange", &EnemyAI::attackRange);
   type.Field("keepDistance", &EnemyAI::keepDistance);
   type.Field("meleeRange", &EnemyAI::meleeRange);
@@ -50,13 +57,25 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("movingTargetPenalty", &EnemyAI::movingTargetPenalty);
   type.Field("movingShooterPenalty", &EnemyAI::movingShooterPenalty);
   type.Field("minimumAccuracy", &EnemyAI::minimumAccuracy);
+  type.Field("settleSeconds", &EnemyAI::settleSeconds);
+  type.Field("unsettledPenalty", &EnemyAI::unsettledPenalty);
+  type.Field("magazineSize", &EnemyAI::magazineSize);
+  type.Field("reloadSeconds", &EnemyAI::reloadSeconds);
+  type.Field("rushBelow", &EnemyAI::rushBelow);
+  type.Field("retreatBelow", &EnemyAI::retreatBelow);
+  type.Field("flankDistance", &EnemyAI::flankDistance);
   type.Field("fireSound", &EnemyAI::fireSound);
+  type.Field("muzzleFlash", &EnemyAI::muzzleFlash);
+  type.Field("meleeSound", &EnemyAI::meleeSound);
+  type.Field("footstepSound", &EnemyAI::footstepSound);
+  type.Field("strideLength", &EnemyAI::strideLength);
   type.Field("coverChance", &EnemyAI::coverChance);
   type.Field("coverSearchRadius", &EnemyAI::coverSearchRadius);
   type.Field("coverSeconds", &EnemyAI::coverSeconds);
   type.Field("coverCooldown", &EnemyAI::coverCooldown);
   type.Field("coverMask", &EnemyAI::coverMask);
   type.Field("bodyRadius", &EnemyAI::bodyRadius);
+  type.Field("crouchDrop", &EnemyAI::crouchDrop);
   type.Field("stepHeight", &EnemyAI::stepHeight);
   type.Field("gravity", &EnemyAI::gravity);
   type.Field("sightMask", &EnemyAI::sightMask);
@@ -74,15 +93,16 @@ constexpr unsigned kProbeEvery = 3;
 constexpr float kProbeHeight = 0.5f;
 // Seconds an alerted enemy turns towards a noise before it goes to look.
 constexpr float kAlertSeconds = 0.6f;
+// Seconds between a hunter's tip-offs of where the player is.
+constexpr float kTipOffSeconds = 3;
+// Seconds a rifleman in cover stands before and after a burst.
+constexpr float kPeekSeconds = 0.45f;
 // A run to cover that takes longer than this is given up.
 constexpr float kCoverRunSeconds = 6;
-// A path is planned again when its goal moved this far, or after this long (in case the
-// walker was put off it by other code), and a corner counts as reached this close.
-constexpr float kReplanDistance = 1;
-constexpr float kReplanSeconds = 1;
-constexpr float kCornerReach = 0.3f;
-// A path planned for a goal this far from the one now wanted leads elsewhere.
-constexpr float kPathStraysDistance = 4;
+// A crowd agent is sent again when its goal moved this far.
+constexpr float kRetargetDistance = 1;
+// An agent this far from where it put the body was moved by other code.
+constexpr float kDisplacedDistance = 0.5f;
 unsigned nextStagger = 0;
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -109,17 +129,27 @@ void EnemyAI::Awake() {
   animator_ = GetComponent<engine::Animator>();
   audio_ = GetComponent<engine::AudioSource>();
   stagger_ = nextStagger++;
-  path_.reserve(32);
   heading_ = Flat(transform().forward());
   if (FlatLength(heading_) < 1e-4f) heading_ = {0, 0, 1};
   heading_ = glm::normalize(heading_);
   lastKnown_ = transform().position();
+  head_ = transform().Find("Head");
+  body_ = transform().Find("Body");
+  if (head_ != nullptr) headStands_ = head_->localPosition();
+  if (body_ != nullptr) bodyStands_ = body_->localPosition();
   EnterState(startState == EnemyState::Patrol && !waypoints.empty() ? EnemyState::Patrol : EnemyState::Idle);
 }
 
 void EnemyAI::OnEnable() { battlefield_->Join(*this); }
 
+void EnemyAI::Start() {
+  if (animator_ == nullptr) animator_ = GetComponent<engine::Animator>();
+  hunting_ = huntsFromStart;
+  sinceTipOff_ = kTipOffSeconds;
+}
+
 void EnemyAI::OnDisable() {
+  LeaveCrowd();
   if (auto* battlefield = engine::Runtime::Current().FindSystem<Battlefield>()) battlefield->Leave(*this);
 }
 
@@ -129,8 +159,14 @@ void EnemyAI::EnterState(EnemyState state) {
   if (state == EnemyState::Attack) {
     burstLeft_ = 0;
     burstPauseLeft_ = 0;
+    coverPicked_ = false;
+    coverHeld_ = false;
+    flanker_ = false;
+    flankReached_ = false;
   }
   if (state == EnemyState::TakeCover) pauseLeft_ = -1;
+  if (state == EnemyState::Search) pauseLeft_ = 0;
+  if (state != EnemyState::Attack && state != EnemyState::TakeCover) Crouch(false);
 }
 
 // --- Events -------------------------------------------------------------------------------------
@@ -139,7 +175,7 @@ void EnemyAI::HearShot(const glm::vec3& position) {
   if (state_ == EnemyState::Dead || !isActiveAndEnabled()) return;
   glm::vec3 to = position - transform().position();
   if (glm::dot(to, to) > hearingRange * hearingRange) return;
-  if (Unalerted(state_)) {
+  if (Unalerted(state_) || state_ == EnemyState::Search) {
     lastKnown_ = position;
     sinceSeen_ = 0;
     if (state_ != EnemyState::Alert) EnterState(EnemyState::Alert);
@@ -150,24 +186,42 @@ void EnemyAI::HearShot(const glm::vec3& position) {
 
 void EnemyAI::Hurt(const glm::vec3& attackerPosition, bool byPlayer) {
   if (state_ == EnemyState::Dead) return;
+  glm::vec3 away = Flat(transform().position() - attackerPosition);
+  if (FlatLength(away) > 1e-3f) flinchAway_ = glm::normalize(away);
+  flinchLeft_ = kFlinchSeconds;
+  shotLeft_ = std::max(shotLeft_, kFlinchSeconds);
+  hurtAgo_ = 0;
+  if (animator_ != nullptr) animator_->SetTrigger("Hit");
   if (byPlayer) {
     lastKnown_ = attackerPosition;
     sinceSeen_ = 0;
   }
-  if (Unalerted(state_)) {
+  if (Unalerted(state_) || state_ == EnemyState::Search) {
     EnterState(EnemyState::Chase);
     reactionLeft_ = reactionSeconds;
   }
+  if (role == EnemyRole::KnifeRunner || state_ == EnemyState::TakeCover) return;
+  // Badly hurt, it falls back to cover once; otherwise a hit may send it to cover now and then.
+  float health = enemy_ != nullptr ? enemy_->hitPoints : 0;
+  maxHitPoints_ = std::max(maxHitPoints_, health);
+  bool badlyHurt = !retreated_ && maxHitPoints_ > 0 && health > 0 && health < retreatBelow * maxHitPoints_;
   float now = engine::Time::time();
-  if ((state_ == EnemyState::Chase || state_ == EnemyState::Attack) && now >= coverReadyAt_ && coverChance > 0 &&
-      engine::Random::value() < coverChance && FindCover(attackerPosition)) {
+  bool ducks = now >= coverReadyAt_ && coverChance > 0 && engine::Random::value() < coverChance;
+  if ((badlyHurt || ducks) && FindCover(attackerPosition)) {
     coverReadyAt_ = now + coverCooldown;
+    retreated_ = retreated_ || badlyHurt;
     EnterState(EnemyState::TakeCover);
+    if (badlyHurt) stateTime_ = -coverSeconds;  // and stays there longer
   }
 }
 
 void EnemyAI::Kill() {
+  if (leaning_) transform().SetRotation(upright_);
+  leaning_ = false;
+  flinchLeft_ = 0;
+  if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
   EnterState(EnemyState::Dead);
+  LeaveCrowd();
   seesPlayer_ = false;
   Animate(0);
 }
@@ -178,9 +232,20 @@ void EnemyAI::Update() {
   if (state_ == EnemyState::Dead) return;
   float dt = engine::Time::deltaTime();
   if (dt <= 0) return;
+  // The lean of a flinch is only a look: the mind works on the upright body.
+  if (leaning_) transform().SetRotation(upright_);
+  leaning_ = false;
+  if (flashFrames_ > 0 && --flashFrames_ == 0) {
+    if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
+  }
   ++frame_;
   stateTime_ += dt;
+  firedAgo_ += dt;
+  hurtAgo_ += dt;
   moved_ = false;
+  if (rounds_ < 0) rounds_ = magazineSize;
+  if (enemy_ != nullptr) maxHitPoints_ = std::max(maxHitPoints_, enemy_->hitPoints);
+  Agent();  // standing or walking, it keeps its room in the crowd
 
   Player* player = battlefield_->player();
   if (player != nullptr && player->dead()) player = nullptr;
@@ -188,12 +253,28 @@ void EnemyAI::Update() {
   if (seesPlayer_) {
     lastKnown_ = player->transform().position();
     sinceSeen_ = 0;
-    if (Unalerted(state_)) {
-      EnterState(EnemyState::Chase);
-      reactionLeft_ = reactionSeconds;
+    // Already looking for the player, it is quicker to react.
+    bool expecting = state_ == EnemyState::Search || hunting_;
+    if (Unalerted(state_) || state_ == EnemyState::Search || hunting_) {
+      reactionLeft_ = expecting ? reactionSeconds * 0.5f : reactionSeconds;
+      if (state_ != EnemyState::Chase && state_ != EnemyState::Attack) EnterState(EnemyState::Chase);
     }
+    // Aim settles once it faces the player.
+    glm::vec3 to = Flat(lastKnown_ - transform().position());
+    bool facing = FlatLength(to) < 1e-3f || glm::dot(to / FlatLength(to), Flat(transform().forward())) > 0.94f;
+    aimed_ = facing ? aimed_ + dt : 0;
   } else {
     sinceSeen_ += dt;
+    aimed_ = 0;
+  }
+  if (seesPlayer_) hunting_ = false;
+  // A hunter is told now and then where the player is, until it finds it.
+  sinceTipOff_ += dt;
+  if (hunting_ && player != nullptr && sinceTipOff_ >= kTipOffSeconds) {
+    sinceTipOff_ = 0;
+    lastKnown_ = player->transform().position();
+    sinceSeen_ = 0;
+    if (Unalerted(state_) || state_ == EnemyState::Search) EnterState(EnemyState::Chase);
   }
 
   float speed = 0;
@@ -205,17 +286,42 @@ void EnemyAI::Update() {
     case EnemyState::Attack:
       if (player != nullptr) Attack(*player, dt);
       else EnterState(EnemyState::Chase);
-      speed = patrolSpeed;
+      speed = agentSpeed_ > 0 ? agentSpeed_ : patrolSpeed;
       break;
     case EnemyState::TakeCover: TakeCover(dt); speed = chaseSpeed; break;
+    case EnemyState::Search: Search(dt); speed = patrolSpeed; break;
     case EnemyState::Dead: return;
   }
-  KeepOnGround(dt);
+  if (agent_ >= 0) FollowAgent(dt);
+  else KeepOnGround(dt);
   Animate(moved_ ? speed : 0);
+  if (moved_) Step(speed, dt);
+  Flinch(dt);
+}
+
+void EnemyAI::Flinch(float dt) {
+  if (flinchLeft_ <= 0) return;
+  flinchLeft_ = std::max(flinchLeft_ - dt, 0.0f);
+  // The top of the body leans away from the blow and comes back.
+  float lean = 12 * std::sin(engine::Mathf::PI * flinchProgress());
+  glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), flinchAway_);
+  if (lean <= 0 || glm::length(axis) < 1e-4f) return;
+  upright_ = transform().rotation();
+  leaning_ = true;
+  transform().SetRotation(glm::angleAxis(glm::radians(lean), glm::normalize(axis)) * upright_);
+}
+
+void EnemyAI::Step(float speed, float dt) {
+  strideLeft_ -= speed * dt;
+  if (strideLeft_ > 0) return;
+  // Runners stride further and land harder.
+  float run = std::clamp((speed - patrolSpeed) / std::max(chaseSpeed - patrolSpeed, 0.1f), 0.0f, 1.0f);
+  strideLeft_ += strideLength * (1 + 0.5f * run);
+  if (audio_ != nullptr && footstepSound) audio_->PlayOneShot(footstepSound, 0.55f + 0.45f * run);
 }
 
 bool EnemyAI::Look(const Player& player) {
-  glm::vec3 eye = transform().position() + glm::vec3(0, eyeHeight, 0);
+  glm::vec3 eye = transform().position() + glm::vec3(0, eyeHeight - (crouched_ ? crouchDrop : 0), 0);
   glm::vec3 target = player.aimPoint();
   // Once alerted it looks all round.
   Sight sight{sightRange, Unalerted(state_) ? viewAngle : 360.0f};
@@ -253,57 +359,200 @@ void EnemyAI::Chase(const Player* player, float dt) {
     EnterState(startState == EnemyState::Patrol && !waypoints.empty() ? EnemyState::Patrol : EnemyState::Idle);
     return;
   }
-  if (MoveTowards(lastKnown_, chaseSpeed, 1.0f, dt)) {
-    // Where the player was: look about.
-    transform().Rotate(glm::vec3(0, 1, 0), 90 * dt, engine::Space::World);
+  // Where the player was, and nobody there: look round the place.
+  if (MoveTowards(lastKnown_, chaseSpeed, 1.0f, dt) && !seesPlayer_) EnterState(EnemyState::Search);
+}
+
+void EnemyAI::Search(float dt) {
+  if (stateTime_ > searchSeconds) {
+    EnterState(startState == EnemyState::Patrol && !waypoints.empty() ? EnemyState::Patrol : EnemyState::Idle);
+    return;
   }
+  if (pauseLeft_ > 0) {
+    pauseLeft_ -= dt;
+    transform().Rotate(glm::vec3(0, 1, 0), 120 * dt, engine::Space::World);
+    return;
+  }
+  if (stateTime_ <= dt || MoveTowards(searchSpot_, patrolSpeed, 0.8f, dt) || stateTime_ > searchSeconds * 0.5f + 4) {
+    // The next place to look: somewhere round the last known position, on walkable ground.
+    float angle = engine::Random::Range(0.0f, 2 * engine::Mathf::PI);
+    float reach = engine::Random::Range(0.3f, 1.0f) * searchRadius;
+    searchSpot_ = lastKnown_ + glm::vec3(std::sin(angle), 0, std::cos(angle)) * reach;
+    if (NavMesh* mesh = NavMesh::Current(); mesh != nullptr && mesh->baked()) searchSpot_ = mesh->NearestWalkable(searchSpot_);
+    pauseLeft_ = 1.2f;
+  }
+}
+
+bool EnemyAI::Rushing(const Player& player) const {
+  if (aggression <= 0) return false;
+  const Weapon* weapon = player.weapon();
+  bool reloading = weapon != nullptr && weapon->reloading;
+  bool low = player.maximumHitPoints > 0 && player.hitPoints < rushBelow * aggression * player.maximumHitPoints;
+  return reloading || low;
 }
 
 void EnemyAI::Attack(Player& player, float dt) {
   glm::vec3 target = player.transform().position();
   float distance = FlatLength(target - transform().position());
-  if (!seesPlayer_ || distance > attackRange * 1.1f) {
+  // Behind its cover it may lose sight of the player for a while; in the open it follows.
+  float blindFor = coverHeld_ ? burstPause + 2.5f : 0.3f;
+  if ((!seesPlayer_ && sinceSeen_ > blindFor) || distance > attackRange * 1.3f) {
+    Crouch(false);
     EnterState(EnemyState::Chase);
     return;
   }
-  TurnTowards(target, dt);
+  TurnTowards(seesPlayer_ ? target : lastKnown_, dt);
   if (distance <= meleeRange) {
+    Crouch(false);
     meleeLeft_ -= dt;
     if (meleeLeft_ <= 0) {
       meleeLeft_ = meleeInterval;
+      if (audio_ != nullptr && meleeSound) audio_->PlayOneShot(meleeSound);
       player.Damage(meleeDamage, &gameObject(), true);
     }
     return;
   }
   meleeLeft_ = std::min(meleeLeft_, meleeInterval * 0.5f);
-  if (distance > keepDistance) MoveTowards(target, patrolSpeed, keepDistance, dt);
+  bool rush = Rushing(player);
+  Manoeuvre(player, distance, rush, dt);
   if (burstShots <= 0) return;
   if (reactionLeft_ > 0) {
     reactionLeft_ -= dt;
     return;
   }
+  if (reloadLeft_ > 0) {
+    Crouch(coverHeld_);
+    reloadLeft_ -= dt;
+    if (reloadLeft_ <= 0) rounds_ = magazineSize;
+    return;
+  }
   if (burstLeft_ <= 0) {
+    // Between bursts it ducks behind its cover: it stays up a moment after a burst, and
+    // stands to peek a moment before the next.
     burstPauseLeft_ -= dt;
-    if (burstPauseLeft_ > 0) return;
+    float pause = burstPause / std::max(aggression, 0.25f);
+    Crouch(coverHeld_ && !rush && burstPauseLeft_ > kPeekSeconds && burstPauseLeft_ < pause - kPeekSeconds);
+    if (burstPauseLeft_ > 0 || !seesPlayer_) return;
     burstLeft_ = burstShots;
     shotLeft_ = 0;
   }
   shotLeft_ -= dt;
   if (shotLeft_ > 0) return;
+  if (!seesPlayer_) {
+    burstLeft_ = 0;
+    return;
+  }
   FireShot(player);
   shotLeft_ = burstShotInterval;
-  if (--burstLeft_ <= 0) burstPauseLeft_ = burstPause;
+  if (--burstLeft_ <= 0) burstPauseLeft_ = burstPause / std::max(aggression, 0.25f);
+  if (magazineSize > 0 && --rounds_ <= 0) {
+    burstLeft_ = 0;
+    reloadLeft_ = reloadSeconds;
+  }
+}
+
+void EnemyAI::Manoeuvre(const Player& player, float distance, bool rush, float dt) {
+  glm::vec3 target = player.transform().position();
+  if (role == EnemyRole::KnifeRunner || burstShots <= 0) {
+    MoveTowards(target, chaseSpeed, keepDistance, dt);
+    return;
+  }
+  if (rush || role == EnemyRole::Heavy) {
+    // Pressing in: the heavy always, anyone when the player is reloading or nearly down.
+    coverHeld_ = false;
+    Crouch(false);
+    float close = rush ? keepDistance * 0.5f : keepDistance;
+    if (distance > close) MoveTowards(target, rush ? chaseSpeed : patrolSpeed, close, dt);
+    return;
+  }
+  // A rifleman: to the flank a partner leaves it, then into cover there.
+  if (!coverPicked_) {
+    coverPicked_ = true;
+    flanker_ = ChooseFlank(player);
+    coverValid_ = !flanker_ && FindCover(target, true);
+  }
+  if (flanker_ && !flankReached_) {
+    if (MoveTowards(flankSpot_, chaseSpeed, 1.0f, dt) || stateTime_ > kCoverRunSeconds * 2) {
+      flankReached_ = true;
+      coverValid_ = FindCover(target, true);
+    }
+    return;
+  }
+  if (coverValid_ && !coverHeld_) {
+    if (MoveTowards(cover_, chaseSpeed, 0.5f, dt)) {
+      coverHeld_ = true;
+    } else if (stateTime_ > kCoverRunSeconds) {
+      coverValid_ = false;
+    }
+    return;
+  }
+  if (coverHeld_) {
+    // Cover that leaves it in plain sight while ducked is no cover: look for another.
+    exposed_ = crouched_ && seesPlayer_ ? exposed_ + dt : 0;
+    if (exposed_ > 1.0f) {
+      exposed_ = 0;
+      coverHeld_ = false;
+      Crouch(false);
+      coverValid_ = FindCover(target, true) && FlatLength(cover_ - transform().position()) > 1.5f;
+      stateTime_ = 0;
+    }
+    return;
+  }
+  if (distance > keepDistance) MoveTowards(target, patrolSpeed, keepDistance, dt);
+}
+
+bool EnemyAI::ChooseFlank(const Player& player) {
+  glm::vec3 target = player.transform().position();
+  glm::vec3 position = transform().position();
+  for (EnemyAI* other : battlefield_->enemies()) {
+    if (other == this || other->state_ != EnemyState::Attack || other->flanker_ || other->role != EnemyRole::Rifleman)
+      continue;
+    glm::vec3 partner = other->transform().position();
+    if (FlatLength(partner - position) > flankDistance) continue;
+    // It holds the front: go out to the player's side, on this one's side of the line.
+    glm::vec3 line = Flat(target - partner);
+    float length = FlatLength(line);
+    if (length < 1e-3f) continue;
+    glm::vec3 across(line.z / length, 0, -line.x / length);
+    if (glm::dot(across, Flat(position - partner)) < 0) across = -across;
+    float reach = std::min(flankDistance, attackRange * 0.8f);
+    flankSpot_ = target + across * reach - line / length * (reach * 0.3f);
+    if (NavMesh* mesh = NavMesh::Current(); mesh != nullptr && mesh->baked()) flankSpot_ = mesh->NearestWalkable(flankSpot_);
+    flankReached_ = false;
+    return true;
+  }
+  return false;
 }
 
 void EnemyAI::TakeCover(float dt) {
   if (pauseLeft_ < 0) {
-    if (MoveTowards(cover_, chaseSpeed, 0.4f, dt)) pauseLeft_ = coverSeconds;
-    else if (stateTime_ > kCoverRunSeconds) EnterState(EnemyState::Chase);
+    if (MoveTowards(cover_, chaseSpeed, 0.4f, dt)) {
+      pauseLeft_ = coverSeconds + std::max(0.0f, -stateTime_);
+      Crouch(true);
+    } else if (stateTime_ > kCoverRunSeconds) {
+      EnterState(EnemyState::Chase);
+    }
     return;
   }
   TurnTowards(lastKnown_, dt);
   pauseLeft_ -= dt;
-  if (pauseLeft_ <= 0) EnterState(seesPlayer_ ? EnemyState::Attack : EnemyState::Chase);
+  // A reload is done in cover.
+  if (reloadLeft_ > 0) {
+    reloadLeft_ -= dt;
+    if (reloadLeft_ <= 0) rounds_ = magazineSize;
+  }
+  if (pauseLeft_ <= 0) {
+    Crouch(false);
+    EnterState(seesPlayer_ ? EnemyState::Attack : EnemyState::Chase);
+  }
+}
+
+void EnemyAI::Crouch(bool crouched) {
+  if (crouched == crouched_) return;
+  crouched_ = crouched;
+  glm::vec3 drop(0, crouched ? -crouchDrop : 0, 0);
+  if (head_ != nullptr) head_->SetLocalPosition(headStands_ + drop);
+  if (body_ != nullptr) body_->SetLocalPosition(bodyStands_ + drop);
 }
 
 // --- Moving ----------------------------------------------------------------------------------------
@@ -312,48 +561,71 @@ bool EnemyAI::MoveTowards(const glm::vec3& target, float speed, float reach, flo
   glm::vec3 position = transform().position();
   float distance = FlatLength(target - position);
   if (distance <= reach) return true;
-  NavigationGrid* grid = NavigationGrid::Current();
-  if (grid == nullptr || !grid->baked()) return Steer(target, speed, reach, dt);
-
-  pathAge_ += dt;
-  bool stale = !pathPlanned_ || pathAge_ >= kReplanSeconds || FlatLength(target - pathTarget_) > kReplanDistance;
-  if (stale && Plan(*grid, position, target)) {
-    pathAge_ = 0;
-    pathTarget_ = target;
+  NavMesh* mesh = Agent();
+  if (mesh == nullptr) return Steer(target, speed, reach, dt);
+  // The crowd plans the way itself; it is only told again when the goal moved.
+  if (!agentSent_ || speed != agentSpeed_ || FlatLength(target - agentTarget_) > kRetargetDistance) {
+    if (!mesh->MoveAgent(agent_, target, speed)) {
+      agentSent_ = false;
+      return Steer(target, speed, reach, dt);
+    }
+    agentSent_ = true;
+    agentTarget_ = target;
+    agentSpeed_ = speed;
   }
-  // No way found (feel for one), or none planned yet for a goal far from the last one.
-  if (!pathPlanned_ || path_.empty() || FlatLength(target - pathTarget_) > kPathStraysDistance)
-    return Steer(target, speed, reach, dt);
-
-  // Corners passed by are done with; the last one is the goal, or as near to it as the
-  // ground goes.
-  while (pathNext_ + 1 < path_.size() && FlatLength(path_[pathNext_] - position) < kCornerReach) ++pathNext_;
-  glm::vec3 corner = path_[pathNext_];
-  glm::vec3 to = Flat(corner - position);
-  float toCorner = FlatLength(to);
-  bool last = pathNext_ + 1 == path_.size();
-  if (last && toCorner < kCornerReach) return true;
-  heading_ = to / toCorner;
-  TurnTowards(position + heading_, dt);
-  float step = std::min(speed * dt, last ? std::min(toCorner, distance - reach * 0.5f) : toCorner);
-  transform().SetPosition(position + heading_ * step);
-  moved_ = true;
+  agentWalking_ = true;
   return false;
 }
 
-bool EnemyAI::Plan(NavigationGrid& grid, const glm::vec3& position, const glm::vec3& target) {
-  // In a straight line of walk no search is needed; searches are rationed among all
-  // the grid's walkers, so a crowd re-planning at once spreads over a few frames.
-  if (grid.HasLineOfWalk(position, target)) {
-    path_.assign(1, target);
-  } else if (grid.ClaimSearch()) {
-    if (!grid.FindPath(position, target, path_)) path_.clear();
-  } else {
-    return false;
+NavMesh* EnemyAI::Agent() {
+  NavMesh* mesh = NavMesh::Current();
+  if (mesh == nullptr || !mesh->baked()) return nullptr;
+  glm::vec3 position = transform().position();
+  bool current = agent_ >= 0 && agentMesh_ == mesh && agentGeneration_ == mesh->generation();
+  // Put somewhere else by other code (a level placing its enemies): the agent follows.
+  if (current && FlatLength(position - agentPlaced_) > kDisplacedDistance) {
+    mesh->RemoveAgent(agent_);
+    current = false;
   }
-  pathPlanned_ = true;
-  pathNext_ = 0;
-  return true;
+  if (!current) {
+    agent_ = mesh->AddAgent(position, bodyRadius + 0.05f, eyeHeight + 0.2f, chaseSpeed);
+    agentMesh_ = mesh;
+    agentGeneration_ = mesh->generation();
+    agentSent_ = false;
+    agentPlaced_ = position;
+  }
+  return agent_ >= 0 ? mesh : nullptr;
+}
+
+void EnemyAI::LeaveCrowd() {
+  NavMesh* mesh = NavMesh::Current();
+  if (agent_ >= 0 && mesh == agentMesh_ && mesh->generation() == agentGeneration_) mesh->RemoveAgent(agent_);
+  agent_ = -1;
+  agentMesh_ = nullptr;
+}
+
+void EnemyAI::FollowAgent(float dt) {
+  bool walking = agentWalking_;
+  agentWalking_ = false;
+  NavMesh* mesh = NavMesh::Current();
+  if (agent_ < 0 || mesh != agentMesh_ || mesh->generation() != agentGeneration_) return;
+  if (!walking && agentSent_) {
+    mesh->StopAgent(agent_);
+    agentSent_ = false;
+  }
+  glm::vec3 position = transform().position();
+  glm::vec3 placed = mesh->AgentPosition(agent_);
+  glm::vec3 velocity = Flat(mesh->AgentVelocity(agent_));
+  if (FlatLength(placed - position) > 1e-4f || std::abs(placed.y - position.y) > 1e-3f) {
+    transform().SetPosition(placed);
+    agentPlaced_ = placed;
+  }
+  if (FlatLength(velocity) > 0.3f) {
+    moved_ = true;
+    heading_ = velocity / FlatLength(velocity);
+    // Fighting on the move, it keeps its eyes on the player.
+    if (state_ != EnemyState::Attack) TurnTowards(placed + heading_, dt);
+  }
 }
 
 bool EnemyAI::Steer(const glm::vec3& target, float speed, float reach, float dt) {
@@ -445,7 +717,10 @@ void EnemyAI::FireShot(const Player& player) {
     else if (pace > 0.5f) chance -= movingTargetPenalty * 0.5f;
   }
   if (moved_) chance -= movingShooterPenalty;
+  if (settleSeconds > 0) chance -= unsettledPenalty * (1 - engine::Mathf::Clamp(aimed_ / settleSeconds, 0.0f, 1.0f));
   chance = engine::Mathf::Clamp(chance, minimumAccuracy, 1.0f);
+  firedAgo_ = 0;
+  if (animator_ != nullptr) animator_->SetTrigger("Fire");
 
   glm::vec3 aimAt = target;
   if (engine::Random::value() >= chance) {
@@ -456,49 +731,110 @@ void EnemyAI::FireShot(const Player& player) {
   }
   glm::vec3 direction = glm::normalize(aimAt - muzzle);
   if (audio_ != nullptr && fireSound) audio_->PlayOneShot(fireSound);
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(muzzle, direction, shotRange, static_cast<std::uint32_t>(sightMask), &hit)) return;
-  engine::GameObject& struck = *hit.gameObject();
-  if (Player* victim = struck.GetComponentInParent<Player>()) {
-    victim->Damage(shotDamage, &gameObject(), false);
-  } else if (Enemy* other = struck.GetComponentInParent<Enemy>(); other != nullptr && other != enemy_) {
-    other->Damage(shotDamage, direction, position, &gameObject(), false, false);
+  if (engine::GameObject* flash = muzzleFlash.get()) {
+    flash->SetActive(true);
+    flashFrames_ = 2;
   }
+  engine::RaycastHit hit;
+  // Every other shot of a burst shows its tracer: the player sees where fire comes from.
+  ShotTrace trace{muzzle, muzzle + direction * shotRange, -direction, ShotEnd::Nothing, false, burstLeft_ % 2 == 1};
+  if (engine::Physics::Raycast(muzzle, direction, shotRange, static_cast<std::uint32_t>(sightMask), &hit)) {
+    trace.to = hit.point;
+    trace.normal = hit.normal;
+    trace.end = ShotEnd::Surface;
+    engine::GameObject& struck = *hit.gameObject();
+    if (Player* victim = struck.GetComponentInParent<Player>()) {
+      trace.end = ShotEnd::Player;
+      victim->Damage(shotDamage, &gameObject(), false);
+    } else if (Enemy* other = struck.GetComponentInParent<Enemy>(); other != nullptr && other != enemy_) {
+      trace.end = ShotEnd::Body;
+      other->Damage(shotDamage, direction, position, &gameObject(), false, false);
+    }
+  }
+  battlefield_->ReportShot(trace);
 }
 
-bool EnemyAI::FindCover(const glm::vec3& threat) {
+bool EnemyAI::FindCover(const glm::vec3& threat, bool withinReach) {
   glm::vec3 position = transform().position();
+  NavMesh* mesh = NavMesh::Current();
+  if (mesh != nullptr && !mesh->baked()) mesh = nullptr;
   bool found = false;
-  float best = coverSearchRadius;
+  float best = 1e30f;
   engine::Physics::OverlapSphere(position, coverSearchRadius, coverCandidates_, static_cast<std::uint32_t>(coverMask),
                                  engine::QueryTriggerInteraction::Ignore);
   for (engine::Collider* collider : coverCandidates_) {
     engine::GameObject& object = collider->gameObject();
     if (object.GetComponentInParent<Enemy>() != nullptr || object.GetComponentInParent<Player>() != nullptr) continue;
+    const engine::Transform& solid = collider->transform();
     glm::vec3 half(0.5f);
-    if (auto* box = dynamic_cast<engine::BoxCollider*>(collider)) half = box->size * collider->transform().lossyScale() * 0.5f;
-    glm::vec3 centre = collider->transform().TransformPoint(collider->center);
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(collider)) half = glm::abs(box->size * solid.lossyScale()) * 0.5f;
+    glm::vec3 centre = solid.TransformPoint(collider->center);
     // Cover must reach up to an enemy's chest, and be a thing to hide behind, not the floor.
     if (centre.y + half.y < position.y + 0.8f || std::max(half.x, half.z) > coverSearchRadius) continue;
     glm::vec3 away = Flat(centre - threat);
     float length = FlatLength(away);
     if (length < 1e-3f) continue;
-    glm::vec3 spot = centre + away / length * (std::max(half.x, half.z) + bodyRadius + 0.4f);
+    away /= length;
+    // Just past where the line from the threat through the solid's middle leaves it.
+    glm::vec3 local = glm::inverse(solid.rotation()) * away;
+    float exit = 1e30f;
+    for (int axis : {0, 2})
+      if (std::abs(local[axis]) > 1e-4f) exit = std::min(exit, half[axis] / std::abs(local[axis]));
+    if (exit > coverSearchRadius) continue;
+    glm::vec3 spot = centre + away * (exit + bodyRadius + 0.45f);
     spot.y = position.y;
-    float distance = FlatLength(spot - position);
-    if (distance < best) {
-      best = distance;
-      cover_ = spot;
-      found = true;
+    if (mesh != nullptr) {
+      glm::vec3 ground = mesh->NearestWalkable(spot);
+      if (FlatLength(ground - spot) > 0.6f) continue;
+      spot = ground;
     }
+    float fromThreat = FlatLength(spot - threat);
+    if (withinReach && (fromThreat > attackRange * 0.9f || fromThreat < 4)) continue;
+    // Near at hand, and not much further from the player than needed to fight.
+    float cost = FlatLength(spot - position) + 0.5f * std::max(0.0f, fromThreat - attackRange * 0.7f);
+    if (cost >= best) continue;
+    // Ducked there, the solid stands between its head and the player's.
+    glm::vec3 eye = spot + glm::vec3(0, eyeHeight - crouchDrop, 0);
+    glm::vec3 toThreat = threat + glm::vec3(0, 1.5f, 0) - eye;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(eye, glm::normalize(toThreat), glm::length(toThreat) - 0.5f,
+                                  static_cast<std::uint32_t>(coverMask), &hit))
+      continue;
+    best = cost;
+    cover_ = spot;
+    found = true;
   }
   return found;
+}
+
+const char* EnemyAI::pose() const {
+  if (state_ == EnemyState::Dead) return "Death";
+  if (hurtAgo_ < 0.3f) return "Hit";
+  if (reloadLeft_ > 0) return "Reload";
+  if (firedAgo_ < 0.15f) return "Fire";
+  if (crouched_) return "Crouch";
+  if (moved_) return agentSpeed_ > patrolSpeed + 0.5f && state_ != EnemyState::Patrol ? "Run" : "Walk";
+  if (state_ == EnemyState::Attack && seesPlayer_) return "Aim";
+  return "Idle";
 }
 
 void EnemyAI::Animate(float speed) {
   if (animator_ == nullptr) return;
   animator_->SetFloat("Speed", speed);
   animator_->SetBool("Shooting", state_ == EnemyState::Attack);
+  animator_->SetBool("Crouch", crouched_);
+  animator_->SetBool("Aim", state_ == EnemyState::Attack && seesPlayer_);
+  animator_->SetBool("Reload", reloadLeft_ > 0);
+  // The pose as a state too, for an animator that has states of these names; the death
+  // pose is the Enemy's to play.
+  const char* now = pose();
+  if (now == lastPose_ || state_ == EnemyState::Dead) return;
+  lastPose_ = now;
+  for (const engine::AnimatorState& state : animator_->states)
+    if (state.name == now) {
+      animator_->Play(now);
+      break;
+    }
 }
 
 }  // namespace kit

@@ -15,6 +15,10 @@ void Hooks::HeadShot(BodyPart& part) {
   if (Get().headShot) Get().headShot(part);
 }
 
+void Hooks::PlayerHitEnemy(Enemy& enemy, bool head, bool killed) {
+  if (Get().playerHitEnemy) Get().playerHitEnemy(enemy, head, killed);
+}
+
 void Hooks::PlayerDamaged(Player& player, float hitPoints) {
   if (Get().playerDamaged) Get().playerDamaged(player, hitPoints);
 }

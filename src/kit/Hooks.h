@@ -18,6 +18,9 @@ struct Hooks {
   std::function<void(Enemy& enemy)> enemyDeath;
   /// A player's killing hit on a head part passed every head-shot check.
   std::function<void(BodyPart& part)> headShot;
+  /// A player's shot or blow struck a living enemy, on its head or not; killed when it
+  /// was the last the enemy took. Runs after the enemy's damage (and any death hook).
+  std::function<void(Enemy& enemy, bool head, bool killed)> playerHitEnemy;
   /// The player took damage; hitPoints is the value after it.
   std::function<void(Player& player, float hitPoints)> playerDamaged;
   /// The player's death step, after its sound, the input stop and its own fade.
@@ -37,6 +40,7 @@ struct Hooks {
   // --- Calls that tolerate empty hooks ---------------------------------------------------
   static void EnemyDeath(Enemy& enemy);
   static void HeadShot(BodyPart& part);
+  static void PlayerHitEnemy(Enemy& enemy, bool head, bool killed);
   static void PlayerDamaged(Player& player, float hitPoints);
   static void PlayerDeath(Player& player);
   static void WeaponStep(int roundsInMagazine, int spareRounds);

@@ -36,11 +36,16 @@ SP_REGISTER_COMPONENT(Player) {
   type.Field("fadeTemplate", &Player::fadeTemplate);
   type.Field("deathSound", &Player::deathSound);
   type.Field("hurtSound", &Player::hurtSound);
+  type.Field("footstepSound", &Player::footstepSound);
+  type.Field("jumpSound", &Player::jumpSound);
+  type.Field("landSound", &Player::landSound);
+  type.Field("aimSound", &Player::aimSound);
   type.Field("audioSource", &Player::audioSource);
   type.Field("headBobAmount", &Player::headBobAmount);
   type.Field("headBobFrequency", &Player::headBobFrequency);
   type.Field("recoilRecovery", &Player::recoilRecovery);
   type.Field("maximumRecoil", &Player::maximumRecoil);
+  type.Field("maximumSidewaysRecoil", &Player::maximumSidewaysRecoil);
   type.Field("zoomSpeed", &Player::zoomSpeed);
   type.Field("focus", &Player::focus);
   type.Field("zoomed", &Player::zoomed);
@@ -78,9 +83,11 @@ glm::vec3 Player::aimPoint() const {
 
 // --- Damage and death --------------------------------------------------------------------------
 
-void Player::Damage(float amount, engine::GameObject*, bool melee) {
+void Player::Damage(float amount, engine::GameObject* attacker, bool melee) {
   float taken = amount * (melee ? meleeDamageScale : 1.0f);
   if (taken <= 0 || invulnerable) return;
+  lastDamageFrom_ = attacker != nullptr ? attacker->transform().position() : transform().position();
+  lastDamageTime_ = engine::Time::time();
   hitPoints -= taken;
   Hooks::PlayerDamaged(*this, hitPoints);
   // The kit's own handling: a flinch, and death below 1 hit point.
@@ -117,17 +124,28 @@ void Player::Update() {
   if (Hooks::AutoFireOn()) AutoFire();
 
   Weapon* wielded = weapon();
+  pace_ = 0;
+  if (walker_ != nullptr && walker_->grounded() && walker_->walkSpeed > 0) {
+    glm::vec3 velocity = walker_->velocity();
+    pace_ = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) / walker_->walkSpeed;
+  }
   bool lowered = dead_ || (walker_ != nullptr && walker_->hideWeapon);
   bool canAim = wielded != nullptr && wielded->isFirearm() && !wielded->reloading && !lowered &&
                 (walker_ == nullptr || !walker_->running());
+  bool wasZoomed = zoomed;
   zoomed = input_->zoom && canAim;
+  if (zoomed && !wasZoomed) Play(aimSound, 0.6f);
 
-  if (WeaponSet* set = weapons.get()) set->Step(*input_, lowered, gameObject());
+  bool crouched = walker_ != nullptr && walker_->crouch;
+  if (WeaponSet* set = weapons.get()) set->Step(*input_, {lowered, zoomed, pace_, crouched}, gameObject());
   wielded = weapon();
-  if (wielded != nullptr && wielded->shooting && wielded->isFirearm())
-    recoil_ = std::min(recoil_ + wielded->recoil, maximumRecoil);
+  if (wielded != nullptr && wielded->shooting && wielded->isFirearm()) {
+    recoil_ = std::min(recoil_ + wielded->kick().y, maximumRecoil);
+    sidewaysRecoil_ = std::clamp(sidewaysRecoil_ + wielded->kick().x, -maximumSidewaysRecoil, maximumSidewaysRecoil);
+  }
   if (Reticle* mark = reticle.get()) mark->visible = !dead_ && !zoomed && !lowered;
   MoveCamera(engine::Time::deltaTime());
+  SoundSteps();
 }
 
 void Player::AutoFire() {
@@ -143,20 +161,19 @@ void Player::AutoFire() {
 void Player::MoveCamera(float dt) {
   if (dt <= 0) return;
   recoil_ = engine::Mathf::MoveTowards(recoil_, 0, recoilRecovery * dt);
-  float pace = 0;
-  if (walker_ != nullptr && walker_->grounded() && walker_->walkSpeed > 0) {
-    glm::vec3 velocity = walker_->velocity();
-    pace = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) / walker_->walkSpeed;
-  }
+  sidewaysRecoil_ = engine::Mathf::MoveTowards(sidewaysRecoil_, 0, recoilRecovery * dt);
+  float pace = pace_;
   // The bob fades in and out with the pace rather than snapping, and aiming steadies it.
-  bobWeight_ = engine::Mathf::MoveTowards(bobWeight_, std::min(pace, 1.5f) * (zoomed ? 0.3f : 1.0f), 4 * dt);
+  const PlayerSettings& settings = PlayerSettings::Get();
+  float bob = settings.viewBob && !settings.reducedMotion ? 1.0f : 0.0f;
+  bobWeight_ = engine::Mathf::MoveTowards(bobWeight_, std::min(pace, 1.5f) * (zoomed ? 0.3f : 1.0f) * bob, 4 * dt);
   bobPhase_ = std::fmod(bobPhase_ + dt * headBobFrequency * std::max(pace, 0.5f) * 2 * engine::Mathf::PI,
                         2 * engine::Mathf::PI);
   if (engine::Transform* rig = cameraRig.get()) {
     float sway = std::sin(bobPhase_) * headBobAmount * 0.5f * bobWeight_;
     float rise = std::abs(std::cos(bobPhase_)) * headBobAmount * bobWeight_;
     rig->SetLocalPosition({sway, rise, 0});
-    rig->SetLocalEulerAngles({-recoil_, 0, 0});
+    rig->SetLocalEulerAngles({-recoil_, sidewaysRecoil_, 0});
   }
   if (engine::Camera* view = camera.get()) {
     Weapon* wielded = weapon();
@@ -166,10 +183,29 @@ void Player::MoveCamera(float dt) {
   }
 }
 
-void Player::Play(const engine::AudioClip& clip) {
+void Player::SoundSteps() {
+  if (walker_ == nullptr || dead_ || engine::Time::deltaTime() <= 0) return;
+  bool grounded = walker_->grounded();
+  float vertical = walker_->velocity().y;
+  if (wasGrounded_ && !grounded && vertical > 0.5f) Play(jumpSound, 0.7f);
+  if (!grounded) fallSpeed_ = std::max(fallSpeed_, -vertical);
+  // A landing from a fall, louder the harder; stepping off a kerb is a footstep.
+  if (!wasGrounded_ && grounded && fallSpeed_ > 3) Play(landSound, std::clamp(fallSpeed_ / 9, 0.35f, 1.0f));
+  if (grounded) fallSpeed_ = 0;
+  wasGrounded_ = grounded;
+  // A foot comes down each time the bob passes its lowest point.
+  bool footDown = std::cos(bobPhase_) * std::cos(bobPhase_) < 0.5f;
+  if (footDown && !footDown_ && grounded && pace_ > 0.25f) {
+    float volume = walker_->crouch ? 0.3f : (walker_->running() ? 0.9f : 0.6f);
+    Play(footstepSound, volume);
+  }
+  footDown_ = footDown;
+}
+
+void Player::Play(const engine::AudioClip& clip, float volume) {
   if (!clip) return;
-  if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
-  else engine::AudioSource::PlayClipAtPoint(clip, transform().position());
+  if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip, volume);
+  else engine::AudioSource::PlayClipAtPoint(clip, transform().position(), volume);
 }
 
 }  // namespace kit

@@ -1,7 +1,8 @@
 // The player controller: hit points, damage and death, the auto-fire step, aiming, and
-// the camera's head bob and recoil. Each frame it runs, in this order: the auto-fire
-// step (when the game has auto fire on), aiming, the wielded weapon's step, then the
-// camera's motion.
+// the camera's head bob and recoil, with the sounds of the body: footsteps in time with
+// the bob (softer crouched, harder running), the jump, the landing, raising the sights,
+// being hurt. Each frame it runs, in this order: the auto-fire step (when the game has
+// auto fire on), aiming, the wielded weapon's step, then the camera's motion.
 //
 // The object carries a CharacterController, PlayerInput, Walker and this component;
 // under it hang the head (pitched by the walker), the camera rig (bob and recoil, with
@@ -46,6 +47,9 @@ class Player final : public engine::Component {
   /// The message "Die": the player dies at once, whatever its hit points.
   void Die();
   bool dead() const { return dead_; }
+  /// Where the attacker stood at the last damage taken, and when (game time; -1: never).
+  const glm::vec3& lastDamageFrom() const { return lastDamageFrom_; }
+  float lastDamageTime() const { return lastDamageTime_; }
 
   // --- Screen fade -----------------------------------------------------------------------------
   /// A full-screen fade to colour over seconds of game time, from the fade template.
@@ -55,6 +59,12 @@ class Player final : public engine::Component {
   PlayerInput& input() const { return *input_; }
   Walker* walker() const { return walker_; }
   WeaponSet* weaponSet() const { return weapons.get(); }
+  /// Ground speed over walking speed this frame (0 standing, about 1.75 running).
+  float pace() const { return pace_; }
+  /// Where the walk's bob is in its cycle, radians; a foot comes down at pi/2 and 3pi/2.
+  float bobPhase() const { return bobPhase_; }
+  /// How much the bob shows now, 0 to 1.5: it fades in with the pace (none with bob off).
+  float bobWeight() const { return bobWeight_; }
   /// The wielded weapon, or null.
   Weapon* weapon() const;
   /// The middle of the body, where enemies aim.
@@ -81,6 +91,11 @@ class Player final : public engine::Component {
   engine::PrefabRef fadeTemplate;
   engine::AudioClip deathSound;
   engine::AudioClip hurtSound;
+  engine::AudioClip footstepSound;
+  engine::AudioClip jumpSound;
+  engine::AudioClip landSound;
+  /// Raising the sights.
+  engine::AudioClip aimSound;
   engine::Ref<engine::AudioSource> audioSource;
 
   // --- Fields: feel --------------------------------------------------------------------------
@@ -90,7 +105,9 @@ class Player final : public engine::Component {
   float headBobFrequency = 1.8f;
   /// Degrees per second the view settles back after recoil.
   float recoilRecovery = 10;
+  /// Degrees the view may be kicked up at most, and sideways at most.
   float maximumRecoil = 5;
+  float maximumSidewaysRecoil = 2;
   /// Degrees per second the field of view moves when aiming.
   float zoomSpeed = 180;
 
@@ -104,7 +121,8 @@ class Player final : public engine::Component {
   void AutoFire();
   void DeathStep();
   void MoveCamera(float dt);
-  void Play(const engine::AudioClip& clip);
+  void SoundSteps();
+  void Play(const engine::AudioClip& clip, float volume = 1);
 
   PlayerInput* input_ = nullptr;
   Walker* walker_ = nullptr;
@@ -112,8 +130,15 @@ class Player final : public engine::Component {
   bool dead_ = false;
   float bobPhase_ = 0;
   float bobWeight_ = 0;
-  float recoil_ = 0;
+  float recoil_ = 0;          // degrees up
+  float sidewaysRecoil_ = 0;  // degrees to the right
   float normalFieldOfView_ = 60;
+  float pace_ = 0;               // ground speed over walking speed, this frame
+  bool footDown_ = false;        // the bob is in its lower half: a foot is on the ground
+  bool wasGrounded_ = true;
+  float fallSpeed_ = 0;          // the fastest fall since leaving the ground
+  glm::vec3 lastDamageFrom_{0};
+  float lastDamageTime_ = -1;
 };
 
 }  // namespace kit

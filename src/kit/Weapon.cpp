@@ -36,12 +36,25 @@ SP_REGISTER_COMPONENT(Weapon) {
   type.Field("pellets", &Weapon::pellets);
   type.Field("hitForce", &Weapon::hitForce);
   type.Field("recoil", &Weapon::recoil);
+  type.Field("recoilSideways", &Weapon::recoilSideways);
+  type.Field("spreadPerShot", &Weapon::spreadPerShot);
+  type.Field("maximumBloom", &Weapon::maximumBloom);
+  type.Field("bloomRecovery", &Weapon::bloomRecovery);
+  type.Field("moveSpreadScale", &Weapon::moveSpreadScale);
+  type.Field("aimSeconds", &Weapon::aimSeconds);
+  type.Field("scoped", &Weapon::scoped);
+  type.Field("tracerEvery", &Weapon::tracerEvery);
   type.Field("zoomFieldOfView", &Weapon::zoomFieldOfView);
   type.Field("shotMask", &Weapon::shotMask);
   type.Field("fireSound", &Weapon::fireSound);
   type.Field("reloadSound", &Weapon::reloadSound);
   type.Field("emptySound", &Weapon::emptySound);
+  type.Field("drawSound", &Weapon::drawSound);
+  type.Field("hitSound", &Weapon::hitSound);
   type.Field("audioSource", &Weapon::audioSource);
+  type.Field("sight", &Weapon::sight);
+  type.Field("muzzle", &Weapon::muzzle);
+  type.Field("muzzleFlash", &Weapon::muzzleFlash);
   type.Field("shooting", &Weapon::shooting);
   type.Field("reloading", &Weapon::reloading);
   type.Method("Refill", &Weapon::Refill);
@@ -53,9 +66,19 @@ void Weapon::Step(const WeaponControls& controls, const engine::Transform& aim, 
   float dt = engine::Time::deltaTime();
   if (engine::Time::timeScale() <= 0 || dt <= 0) return;
   shooting = false;
+  kick_ = glm::vec2(0);
+  if (flashFrames_ > 0 && --flashFrames_ == 0) {
+    if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
+  }
   if (emptyHands) return;
   cooldown_ = std::max(cooldown_ - dt, -dt);
   drawLeft_ = std::max(drawLeft_ - dt, 0.0f);
+  sinceShot_ += dt;
+  // The bloom fades from a moment after each shot, so paced shots keep their cone and only
+  // a gun fired faster than that grows it; the burst (and its kick pattern) ends when the
+  // trigger rests a little longer than a shot's interval.
+  if (sinceShot_ > kBloomHoldSeconds) bloom_ = std::max(bloom_ - bloomRecovery * dt, 0.0f);
+  if (sinceShot_ > 1.5f / std::max(fireRate, 0.1f) + dt) burst_ = 0;
   bool canFire = !controls.lowered && drawLeft_ <= 0 && cooldown_ <= 0;
   float interval = 1.0f / std::max(fireRate, 0.1f);
 
@@ -79,6 +102,7 @@ void Weapon::Step(const WeaponControls& controls, const engine::Transform& aim, 
     StartReload();
   }
   if (!controls.fireHeld) clicked_ = false;
+  currentSpread_ = Spread(controls);
   if (!reloading && controls.fireHeld && canFire) {
     if (roundsInMagazine > 0) {
       Fire(controls, aim, attacker);
@@ -97,34 +121,90 @@ void Weapon::Fire(const WeaponControls& controls, const engine::Transform& aim, 
   shooting = true;
   Play(fireSound);
   glm::vec3 origin = aim.position();
-  float cone = controls.aiming ? aimSpread : spread;
+  float cone = Spread(controls);
+  // The view's kick: up, growing a little through a burst, and sideways along a drift of
+  // the gun's own (right, then back left) that a player learns to pull against.
+  ++burst_;
+  sinceShot_ = 0;
+  float through = static_cast<float>(std::min(burst_, 8));
+  kick_ = {recoilSideways * std::sin(0.7f * static_cast<float>(burst_)), recoil * (1 + 0.06f * through)};
+  bloom_ = std::min(bloom_ + spreadPerShot, maximumBloom);
+  Flash();
+  ++shotsFired_;
+  Battlefield& battlefield = Battlefield::Of();
+  glm::vec3 from = muzzle ? muzzle->position() : origin;
   for (int pellet = 0; pellet < std::max(pellets, 1); ++pellet) {
     glm::vec3 direction = Scatter(aim, cone);
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, direction, range, static_cast<std::uint32_t>(shotMask), &hit))
-      ApplyHit(hit, direction, attacker);
+    ShotTrace trace{from, origin + direction * range, -direction, ShotEnd::Nothing, true};
+    trace.tracer = tracerEvery > 0 && pellet == 0 && (shotsFired_ - 1) % static_cast<unsigned>(tracerEvery) == 0;
+    if (engine::Physics::Raycast(origin, direction, range, static_cast<std::uint32_t>(shotMask), &hit)) {
+      trace.to = hit.point;
+      trace.normal = hit.normal;
+      trace.end = ApplyHit(hit, direction, attacker);
+    }
+    battlefield.ReportShot(trace);
   }
-  Battlefield::Of().ReportPlayerShot(origin);
+  battlefield.ReportPlayerShot(origin);
+}
+
+float Weapon::Spread(const WeaponControls& controls) const {
+  float base = controls.aiming ? aimSpread : spread;
+  float moving = 1 + moveSpreadScale * std::clamp(controls.pace, 0.0f, 2.0f) * (controls.aiming ? 0.5f : 1.0f);
+  float crouched = controls.crouched ? 0.7f : 1.0f;
+  return base * moving * crouched + bloom_ * (controls.aiming ? 0.5f : 1.0f);
+}
+
+void Weapon::Flash() {
+  engine::GameObject* flash = muzzleFlash.get();
+  if (flash == nullptr) return;
+  flash->SetActive(true);
+  // A new turn of the star each shot, without the game's random numbers.
+  flash->transform().SetLocalEulerAngles({0, 0, static_cast<float>((shotsFired_ * 137) % 360)});
+  flashFrames_ = 2;
+}
+
+float Weapon::reloadProgress() const {
+  return reloading && reloadTime > 0 ? std::clamp(1 - reloadLeft_ / reloadTime, 0.0f, 1.0f) : 0.0f;
+}
+
+float Weapon::drawProgress() const {
+  return drawLeft_ > 0 && drawLength_ > 0 ? std::clamp(1 - drawLeft_ / drawLength_, 0.0f, 1.0f) : 0.0f;
+}
+
+float Weapon::swingProgress() const {
+  return swingLeft_ >= 0 && meleeSwingDelay > 0 ? std::clamp(1 - swingLeft_ / meleeSwingDelay, 0.0f, 1.0f) : 0.0f;
 }
 
 void Weapon::Swing(const engine::Transform& aim, engine::GameObject& attacker) {
   engine::RaycastHit hit;
   glm::vec3 direction = aim.forward();
-  if (engine::Physics::Raycast(aim.position(), direction, range, static_cast<std::uint32_t>(shotMask), &hit))
+  if (engine::Physics::Raycast(aim.position(), direction, range, static_cast<std::uint32_t>(shotMask), &hit)) {
     ApplyHit(hit, direction, attacker);
+    Play(hitSound);
+  }
 }
 
-void Weapon::ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker) {
+ShotEnd Weapon::ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker) {
   engine::GameObject* object = hit.gameObject();
-  if (object == nullptr) return;
+  if (object == nullptr) return ShotEnd::Surface;
   glm::vec3 from = attacker.transform().position();
   if (BodyPart* part = object->GetComponent<BodyPart>()) {
+    Enemy* owner = part->enemy.get();
+    bool alive = owner != nullptr && owner->hitPoints > 0;
     part->Hit(damage, direction, from, &attacker, true, false);
-  } else if (Enemy* enemy = object->GetComponentInParent<Enemy>()) {
-    enemy->Damage(damage, direction, from, &attacker, true, false, hit.rigidbody(), hitForce);
-  } else if (engine::Rigidbody* body = hit.rigidbody(); body != nullptr && !body->isKinematic) {
-    body->AddForce(direction * hitForce, engine::ForceMode::Impulse);
+    if (alive) Hooks::PlayerHitEnemy(*owner, part->isHead(), owner->hitPoints <= 0);
+    return part->isHead() ? ShotEnd::Head : ShotEnd::Body;
   }
+  if (Enemy* enemy = object->GetComponentInParent<Enemy>()) {
+    bool alive = enemy->hitPoints > 0;
+    enemy->Damage(damage, direction, from, &attacker, true, false, hit.rigidbody(), hitForce);
+    if (alive) Hooks::PlayerHitEnemy(*enemy, false, enemy->hitPoints <= 0);
+    return ShotEnd::Body;
+  }
+  if (engine::Rigidbody* body = hit.rigidbody(); body != nullptr && !body->isKinematic)
+    body->AddForce(direction * hitForce, engine::ForceMode::Impulse);
+  return ShotEnd::Surface;
 }
 
 glm::vec3 Weapon::Scatter(const engine::Transform& aim, float halfAngleDegrees) const {
@@ -169,16 +249,21 @@ void Weapon::Holster() {
   reloadLeft_ = 0;
   swingLeft_ = -1;
   shooting = false;
+  burst_ = 0;
+  kick_ = glm::vec2(0);
+  flashFrames_ = 0;
+  if (engine::GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
 }
 
 void Weapon::Draw(float seconds) {
-  drawLeft_ = std::max(seconds, 0.0f);
+  drawLeft_ = drawLength_ = std::max(seconds, 0.0f);
   cooldown_ = 0;
+  if (seconds > 0) Play(drawSound);
 }
 
 void Weapon::Play(const engine::AudioClip& clip) {
   if (!clip) return;
-  if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+  if (!audioSource) audioSource = gameObject().GetComponentInParent<engine::AudioSource>();
   if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
 }
 

@@ -1,17 +1,25 @@
 // One weapon of the player: a firearm (magazine, spare rounds, fire rate, hitscan shots
 // with spread), a melee weapon (its swing lands a delay after the press) or the empty
-// hands. The weapon step runs once per frame for the wielded weapon, only while game
-// time runs; a firearm's step reports its rounds through the weapon hook.
+// hands. A firearm's spread is its base cone (from the hip or aimed) widened by moving
+// and by the bloom of recent shots, narrowed by crouching; each shot kicks the view by a
+// pattern of its own (up, and sideways in a drift a player can learn) and flashes the
+// muzzle for a frame. The weapon step runs once per frame for the wielded weapon, only while game
+// time runs; a firearm's step reports its rounds through the weapon hook. Every shot is
+// reported to the battlefield for its effects, and every hit on a living enemy to the
+// game's hit hook. Its sounds play from the player's audio source (the nearest one up
+// the hierarchy) unless it is given one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
+#include "kit/Battlefield.h"
 
 namespace engine {
 class AudioSource;
@@ -27,10 +35,15 @@ struct WeaponControls {
   bool aiming = false;
   /// Lowered (a capture zone, a switch, death): no firing at all.
   bool lowered = false;
+  /// Ground speed over walking speed (0 standing, about 1.75 running).
+  float pace = 0;
+  bool crouched = false;
 };
 
 class Weapon final : public engine::Component {
  public:
+  static constexpr float kBloomHoldSeconds = 0.12f;
+
   // --- Kind ---------------------------------------------------------------------------------
   bool isMelee() const { return !emptyHands && meleeSwingDelay > 0; }
   bool isFirearm() const { return !emptyHands && meleeSwingDelay <= 0; }
@@ -53,6 +66,18 @@ class Weapon final : public engine::Component {
   void Holster();
   /// Taken out: it can fire after seconds of game time.
   void Draw(float seconds);
+
+  // --- What the view and the HUD show -----------------------------------------------------------
+  /// The half-angle in degrees that the next shot would scatter in, as of the last step.
+  float currentSpread() const { return currentSpread_; }
+  /// The view's kick from the last step's shot, degrees: x to the right, y up (0 without one).
+  glm::vec2 kick() const { return kick_; }
+  /// Shots in the current burst (0 once the trigger has rested).
+  int burstShots() const { return burst_; }
+  /// 0 to 1 through a reload, a draw or a melee swing; 0 when none is under way.
+  float reloadProgress() const;
+  float drawProgress() const;
+  float swingProgress() const;
 
   // --- Fields: what it is ------------------------------------------------------------------------
   std::string displayName;
@@ -85,6 +110,21 @@ class Weapon final : public engine::Component {
   float hitForce = 2;
   /// Degrees the view kicks up per shot.
   float recoil = 0.8f;
+  /// Degrees the view's kick drifts sideways at most, along the gun's own pattern.
+  float recoilSideways = 0.25f;
+  /// Degrees of spread each shot adds, up to maximumBloom; from kBloomHoldSeconds after a
+  /// shot it fades at bloomRecovery a second.
+  float spreadPerShot = 0.3f;
+  float maximumBloom = 2.5f;
+  float bloomRecovery = 5;
+  /// The spread at a walk is this much wider (in proportion; more at a run).
+  float moveSpreadScale = 0.8f;
+  /// Seconds to raise the sights.
+  float aimSeconds = 0.18f;
+  /// Aimed through a scope: the view model gives way to the scope's picture when aimed.
+  bool scoped = false;
+  /// A tracer shows on every so many shots (0: never).
+  int tracerEvery = 3;
   /// The camera's vertical field of view while aiming.
   float zoomFieldOfView = 45;
   /// Layers shots hit; every layer but "Ignore Raycast" by default.
@@ -94,8 +134,20 @@ class Weapon final : public engine::Component {
   engine::AudioClip fireSound;
   engine::AudioClip reloadSound;
   engine::AudioClip emptySound;
-  /// Plays the sounds; the one on the weapon's object when unset.
+  /// Taking the weapon out.
+  engine::AudioClip drawSound;
+  /// A melee blow landing.
+  engine::AudioClip hitSound;
+  /// Plays the sounds; the nearest one up from the weapon's object when unset.
   engine::Ref<engine::AudioSource> audioSource;
+
+  // --- Fields: the view model --------------------------------------------------------------------
+  /// The point aiming brings to the screen's centre.
+  engine::Ref<engine::Transform> sight;
+  /// The barrel's end: where the flash and the tracers start.
+  engine::Ref<engine::Transform> muzzle;
+  /// Shown for the frame of a shot and the next (a light and a sprite).
+  engine::Ref<engine::GameObject> muzzleFlash;
 
   // --- Fields: state (read by the game) ----------------------------------------------------------
   /// A shot or swing went off in the last weapon step.
@@ -107,14 +159,25 @@ class Weapon final : public engine::Component {
   void Swing(const engine::Transform& aim, engine::GameObject& attacker);
   void FinishReload();
   void Play(const engine::AudioClip& clip);
-  void ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker);
+  float Spread(const WeaponControls& controls) const;
+  void Flash();
+  /// Deals the hit and says what it struck.
+  ShotEnd ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker);
   glm::vec3 Scatter(const engine::Transform& aim, float halfAngleDegrees) const;
 
   float cooldown_ = 0;     // until the next shot may go
   float reloadLeft_ = 0;
   float swingLeft_ = -1;   // until a pending blow lands; below zero when none
   float drawLeft_ = 0;     // until a weapon just taken out can fire
+  float drawLength_ = 0;
   bool clicked_ = false;   // the empty click sounded for this press
+  float bloom_ = 0;        // degrees added by recent shots
+  float currentSpread_ = 0;
+  glm::vec2 kick_{0};
+  int burst_ = 0;
+  float sinceShot_ = 0;
+  int flashFrames_ = 0;    // frames the muzzle flash has left
+  unsigned shotsFired_ = 0;
 };
 
 }  // namespace kit

@@ -86,16 +86,16 @@ void WeaponSet::Wield(int index, float drawSeconds) {
   weapon.Draw(drawSeconds);
 }
 
-void WeaponSet::Step(const PlayerInput& input, bool lowered, engine::GameObject& attacker) {
+void WeaponSet::Step(const PlayerInput& input, const Stance& stance, engine::GameObject& attacker) {
   if (engine::Time::timeScale() <= 0 || engine::Time::deltaTime() <= 0) return;
-  if (!lowered) {
+  if (!stance.lowered) {
     if (input.nextWeapon) SelectNext();
     else if (input.previousWeapon) SelectPrevious();
   }
   Weapon* weapon = current();
   if (weapon == nullptr) return;
   // A tap that goes down and up within one frame still fires once.
-  WeaponControls controls{input.fireHold || input.fire, input.reload, input.zoom, lowered};
+  WeaponControls controls{input.fireHold || input.fire, input.reload, stance.aiming, stance.lowered, stance.pace, stance.crouched};
   weapon->Step(controls, transform(), attacker);
 }
 

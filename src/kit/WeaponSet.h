@@ -38,8 +38,16 @@ class WeaponSet final : public engine::Component {
   /// Marks the weapon at index carried and wields it; false when there is none.
   bool Give(int index);
 
+  /// How the player stands this frame, for the weapon's aim.
+  struct Stance {
+    bool lowered = false;
+    /// Aiming down the sights (the player allows it: not running, not reloading).
+    bool aiming = false;
+    float pace = 0;
+    bool crouched = false;
+  };
   /// The frame's switching and the wielded weapon's step, driven by the player.
-  void Step(const PlayerInput& input, bool lowered, engine::GameObject& attacker);
+  void Step(const PlayerInput& input, const Stance& stance, engine::GameObject& attacker);
 
   void Awake() override;
   void Start() override;

@@ -1,21 +1,10 @@
 #include "render/AudioOutput.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/media/AudioSource.h"
-#include "engine/media/MediaRegistry.h"
 
 namespace render {
-
-namespace {
-
-std::uint64_t Mix64(std::uint64_t a, std::uint64_t b) { return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)); }
-
-}  // namespace
 
 AudioOutput::AudioOutput() {
   if (!Open()) {
@@ -35,7 +24,7 @@ bool AudioOutput::Open() {
   auto openDevice = [this]() -> bool {
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
-    want.freq = 44100;
+    want.freq = SoundBank::kSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
@@ -89,34 +78,10 @@ void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
 
 void AudioOutput::Update(engine::Runtime& runtime) {
   if (device_ == 0) return;
-  requests_.clear();
-  if (auto* registry = runtime.FindSystem<engine::MediaRegistry>()) {
-    double now = runtime.time().unscaledTime;
-    auto samplesFor = [this](const engine::AudioClip& clip) -> std::shared_ptr<const Samples> {
-      auto samples = bank_.Find(clip.name);
-      if (!samples && unknownClips_.insert(clip.name).second)
-        engine::Log::Warning("audio: no sound for the clip \"" + clip.name + "\"; it plays silent");
-      return samples;
-    };
-    for (engine::AudioSource* source : registry->audioSources()) {
-      if (source->mute || !source->isActiveAndEnabled()) continue;
-      auto sourceKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
-      if (source->isPlaying() && !source->isPaused() && source->clip) {
-        if (auto samples = samplesFor(source->clip))
-          requests_.push_back({sourceKey, samples, source->time(), source->volume(), source->pitch(), source->loop});
-      }
-      for (const auto& shot : source->activeOneShots()) {
-        auto samples = samplesFor(shot.clip);
-        if (!samples) continue;
-        std::uint64_t key = Mix64(sourceKey, std::hash<double>{}(shot.startedAt));
-        double position = (now - shot.startedAt) * std::abs(shot.pitch);
-        if (shot.pitch < 0) position = static_cast<double>(samples->size()) / SoundBank::kSampleRate - position;
-        requests_.push_back({key, samples, position, shot.volume, shot.pitch, false});
-      }
-    }
-  }
+  scene_.Gather(runtime, requests_);
   SDL_LockAudioDevice(device_);
   mixer_.SetVoices(requests_);
+  mixer_.SetBusVolumes(scene_.effectsVolume(), scene_.musicVolume());
   SDL_UnlockAudioDevice(device_);
 }
 

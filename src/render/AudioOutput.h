@@ -6,9 +6,10 @@
 #include <SDL.h>
 
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "render/AudioMixer.h"
+#include "render/AudioScene.h"
 #include "render/SoundBank.h"
 
 namespace engine {
@@ -40,14 +41,14 @@ class AudioOutput {
   bool Open();
 
   SoundBank bank_;
-  AudioMixer mixer_{44100};
+  AudioScene scene_{bank_};
+  AudioMixer mixer_{SoundBank::kSampleRate};
   SDL_AudioDeviceID device_ = 0;
   int channels_ = 2;
   bool ownsSubsystem_ = false;
   bool paused_ = false;
   std::string driver_ = "none";
-  std::unordered_set<std::string> unknownClips_;  // names already reported
-  std::vector<VoiceRequest> requests_;             // reused every frame
+  std::vector<VoiceRequest> requests_;  // reused every frame
 };
 
 }  // namespace render

@@ -12,24 +12,28 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void AddQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
+// A flat quad; u and v are the directions of increasing texture u and upwards on it.
+void AddQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal, glm::vec3 u, glm::vec3 v) {
   auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (glm::vec3 p : {a, b, c, d}) mesh.vertices.push_back({p, normal});
+  // Image rows run top down: v grows downwards.
+  for (glm::vec3 p : {a, b, c, d}) mesh.vertices.push_back({.position = p, .normal = normal, .uv = {glm::dot(p, u), -glm::dot(p, v)}});
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 MeshData Box() {
   MeshData mesh;
   const float h = 0.5f;
+  // Textures stand upright on the four sides; on top and bottom u runs along X.
+  const int uAxis[3] = {2, 0, 0}, vAxis[3] = {1, 2, 1};
   for (int axis = 0; axis < 3; ++axis) {
     for (float side : {-1.0f, 1.0f}) {
       glm::vec3 normal{0};
       normal[axis] = side;
       glm::vec3 u{0}, v{0};
-      u[(axis + 1) % 3] = h;
-      v[(axis + 2) % 3] = h;
+      u[uAxis[axis]] = 1;
+      v[vAxis[axis]] = 1;
       glm::vec3 centre = normal * h;
-      AddQuad(mesh, centre - u - v, centre + u - v, centre + u + v, centre - u + v, normal);
+      AddQuad(mesh, centre - u * h - v * h, centre + u * h - v * h, centre + u * h + v * h, centre - u * h + v * h, normal, u, v);
     }
   }
   return mesh;
@@ -51,7 +55,9 @@ void AddLathe(MeshData& mesh, const std::vector<RingPoint>& profile, int segment
       float angle = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       glm::vec3 radial{std::cos(angle), 0, std::sin(angle)};
       glm::vec3 normal = glm::normalize(radial * point.normalRadial + glm::vec3(0, point.normalY, 0));
-      mesh.vertices.push_back({radial * point.radius + glm::vec3(0, point.y, 0), normal});
+      // Round the shape's half-metre radius, and up its side.
+      glm::vec2 uv{angle * 0.5f, -point.y};
+      mesh.vertices.push_back({.position = radial * point.radius + glm::vec3(0, point.y, 0), .normal = normal, .uv = uv});
     }
   }
   auto stride = static_cast<std::uint32_t>(segments + 1);
@@ -104,10 +110,11 @@ MeshData Capsule(float detail) {
 void AddDisc(MeshData& mesh, float y, float radius, float facing, int segments) {
   auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
   glm::vec3 normal{0, facing, 0};
-  mesh.vertices.push_back({{0, y, 0}, normal});
+  mesh.vertices.push_back({.position = {0, y, 0}, .normal = normal});
   for (int s = 0; s <= segments; ++s) {
     float angle = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-    mesh.vertices.push_back({{radius * std::cos(angle), y, radius * std::sin(angle)}, normal});
+    glm::vec3 p{radius * std::cos(angle), y, radius * std::sin(angle)};
+    mesh.vertices.push_back({.position = p, .normal = normal, .uv = {p.x, p.z}});
   }
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
     mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
@@ -124,13 +131,13 @@ MeshData Cylinder(float detail) {
 
 MeshData Plane() {
   MeshData mesh;
-  AddQuad(mesh, {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {0, 1, 0});
+  AddQuad(mesh, {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
   return mesh;
 }
 
 MeshData Quad() {
   MeshData mesh;
-  AddQuad(mesh, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
+  AddQuad(mesh, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
   return mesh;
 }
 
@@ -149,6 +156,7 @@ MeshData MeshData::Primitive(engine::MeshShape shape, float detail) {
     case engine::MeshShape::Named: return mesh;
   }
   mesh.OrientByNormals();
+  engine::ComputeTangents(mesh.vertices, mesh.indices);
   return mesh;
 }
 

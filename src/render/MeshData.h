@@ -2,7 +2,9 @@
 // front faces wound clockwise seen from outside, as the renderer's flip to OpenGL's
 // convention expects. The built-in shapes match the engine's MeshShape sizes: a unit box,
 // a sphere of diameter 1, a capsule and a cylinder 2 tall and 1 across, a 10 by 10
-// plane facing up and a unit quad facing -Z.
+// plane facing up and a unit quad facing -Z. Their texture coordinates are in the
+// shape's own metres (a texture tiles by the metre once the renderer scales them by the
+// object's size), upright on the sides.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +12,12 @@
 #include <vector>
 
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/Model.h"
 
 namespace render {
 
-struct MeshVertex {
-  glm::vec3 position{0};
-  glm::vec3 normal{0, 1, 0};
-};
+/// Models and built-in shapes share one vertex.
+using MeshVertex = engine::ModelVertex;
 
 struct MeshData {
   std::vector<MeshVertex> vertices;

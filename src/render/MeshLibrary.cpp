@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
@@ -21,37 +22,52 @@ MeshLibrary::MeshLibrary(std::string assetsDir) : assetsDir_(std::move(assetsDir
 }
 
 MeshLibrary::~MeshLibrary() {
-  auto release = [](GpuMesh& mesh) {
-    glDeleteVertexArrays(1, &mesh.vertexArray);
-    glDeleteBuffers(1, &mesh.vertexBuffer);
-    glDeleteBuffers(1, &mesh.indexBuffer);
-  };
-  for (auto& [shape, mesh] : primitives_) release(mesh);
-  for (auto& level : coarse_)
-    for (auto& [shape, mesh] : level) release(mesh);
+  // Named meshes that could not be read share the box's buffers.
   for (auto& [name, mesh] : named_)
-    if (mesh.vertexArray != primitives_[engine::MeshShape::Box].vertexArray) release(mesh);
+    if (mesh.vertexArray != primitives_[engine::MeshShape::Box].vertexArray) Release(mesh);
+  for (auto& [shape, mesh] : primitives_) Release(mesh);
+  for (auto& level : coarse_)
+    for (auto& [shape, mesh] : level) Release(mesh);
 }
 
-GpuMesh MeshLibrary::Upload(const MeshData& data) {
+void MeshLibrary::Release(GpuMesh& mesh) {
+  glDeleteVertexArrays(1, &mesh.vertexArray);
+  glDeleteBuffers(1, &mesh.vertexBuffer);
+  glDeleteBuffers(1, &mesh.indexBuffer);
+  mesh = {};
+}
+
+GpuMesh MeshLibrary::Upload(const std::vector<engine::ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+  using engine::ModelVertex;
   GpuMesh mesh;
   glGenVertexArrays(1, &mesh.vertexArray);
   glBindVertexArray(mesh.vertexArray);
   glGenBuffers(1, &mesh.vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &mesh.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+  auto attribute = [](GLuint location, GLint size, GLenum type, GLboolean normalized, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, normalized, sizeof(ModelVertex), reinterpret_cast<void*>(offset));
+  };
+  attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(ModelVertex, position));
+  attribute(1, 3, GL_FLOAT, GL_FALSE, offsetof(ModelVertex, normal));
+  attribute(2, 4, GL_FLOAT, GL_FALSE, offsetof(ModelVertex, tangent));
+  attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(ModelVertex, uv));
+  attribute(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(ModelVertex, color));
+  attribute(5, 4, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(ModelVertex, joints));
+  attribute(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(ModelVertex, weights));
   glBindVertexArray(0);
-  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-  mesh.boundsCenter = (data.BoundsMin() + data.BoundsMax()) * 0.5f;
-  for (const MeshVertex& vertex : data.vertices)
-    mesh.boundsRadius = std::max(mesh.boundsRadius, glm::distance(vertex.position, mesh.boundsCenter));
+  mesh.indexCount = static_cast<GLsizei>(indices.size());
+  glm::vec3 low(0), high(0);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    low = i == 0 ? vertices[i].position : glm::min(low, vertices[i].position);
+    high = i == 0 ? vertices[i].position : glm::max(high, vertices[i].position);
+  }
+  mesh.boundsCenter = (low + high) * 0.5f;
+  for (const ModelVertex& vertex : vertices) mesh.boundsRadius = std::max(mesh.boundsRadius, glm::distance(vertex.position, mesh.boundsCenter));
   return mesh;
 }
 

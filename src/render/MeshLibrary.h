@@ -40,9 +40,13 @@ class MeshLibrary {
 
   /// The file a named mesh is read from, relative to the asset folder.
   static std::string FileFor(const std::string& name) { return "meshes/" + name + ".obj"; }
+  /// Uploads triangles in the one vertex layout every surface shader reads: position,
+  /// normal, tangent, uv, colour, joints and weights at locations 0 to 6.
+  static GpuMesh Upload(const std::vector<engine::ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);
+  static void Release(GpuMesh& mesh);
 
  private:
-  static GpuMesh Upload(const MeshData& data);
+  static GpuMesh Upload(const MeshData& data) { return Upload(data.vertices, data.indices); }
   const GpuMesh& LoadNamed(const std::string& name);
 
   std::string assetsDir_;

@@ -7,6 +7,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/media/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "minimap/MapDisplay.h"
 #include "minimap/MapProjection.h"
 #include "minimap/MarkerPalette.h"
 #include "minimap/Marker.h"
@@ -21,6 +23,12 @@ float HeadingOf(const engine::Transform& transform) {
   glm::vec3 forward = transform.forward();
   if (forward.x == 0 && forward.z == 0) return 0;
   return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+// The scene's own map display, which says where the map goes and whom it follows.
+const minimap::MapDisplay* DisplayOf(engine::Runtime& runtime) {
+  std::vector<minimap::MapDisplay*> displays = runtime.FindObjectsOfType<minimap::MapDisplay>();
+  return displays.empty() ? nullptr : displays.front();
 }
 
 // Degrees clockwise from up on the map, as a direction on screen (y up).
@@ -39,6 +47,15 @@ MinimapView::Layout MinimapView::Arrange(glm::vec2 screen) {
   return {{screen.x - margin - radius, screen.y - margin - radius - 60 * scale}, radius};
 }
 
+MinimapView::Layout MinimapView::Locate(engine::Runtime& runtime, glm::vec2 screen) {
+  if (const minimap::MapDisplay* display = DisplayOf(runtime))
+    if (const auto* rect = display->GetComponent<engine::RectTransform>()) {
+      engine::Rect area = rect->screenRect();
+      return {area.center(), std::min(area.width(), area.height()) / 2};
+    }
+  return Arrange(screen);
+}
+
 int MinimapView::Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary& sprites, glm::vec2 screen) {
   std::vector<minimap::Marker*> markers = runtime.FindObjectsOfType<minimap::Marker>();
   std::erase_if(markers, [](const minimap::Marker* marker) { return !marker->visible(); });
@@ -46,11 +63,16 @@ int MinimapView::Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary&
   const engine::Transform* viewer = nullptr;
   if (engine::GameObject* player = runtime.FindWithTag("Player")) viewer = &player->transform();
   else if (engine::Camera* camera = engine::Camera::main()) viewer = &camera->transform();
-  if (viewer == nullptr) return 0;
+  Layout layout = Locate(runtime, screen);
+  float worldRadius = kWorldRadius;
+  if (const minimap::MapDisplay* display = DisplayOf(runtime)) {
+    if (const engine::Transform* followed = display->viewer.get()) viewer = followed;
+    if (display->worldRadius > 0) worldRadius = display->worldRadius;
+  }
+  if (viewer == nullptr || layout.radius <= 0) return 0;
 
   glm::vec3 position = viewer->position();
-  minimap::MapProjection projection({position.x, position.z}, HeadingOf(*viewer), kWorldRadius, true);
-  Layout layout = Arrange(screen);
+  minimap::MapProjection projection({position.x, position.z}, HeadingOf(*viewer), worldRadius, true);
   float scale = layout.radius / 90;
   auto toIm = [&](glm::vec2 p) { return ImVec2(p.x, screen.y - p.y); };
   ImVec2 centre = toIm(layout.centre);

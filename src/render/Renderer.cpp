@@ -12,7 +12,18 @@
 
 namespace render {
 
-Renderer::Renderer(const std::string& assetsDir) : scene_(assetsDir), sprites_(assetsDir), ui_(imgui_, sprites_) {}
+namespace {
+QualityLevel LevelFor(std::optional<QualityLevel> asked) {
+  if (asked) return *asked;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return RenderQuality::ForDevice(name != nullptr ? name : "");
+}
+}  // namespace
+
+Renderer::Renderer(const std::string& assetsDir, std::optional<QualityLevel> quality)
+    : Renderer(assetsDir, RenderQuality::For(LevelFor(quality))) {}
+
+Renderer::Renderer(const std::string& assetsDir, const RenderQuality& quality) : scene_(assetsDir, quality), sprites_(assetsDir), ui_(imgui_, sprites_) {}
 
 void Renderer::Draw(engine::Runtime& runtime, glm::ivec2 size, const FrameOverlays& overlays) {
   scene_.Draw(runtime, size, overlays.debug);
@@ -56,10 +67,12 @@ void Renderer::DrawDebug(ImDrawList& list, engine::Runtime& runtime, const Frame
   char line[512];
   double ms = overlays.frameSeconds * 1000;
   std::snprintf(line, sizeof line,
-                "%.1f ms (%.0f fps)\nscene %s, %zu objects, frame %lld\n%d cameras, %d meshes drawn, %d culled, %d lights, %d particles, %d UI graphics, %d map marks\n%s",
-                ms, ms > 0 ? 1000 / ms : 0.0, runtime.activeScene().name().c_str(), runtime.objectCount(),
-                static_cast<long long>(runtime.time().frameCount), stats.cameras, stats.meshesDrawn, stats.meshesCulled, stats.localLights,
-                stats.particles, ui_.graphicsDrawn(), minimapMarks_, overlays.diagnostics.c_str());
+                "%.1f ms (%.0f fps), %s quality\nscene %s, %zu objects, frame %lld\n%d cameras, %d meshes drawn, %d culled, %d draw calls, %d triangles, "
+                "%d shadow casters, %d lights, %d particles, %.1f MB of textures, %d UI graphics, %d map marks\n%s",
+                ms, ms > 0 ? 1000 / ms : 0.0, RenderQuality::Name(quality().level), runtime.activeScene().name().c_str(), runtime.objectCount(),
+                static_cast<long long>(runtime.time().frameCount), stats.cameras, stats.meshesDrawn, stats.meshesCulled, stats.drawCalls, stats.triangles,
+                stats.shadowCasters, stats.localLights, stats.particles, static_cast<double>(stats.textureBytes) / 1e6, ui_.graphicsDrawn(), minimapMarks_,
+                overlays.diagnostics.c_str());
   float size = std::max(16.0f, screen.y / 45);
   list.AddRectFilled(ImVec2(4, 4), ImVec2(std::min(screen.x - 4, size * 40), size * 6.2f), IM_COL32(0, 0, 0, 150), 4);
   ui_.DrawText(list, line, ImVec2(10, 8), ImVec2(std::min(screen.x - 10, size * 40), size * 6), size, IM_COL32(140, 255, 140, 255),

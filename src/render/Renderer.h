@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "render/ImGuiLayer.h"
@@ -38,12 +39,17 @@ struct FrameOverlays {
 
 class Renderer {
  public:
-  /// Needs a current GL context; throws RenderError when a shader will not build.
-  explicit Renderer(const std::string& assetsDir);
+  /// Needs a current GL context; throws RenderError when a shader will not build. Without
+  /// a quality level it picks one for the device (low on a software renderer).
+  explicit Renderer(const std::string& assetsDir, std::optional<QualityLevel> quality = std::nullopt);
+  Renderer(const std::string& assetsDir, const RenderQuality& quality);
 
   /// Draws the frame into the current framebuffer of size pixels.
   void Draw(engine::Runtime& runtime, glm::ivec2 size, const FrameOverlays& overlays);
   const SceneStats& sceneStats() const { return scene_.stats(); }
+  const RenderQuality& quality() const { return scene_.quality(); }
+  void SetQuality(QualityLevel level) { scene_.SetQuality(RenderQuality::For(level)); }
+  void SetQuality(const RenderQuality& quality) { scene_.SetQuality(quality); }
   const UiRenderer& ui() const { return ui_; }
   /// Marks the mini-map drew in the last frame (0 when it was not shown).
   int minimapMarks() const { return minimapMarks_; }

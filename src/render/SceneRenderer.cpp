@@ -5,304 +5,529 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <glm/mat3x3.hpp>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/DebugLines.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Decal.h"
 #include "engine/media/Light.h"
 #include "engine/media/MediaRegistry.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ModelLibrary.h"
+#include "engine/media/ModelRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/ParticleSystemRenderer.h"
 #include "engine/media/RenderSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoadSystem.h"
+#include "render/ProceduralTextures.h"
+#include "render/Shaders.h"
 
 namespace render {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec3 uCameraPosition;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uAmbient;
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
-uniform vec3 uPointColor[8];
-uniform vec4 uPointSpot[8];
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCameraPosition - vWorld);
-  if (!gl_FrontFacing) n = -n;  // the back of a plane or quad, seen from behind
-  // Ambient light from the sky above and the ground below.
-  vec3 ambient = mix(uGround, mix(uHorizon, uZenith, 0.5), n.y * 0.5 + 0.5) * 0.55 * uAmbient;
-  vec3 light = ambient;
-  vec3 specular = vec3(0.0);
-  float sun = max(dot(n, -uSunDirection), 0.0);
-  light += uSunColor * sun;
-  vec3 halfway = normalize(toEye - uSunDirection);
-  specular += uSunColor * pow(max(dot(n, halfway), 0.0), 48.0) * 0.15 * step(0.0001, sun);
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uPointCount) break;
-    vec3 toLight = uPointPositionRange[i].xyz - vWorld;
-    float distance = length(toLight);
-    if (distance >= uPointPositionRange[i].w) continue;  // out of reach: most lamps, most pixels
-    vec3 direction = toLight / max(distance, 0.0001);
-    float falloff = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
-    falloff *= falloff;
-    float cone = 1.0;
-    if (uPointSpot[i].w > -1.5) cone = smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.2), dot(-direction, uPointSpot[i].xyz));
-    light += uPointColor[i] * max(dot(n, direction), 0.0) * falloff * cone;
-  }
-  vec3 color = uColor.rgb * light + specular + uEmission;
-  float fogAmount = 1.0 - exp(-pow(length(vWorld - uCameraPosition) * uFogDensity, 2.0));
-  fragColor = vec4(mix(color, uFogColor, fogAmount), uColor.a);
-}
-)";
-
-constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = corner;
-  // On the far plane: drawn after the opaque meshes, it fills only what they leave.
-  gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uFogColor;
-uniform float uHorizonFog;
-uniform float uStars;
-out vec4 fragColor;
-void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
-  float h = direction.y;
-  vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.5)) : mix(uHorizon, uGround, pow(min(-h * 4.0, 1.0), 0.7));
-  if (uStars > 0.0 && h > 0.0) {
-    // A fixed field of points about three pixels apart at 720 lines, thinning towards
-    // the horizon where the haze hides them.
-    vec3 cell = floor(direction * 220.0);
-    float n = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
-    float star = step(0.996, n) * smoothstep(0.03, 0.3, h) * (0.45 + 0.55 * fract(n * 113.0));
-    color += vec3(0.9, 0.93, 1.0) * star * uStars;
-  }
-  // The fog stands between the camera and the horizon, as it does in front of far meshes.
-  color = mix(color, uFogColor, uHorizonFog * (1.0 - smoothstep(0.0, 0.25, abs(h))));
-  float sun = max(dot(direction, -uSunDirection), 0.0);
-  // The disc keeps the light's hue at full strength, so a dim moon still shows; the halo
-  // scales with the light.
-  vec3 hue = uSunColor / max(max(uSunColor.r, max(uSunColor.g, uSunColor.b)), 0.0001);
-  color += hue * smoothstep(0.99965, 0.9998, sun) * 1.5 + uSunColor * pow(sun, 10.0) * 0.12;
-  fragColor = vec4(color, 1.0);
-}
-)";
-
-constexpr const char* kParticleVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aCorner;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-  vCorner = aCorner;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kParticleFragment = R"(
-in vec2 vCorner;
-in vec4 vColor;
-uniform int uGlow;
-out vec4 fragColor;
-void main() {
-  // A soft round spot on each quad; a glow fades from its centre all the way out.
-  float edge = max(1.0 - length(vCorner), 0.0);
-  float alpha = vColor.a * (uGlow != 0 ? edge * edge : clamp(edge / 0.4, 0.0, 1.0));
-  if (alpha <= 0.004) discard;
-  fragColor = vec4(vColor.rgb, alpha);
-}
-)";
-
-constexpr const char* kLineVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kLineFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
 glm::vec3 Rgb(const engine::Color& color) { return {color.r, color.g, color.b}; }
+
+// Emission is authored as it looks (sRGB), and may be brighter than white: its hue in
+// linear light times its peak.
+glm::vec3 LinearEmission(const engine::Color& color) {
+  float peak = std::max({color.r, color.g, color.b});
+  if (peak <= 1) return ToLinear(Rgb(color));
+  return ToLinear(Rgb(color) / peak) * peak;
+}
 
 // A glow reaches this many times a glowing mesh's radius, this bright at its centre.
 constexpr float kGlowSize = 4.0f;
 constexpr float kGlowAlpha = 0.75f;
+// How far the sun's shadow reaches from the camera, in metres: the play area.
+constexpr float kShadowReach = 70;
+// The least light (linear luminance) a character stands in: an enemy at 40 m reads at night.
+constexpr float kCharacterLightFloor = 0.8f;
 
-float FarPlane(const engine::Camera& camera) {
-  return std::max(camera.farClipPlane, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
+// The camera's far plane, drawn to a share of it at a lower quality.
+float FarPlane(const engine::Camera& camera, float share) {
+  return std::max(camera.farClipPlane * share, std::max(camera.nearClipPlane, 0.001f) + 0.01f);
+}
+
+// How much a matrix stretches a sphere at most.
+float LargestScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
 void SetVec3(GLint location, glm::vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
+void SetMat4(GLint location, const glm::mat4& value) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value)); }
+
+void BindTexture(int unit, GLuint texture) {
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+std::string Defines(std::initializer_list<std::pair<bool, const char*>> flags) {
+  std::string out;
+  for (const auto& [on, line] : flags)
+    if (on) out += std::string("#define ") + line + "\n";
+  return out;
+}
+
+// Texture units of the surface shader.
+enum Unit { kAlbedoUnit, kNormalUnit, kEmissiveUnit, kShadowUnit };
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(std::string assetsDir) : meshes_(std::move(assetsDir)) {
-  litProgram_ = std::make_unique<GlProgram>("lit mesh", kLitVertex, kLitFragment);
+// --- Set-up ------------------------------------------------------------------------------------
 
-  skyProgram_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
-  particleProgram_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
-  lineProgram_ = std::make_unique<GlProgram>("debug line", kLineVertex, kLineFragment);
-  GlProgram& lit = *litProgram_;
-  lit_ = {lit.Uniform("uModel"),          lit.Uniform("uNormalMatrix"),        lit.Uniform("uViewProjection"),
-          lit.Uniform("uColor"),          lit.Uniform("uEmission"),            lit.Uniform("uCameraPosition"),
-          lit.Uniform("uSunDirection"),   lit.Uniform("uSunColor"),            lit.Uniform("uZenith"),
-          lit.Uniform("uHorizon"),        lit.Uniform("uGround"),              lit.Uniform("uAmbient"),
-          lit.Uniform("uPointCount"),
-          lit.Uniform("uPointPositionRange"), lit.Uniform("uPointColor"),      lit.Uniform("uPointSpot"),
-          lit.Uniform("uFogColor"),       lit.Uniform("uFogDensity")};
+SceneRenderer::SceneRenderer(std::string assetsDir, const RenderQuality& quality) : assetsDir_(assetsDir), quality_(quality), meshes_(std::move(assetsDir)) {
+  skyProgram_ = std::make_unique<GlProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  particleProgram_ = std::make_unique<GlProgram>("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+  decalProgram_ = std::make_unique<GlProgram>("decal", shaders::kDecalVertex, shaders::kDecalFragment);
+  lineProgram_ = std::make_unique<GlProgram>("debug line", shaders::kLineVertex, shaders::kLineFragment);
+  BuildPrograms();
 
   glGenVertexArrays(1, &emptyVertexArray_);
-
-  glGenVertexArrays(1, &streamVertexArray_);
-  glBindVertexArray(streamVertexArray_);
-  glGenBuffers(1, &streamBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
-
-  glGenVertexArrays(1, &particleVertexArray_);
-  glBindVertexArray(particleVertexArray_);
-  glGenBuffers(1, &particleBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  auto layout = [](GLuint& vertexArray, const StreamBuffer& buffer, std::initializer_list<std::pair<GLint, size_t>> attributes, GLsizei stride) {
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    GLuint location = 0;
+    for (const auto& [size, offset] : attributes) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location++, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    }
+  };
+  layout(particleVertexArray_, particleBuffer_,
+         {{3, offsetof(ParticleVertex, position)}, {4, offsetof(ParticleVertex, cornerUv)}, {4, offsetof(ParticleVertex, color)}},
+         sizeof(ParticleVertex));
+  layout(decalVertexArray_, decalBuffer_,
+         {{3, offsetof(DecalVertex, position)}, {4, offsetof(DecalVertex, cornerUv)}, {4, offsetof(DecalVertex, color)}, {3, offsetof(DecalVertex, normal)}},
+         sizeof(DecalVertex));
+  layout(lineVertexArray_, lineBuffer_, {{3, offsetof(LineVertex, position)}, {4, offsetof(LineVertex, color)}}, sizeof(LineVertex));
   glBindVertexArray(0);
+
+  particleAtlas_ = textures_.Create(ProceduralTextures::ParticleAtlas(), TextureKind::Color);
+  noise_ = textures_.Create(ProceduralTextures::Noise(), TextureKind::Data);
+  textures_.SetAnisotropy(quality_.anisotropy);
 }
 
 SceneRenderer::~SceneRenderer() {
-  glDeleteVertexArrays(1, &emptyVertexArray_);
-  glDeleteVertexArrays(1, &streamVertexArray_);
-  glDeleteBuffers(1, &streamBuffer_);
-  glDeleteVertexArrays(1, &particleVertexArray_);
-  glDeleteBuffers(1, &particleBuffer_);
+  for (GLuint* vertexArray : {&emptyVertexArray_, &particleVertexArray_, &decalVertexArray_, &lineVertexArray_}) glDeleteVertexArrays(1, vertexArray);
+  glDeleteTextures(1, &particleAtlas_);
+  glDeleteTextures(1, &noise_);
 }
+
+void SceneRenderer::SetQuality(const RenderQuality& quality) {
+  quality_ = quality;
+  BuildPrograms();
+  textures_.SetAnisotropy(quality_.anisotropy);
+}
+
+void SceneRenderer::BuildPrograms() {
+  for (int skinned = 0; skinned < 2; ++skinned) {
+    surface_[skinned] = MakeSurfaceProgram(skinned != 0);
+    shadow_[skinned] = MakeShadowProgram(skinned != 0);
+  }
+  softParticleProgram_.reset();
+  if (quality_.softParticles)
+    softParticleProgram_ = std::make_unique<GlProgram>("soft particle", shaders::kParticleVertex, std::string("#define SOFT\n") + shaders::kParticleFragment);
+  shadows_.Configure(quality_.shadowTileSize, quality_.cascades);
+}
+
+SceneRenderer::SurfaceProgram SceneRenderer::MakeSurfaceProgram(bool skinned) const {
+  bool shadows = quality_.shadowTileSize > 0;
+  std::string defines = Defines({{skinned, "SKINNED"},
+                                 {shadows, "SHADOWS"},
+                                 {shadows && quality_.cascades > 1, "CASCADES 2"},
+                                 {shadows && quality_.cascades <= 1, "CASCADES 1"},
+                                 {quality_.normalMaps, "NORMAL_MAPS"},
+                                 {quality_.pixelLights, "PIXEL_LIGHTS"}});
+  SurfaceProgram p;
+  p.program = std::make_unique<GlProgram>(skinned ? "skinned surface" : "surface", defines + shaders::kSurfaceVertex, defines + shaders::kSurfaceFragment);
+  GlProgram& g = *p.program;
+  p.model = g.Uniform("uModel");
+  p.normalMatrix = g.Uniform("uNormalMatrix");
+  p.viewProjection = g.Uniform("uViewProjection");
+  p.uvTransform = g.Uniform("uUvTransform");
+  p.joints = g.Uniform("uJoints");
+  p.shadowMatrix0 = g.Uniform("uShadowMatrix0");
+  p.shadowMatrix1 = g.Uniform("uShadowMatrix1");
+  p.baseColor = g.Uniform("uBaseColor");
+  p.emission = g.Uniform("uEmission");
+  p.hasEmissiveMap = g.Uniform("uHasEmissiveMap");
+  p.roughness = g.Uniform("uRoughness");
+  p.metallic = g.Uniform("uMetallic");
+  p.alphaCutoff = g.Uniform("uAlphaCutoff");
+  p.normalScale = g.Uniform("uNormalScale");
+  p.rimColor = g.Uniform("uRimColor");
+  p.fill = g.Uniform("uFill");
+  p.cameraPosition = g.Uniform("uCameraPosition");
+  p.sunDirection = g.Uniform("uSunDirection");
+  p.sunColor = g.Uniform("uSunColor");
+  p.skyLight = g.Uniform("uSkyLight");
+  p.groundLight = g.Uniform("uGroundLight");
+  p.fogColor = g.Uniform("uFogColor");
+  p.fogDensity = g.Uniform("uFogDensity");
+  p.shadowParams = g.Uniform("uShadowParams");
+  p.pointCount = g.Uniform("uPointCount");
+  p.pointPositionRange = g.Uniform("uPointPositionRange");
+  p.pointColor = g.Uniform("uPointColor");
+  p.pointSpot = g.Uniform("uPointSpot");
+  g.Use();
+  glUniform1i(g.Uniform("uAlbedo"), kAlbedoUnit);
+  glUniform1i(g.Uniform("uNormalMap"), kNormalUnit);
+  glUniform1i(g.Uniform("uEmissive"), kEmissiveUnit);
+  glUniform1i(g.Uniform("uShadowMap"), kShadowUnit);
+  return p;
+}
+
+SceneRenderer::ShadowProgram SceneRenderer::MakeShadowProgram(bool skinned) const {
+  std::string defines = Defines({{skinned, "SKINNED"}});
+  ShadowProgram p;
+  p.program = std::make_unique<GlProgram>(skinned ? "skinned shadow" : "shadow", defines + shaders::kShadowVertex, shaders::kShadowFragment);
+  p.model = p.program->Uniform("uModel");
+  p.lightViewProjection = p.program->Uniform("uLightViewProjection");
+  p.normalOffset = p.program->Uniform("uNormalOffset");
+  p.joints = p.program->Uniform("uJoints");
+  return p;
+}
+
+// --- The frame ----------------------------------------------------------------------------------
 
 void SceneRenderer::Draw(engine::Runtime& runtime, glm::ivec2 size, bool debugOverlay) {
   stats_ = {};
-  glViewport(0, 0, size.x, size.y);
-  glDepthMask(GL_TRUE);
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
   std::vector<engine::Camera*> cameras;
   if (registry != nullptr)
     for (engine::Camera* camera : registry->cameras())
       if (camera->isActiveAndEnabled()) cameras.push_back(camera);
   std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
   if (cameras.empty()) {
     // Nothing looks at the scene (a menu of UI only): a dark backdrop for the canvases.
-    glClearColor(0.08f, 0.09f, 0.11f, 1);
+    glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  for (engine::Camera* camera : cameras) DrawCamera(runtime, *camera, size, debugOverlay);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  // Below full resolution, or with its depth to be read, the view goes into a target of its own.
+  useTarget_ = quality_.resolutionScale < 0.999f || quality_.softParticles;
+  viewSize_ = useTarget_ ? glm::max(glm::ivec2(glm::vec2(size) * quality_.resolutionScale + 0.5f), glm::ivec2(1)) : size;
+  if (useTarget_) target_.Resize(viewSize_);
+
+  const engine::AssetFolder& folder = runtime.GetSystem<engine::SceneLoadSystem>().assetFolder();
+  Gather(runtime, folder, cameras.front()->transform().position());
+  bool shadowsDone = false;
+  for (engine::Camera* camera : cameras) {
+    ++stats_.cameras;
+    DrawCamera(runtime, *camera, viewSize_, debugOverlay, shadowsDone);
+  }
+  if (useTarget_) target_.BlitToWindow(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+  stats_.textureBytes = textures_.gpuBytes();
 }
 
-void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& camera, glm::ivec2 size, bool debugOverlay) {
-  ++stats_.cameras;
+// --- Gathering ----------------------------------------------------------------------------------
+
+void SceneRenderer::Gather(engine::Runtime& runtime, const engine::AssetFolder& folder, glm::vec3 eye) {
+  items_.clear();
+  surfaces_.clear();
+  palette_.clear();
+  for (auto& [renderer, posed] : poses_) posed.valid = false;
+  GatherMeshes(runtime, folder);
+  GatherModels(runtime, folder, eye);
+  // Poses of renderers that are gone would otherwise be kept for ever.
+  std::erase_if(poses_, [](const auto& entry) { return !entry.second.valid; });
+}
+
+int SceneRenderer::SurfaceOf(const engine::Material& material, const engine::AssetFolder& folder) {
+  Surface surface;
+  engine::Color color = material.color();
+  surface.baseColor = glm::vec4(ToLinear(Rgb(color)), color.a);
+  surface.emission = LinearEmission(material.emissionColor());
+  surface.roughness = material.roughness;
+  surface.metallic = material.metallic;
+  surface.uvTransform = glm::vec3(1.0f / material.tiling, 1.0f / material.tiling, 1);
+  surface.blend = color.a < 0.999f;
+  surface.albedo = textures_.white();
+  surface.normalMap = textures_.flatNormal();
+  surface.emissiveMap = textures_.black();
+  if (!material.name.empty()) {
+    const MaterialTextures& found = MaterialTexturesOf(material.name, folder);
+    surface.albedo = found.albedo;
+    if (quality_.normalMaps && found.normalMap != 0) {
+      surface.normalMap = found.normalMap;
+      surface.hasNormalMap = true;
+    }
+  }
+  surfaces_.push_back(surface);
+  return static_cast<int>(surfaces_.size()) - 1;
+}
+
+const SceneRenderer::MaterialTextures& SceneRenderer::MaterialTexturesOf(const std::string& name, const engine::AssetFolder& folder) {
+  std::string key = folder.Describe(name);
+  if (auto found = materialTextures_.find(key); found != materialTextures_.end()) return found->second;
+  MaterialTextures textures{textures_.white(), 0};
+  if (engine::IsValidAssetName(name)) {
+    // A material names its colour texture, and its normal map comes along when there is one.
+    std::string albedo = "textures/" + name + ".png";
+    std::string normal = "textures/" + name + "_n.png";
+    if (folder.Exists(albedo)) textures.albedo = textures_.Get(folder, albedo, TextureKind::Color);
+    else engine::Log::Error("material \"" + name + "\": no texture " + folder.Describe(albedo) + "; drawing its colour alone");
+    if (folder.Exists(normal)) textures.normalMap = textures_.Get(folder, normal, TextureKind::Data);
+  } else {
+    engine::Log::Error("material \"" + name + "\" is not a valid asset name; drawing its colour alone");
+  }
+  return materialTextures_.emplace(key, textures).first->second;
+}
+
+void SceneRenderer::GatherMeshes(engine::Runtime& runtime, const engine::AssetFolder& folder) {
+  auto* registry = runtime.FindSystem<engine::MediaRegistry>();
+  for (const engine::MeshRenderer* renderer : registry->renderers()) {
+    if (!renderer->isActiveAndEnabled()) continue;
+    const GpuMesh& mesh = meshes_.Get(renderer->mesh, renderer->meshName);
+    Item item;
+    item.mesh = &mesh;
+    item.shape = renderer->mesh;
+    item.meshName = &renderer->meshName;
+    item.indexCount = static_cast<std::uint32_t>(mesh.indexCount);
+    item.model = renderer->transform().localToWorldMatrix();
+    item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    item.centre = glm::vec3(item.model * glm::vec4(mesh.boundsCenter, 1));
+    item.radius = mesh.boundsRadius * LargestScale(item.model);
+    item.layerBit = 1 << (renderer->gameObject().layer() & 31);
+    item.castShadows = renderer->castShadows;
+    // Planes and quads are single-sided in the engine's convention; the rest are closed.
+    item.closed = renderer->mesh != engine::MeshShape::Plane && renderer->mesh != engine::MeshShape::Quad;
+    item.surface = SurfaceOf(renderer->material, folder);
+    engine::Color emission = renderer->material.emissionColor();
+    if (std::max({emission.r, emission.g, emission.b}) > 1) {
+      item.glow = Rgb(emission);
+      item.glowCentre = item.centre;
+      item.glowRadius = item.radius;
+    }
+    items_.push_back(item);
+  }
+}
+
+const std::vector<glm::mat4>* SceneRenderer::PoseOf(const engine::ModelRenderer& renderer, const engine::Model& model) {
+  Posed& posed = poses_[&renderer];
+  if (posed.valid) return &posed.nodes;
+  engine::ModelRenderer::Playback playback = renderer.playback();
+  engine::ClipLayer layers[2];
+  int count = 0;
+  if (const engine::ModelClip* clip = model.FindClip(playback.clip)) layers[count++] = {clip, playback.time, playback.loop, playback.blend};
+  if (const engine::ModelClip* from = model.FindClip(playback.fromClip); from != nullptr && playback.blend < 1)
+    layers[count++] = {from, playback.fromTime, playback.fromLoop, 1 - playback.blend};
+  pose_.Evaluate(model, std::span<const engine::ClipLayer>(layers, static_cast<size_t>(count)), posed.nodes);
+  posed.valid = true;
+  return &posed.nodes;
+}
+
+void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFolder& folder, glm::vec3 eye) {
+  auto* registry = runtime.FindSystem<engine::MediaRegistry>();
+  auto& library = runtime.GetSystem<engine::ModelLibrary>();
+  for (const engine::ModelRenderer* renderer : registry->modelRenderers()) {
+    if (!renderer->isActiveAndEnabled() || renderer->model.empty()) continue;
+    std::shared_ptr<const engine::Model> model = library.Find(renderer->model);
+    if (!model) continue;
+    const GpuModel& gpu = models_.Get(model, folder, textures_);
+    glm::mat4 world = renderer->transform().localToWorldMatrix();
+    if (!renderer->attachTo.empty()) {
+      // Carried by a node of the nearest ancestor's model: placed relative to that node
+      // as the node moves with its clip.
+      for (engine::Transform* up = renderer->transform().parent(); up != nullptr; up = up->parent()) {
+        auto* carrier = up->gameObject().GetComponent<engine::ModelRenderer>();
+        if (carrier == nullptr || !carrier->isActiveAndEnabled()) continue;
+        std::shared_ptr<const engine::Model> carried = library.Find(carrier->model);
+        int node = carried ? carried->FindNode(renderer->attachTo) : -1;
+        if (node >= 0) {
+          glm::mat4 carrierWorld = up->localToWorldMatrix();
+          world = carrierWorld * (*PoseOf(*carrier, *carried))[static_cast<size_t>(node)] * glm::inverse(carrierWorld) * world;
+        }
+        break;
+      }
+    }
+    bool animated = model->skin || !model->clips.empty();
+    float scale = LargestScale(world);
+    // A clip moves limbs past the pose at rest: some room around it.
+    float radius = gpu.boundsRadius * scale * (animated ? 1.3f : 1.0f);
+    glm::vec3 centre = glm::vec3(world * glm::vec4(gpu.boundsCenter, 1));
+    const std::vector<glm::mat4>* nodes = nullptr;
+    int joints = -1;
+    // Posed only near enough to be seen: far models stand at rest, unseen.
+    if (animated && glm::distance(centre, eye) - radius < kShadowReach * 3) {
+      nodes = PoseOf(*renderer, *model);
+      if (model->skin) {
+        engine::ModelPose::Skin(*model, *nodes, jointScratch_);
+        joints = static_cast<int>(palette_.size());
+        palette_.insert(palette_.end(), jointScratch_.begin(), jointScratch_.end());
+      }
+    }
+    glm::vec3 tint = ToLinear(Rgb(renderer->material.color()));
+    float alpha = renderer->material.color().a;
+    glm::vec3 addedEmission = LinearEmission(renderer->material.emissionColor());
+    // Characters (skinned) are rimmed and lit up so they read against the dark.
+    float rim = model->skin ? 1.0f : 0.0f;
+    int firstSurface = static_cast<int>(surfaces_.size());
+    for (const Surface& source : gpu.surfaces) {
+      Surface surface = source;
+      surface.baseColor *= glm::vec4(tint, alpha);
+      surface.emission += addedEmission;
+      surface.blend = surface.blend || alpha < 0.999f;
+      if (!quality_.normalMaps) surface.hasNormalMap = false;
+      surface.rim = rim;
+      surfaces_.push_back(surface);
+    }
+    for (const engine::ModelPart& part : model->parts) {
+      const engine::ModelMesh& mesh = model->meshes[static_cast<size_t>(part.mesh)];
+      glm::mat4 matrix = world;
+      if (part.node >= 0) matrix = world * (nodes != nullptr ? (*nodes)[static_cast<size_t>(part.node)] : model->RestMatrix(part.node));
+      glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
+      for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+        const engine::ModelPrimitive& primitive = mesh.primitives[p];
+        Item item;
+        item.mesh = &gpu.meshes[static_cast<size_t>(part.mesh)];
+        item.firstIndex = primitive.firstIndex;
+        item.indexCount = primitive.indexCount;
+        item.surface = firstSurface + primitive.material;
+        item.model = matrix;
+        item.normalMatrix = normalMatrix;
+        item.centre = centre;
+        item.radius = radius;
+        item.joints = mesh.skinned ? joints : -1;
+        if (mesh.skinned && joints < 0) continue;  // too far to be posed
+        item.layerBit = 1 << (renderer->gameObject().layer() & 31);
+        item.castShadows = renderer->castShadows;
+        const Surface& surface = surfaces_[static_cast<size_t>(item.surface)];
+        item.closed = !surface.doubleSided;
+        // A lamp's bulb glows like a bright mesh, from its own triangles (a character's
+        // limbs move away from theirs: they do not glow).
+        float peak = std::max({surface.emission.r, surface.emission.g, surface.emission.b});
+        if (peak > 1 && !mesh.skinned) {
+          const GpuModel::Sphere& sphere = gpu.primitiveBounds[static_cast<size_t>(part.mesh)][p];
+          item.glow = glm::pow(surface.emission / peak, glm::vec3(1 / 2.2f)) * peak;
+          item.glowCentre = glm::vec3(matrix * glm::vec4(sphere.centre, 1));
+          item.glowRadius = sphere.radius * LargestScale(matrix);
+        }
+        items_.push_back(item);
+      }
+    }
+  }
+}
+
+// --- One camera -----------------------------------------------------------------------------------
+
+SceneRenderer::View SceneRenderer::MakeView(engine::Runtime& runtime, const engine::Camera& camera, glm::ivec2 size) const {
   const engine::Transform& transform = camera.transform();
+  float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
+  float nearPlane = std::max(camera.nearClipPlane, 0.001f);
+  float farPlane = FarPlane(camera, quality_.drawDistance);
   View view{};
   const glm::mat4 mirrorZ = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
   view.view = mirrorZ * camera.worldToCameraMatrix();
-  float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-  float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-  float farPlane = FarPlane(camera);
-  view.farPlane = farPlane;
-  view.projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
+  float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+  view.projection = glm::perspective(fov, aspect, nearPlane, farPlane);
   view.viewProjection = view.projection * view.view;
   view.position = transform.position();
   view.right = transform.right();
   view.up = transform.up();
   view.forward = transform.forward();
-  view.tanHalfFov = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  view.tanHalfFov = std::tan(fov * 0.5f);
+  view.aspect = aspect;
+  view.nearPlane = nearPlane;
+  view.farPlane = farPlane;
+  view.cullingMask = camera.cullingMask;
   const glm::mat4& m = view.viewProjection;
   for (int i = 0; i < 3; ++i) {
-    glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
-    glm::vec4 rowI{m[0][i], m[1][i], m[2][i], m[3][i]};
+    glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    glm::vec4 rowI(m[0][i], m[1][i], m[2][i], m[3][i]);
     view.frustum[i * 2] = row3 + rowI;
     view.frustum[i * 2 + 1] = row3 - rowI;
   }
   for (glm::vec4& plane : view.frustum) plane /= glm::length(glm::vec3(plane));
-
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  view.look = LookFor(registry->activeRenderSettings(), camera);
-  // exp(-x²) < 0.4 % of a colour left at x = 2.35.
+  view.look = LookFor(registry->activeRenderSettings(), camera, farPlane);
+  // exp(-(2.35)^2) leaves 0.4 % of a mesh's colour: nothing to see.
   view.fogHidesBeyond = 2.35f / view.look.fogDensity;
-  FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
-  stats_.localLights = static_cast<int>(lights.local.size());
+  return view;
+}
 
+void SceneRenderer::Cull(const View& view) {
+  opaque_.clear();
+  transparent_.clear();
+  glows_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    if ((item.layerBit & view.cullingMask) == 0) continue;
+    bool outside = false;
+    for (const glm::vec4& plane : view.frustum)
+      if (glm::dot(glm::vec3(plane), item.centre) + plane.w < -item.radius) outside = true;
+    item.distance = glm::distance(item.centre, view.position);
+    // Past where the fog hides everything, a mesh would only paint the fog's colour.
+    if (outside || item.distance - item.radius > view.fogHidesBeyond) {
+      ++stats_.meshesCulled;
+      continue;
+    }
+    if (item.meshName != nullptr) {
+      // Small on screen, round shapes need fewer triangles. The share of the view's
+      // half-height the mesh covers picks the level.
+      float covers = item.radius / std::max(item.distance * view.tanHalfFov, 1e-4f);
+      int level = covers > 0.08f ? 0 : covers > 0.025f ? 1 : 2;
+      item.mesh = &meshes_.Get(item.shape, *item.meshName, level);
+      item.indexCount = static_cast<std::uint32_t>(item.mesh->indexCount);
+    }
+    float peak = std::max({item.glow.r, item.glow.g, item.glow.b});
+    float glowDistance = peak > 1 ? glm::distance(item.glowCentre, view.position) : 0;
+    if (quality_.glows && peak > 1 && glowDistance > item.glowRadius) {
+      glm::vec3 toCamera = (view.position - item.glowCentre) / glowDistance;
+      float seen = glowDistance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
+      glows_.push_back({item.glowCentre + toCamera * item.glowRadius, glm::vec2(item.glowRadius * kGlowSize), glm::vec3(0), 0,
+                        glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), glowDistance, 0});
+    }
+    if (surfaces_[static_cast<size_t>(item.surface)].blend) transparent_.push_back(static_cast<int>(i));
+    else opaque_.push_back(static_cast<int>(i));
+  }
+  // Near to far for opaque surfaces (the depth test rejects hidden pixels before they are
+  // shaded), far to near for transparent ones (they blend over what is behind).
+  std::sort(opaque_.begin(), opaque_.end(), [this](int a, int b) { return items_[static_cast<size_t>(a)].distance < items_[static_cast<size_t>(b)].distance; });
+  std::sort(transparent_.begin(), transparent_.end(),
+            [this](int a, int b) { return items_[static_cast<size_t>(a)].distance > items_[static_cast<size_t>(b)].distance; });
+}
+
+void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& camera, glm::ivec2 size, bool debugOverlay, bool& shadowsDone) {
+  View view = MakeView(runtime, camera, size);
+  auto* registry = runtime.FindSystem<engine::MediaRegistry>();
+  FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
+  if (std::cmp_greater(lights.local.size(), quality_.localLights)) lights.local.resize(static_cast<size_t>(quality_.localLights));  // the most important first
+  stats_.localLights = std::max(stats_.localLights, static_cast<int>(lights.local.size()));
+  Cull(view);
+
+  // The sun's shadow follows the first camera that draws the world; a view model's camera
+  // after it is lit by the same map.
+  bool worldCamera = camera.clearFlags == engine::CameraClearFlags::Skybox || camera.clearFlags == engine::CameraClearFlags::SolidColor;
+  if (!shadowsDone && worldCamera && shadows_.enabled() && lights.hasSun) {
+    DrawShadows(view, lights);
+    shadowsDone = true;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
-    case engine::CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case engine::CameraClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the meshes leave
+      break;
     case engine::CameraClearFlags::SolidColor: {
-      const engine::Color& c = camera.backgroundColor;
+      engine::Color c = camera.backgroundColor;
       glClearColor(c.r, c.g, c.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -310,26 +535,214 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& c
     case engine::CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case engine::CameraClearFlags::Nothing: break;
   }
-  DrawMeshes(runtime, view, lights, false);
-  // The sky after the opaque meshes, so the depth test spares every pixel they cover.
+
+  DrawSurfaces(opaque_, view, lights, false);
   if (camera.clearFlags == engine::CameraClearFlags::Skybox) DrawSky(view, lights);
-  DrawMeshes(runtime, view, lights, true);
-  DrawParticles(runtime, view);
+  DrawDecals(runtime, view, lights);
+  DrawSurfaces(transparent_, view, lights, true);
+  DrawParticles(runtime, runtime.GetSystem<engine::SceneLoadSystem>().assetFolder(), view);
   if (debugOverlay) DrawDebugLines(runtime, view);
 }
 
-SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera) {
+void SceneRenderer::DrawShadows(const View& view, const FrameLights& lights) {
+  shadows_.Fit(view.position, view.forward, view.right, view.up, view.tanHalfFov, view.aspect, view.nearPlane,
+               std::min(kShadowReach, view.fogHidesBeyond), lights.sunDirection);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Closed shapes cast from their faces turned away from the sun (the light's view mirrors
+  // the winding, so the usual culling drops the sunward ones): half the work, and a lit
+  // face never shadows itself. Open shapes cast from both faces.
+  int culling = -1;
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  for (int c = 0; c < shadows_.cascades(); ++c) {
+    const ShadowMap::Cascade& cascade = shadows_.cascade(c);
+    shadows_.BeginCascade(c);
+    float texel = 2 * cascade.radius / static_cast<float>(shadows_.tileSize());
+    int bound = -1;
+    for (const Item& item : items_) {
+      if (!item.castShadows || (item.layerBit & view.cullingMask) == 0) continue;
+      // Inside the tile's sphere, or between it and the sun: a cylinder along the light.
+      glm::vec3 offset = item.centre - cascade.centre;
+      glm::vec3 sun = lights.sunDirection;
+      float along = glm::dot(offset, sun);
+      float across = glm::length(offset - sun * along);
+      if (across > cascade.radius + item.radius || along > cascade.radius + item.radius) continue;
+      if (along < -(cascade.radius + ShadowMap::kCasterReach + item.radius)) continue;  // before the light's near plane
+      if (int cull = item.closed ? 1 : 0; cull != culling) {
+        if (cull != 0) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        culling = cull;
+      }
+      int skinned = item.joints >= 0 ? 1 : 0;
+      ShadowProgram& program = shadow_[skinned];
+      if (bound != skinned) {
+        program.program->Use();
+        SetMat4(program.lightViewProjection, cascade.viewProjection);
+        glUniform1f(program.normalOffset, texel * 1.5f);
+        bound = skinned;
+      }
+      SetMat4(program.model, item.model);
+      if (skinned != 0)
+        glUniformMatrix4fv(program.joints, static_cast<GLsizei>(std::min<size_t>(shaders::kMaxJoints, palette_.size() - static_cast<size_t>(item.joints))),
+                           GL_FALSE, glm::value_ptr(palette_[static_cast<size_t>(item.joints)]));
+      glBindVertexArray(item.mesh->vertexArray);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(std::uint32_t)));
+      ++stats_.shadowCasters;
+      ++stats_.drawCalls;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view, const FrameLights& lights, bool blend) {
+  if (items.empty()) return;
+  const Look& look = view.look;
+  // The sky's light from above and the ground's from below, in linear light.
+  glm::vec3 skyLight = ToLinear(glm::mix(look.horizon, look.zenith, 0.5f)) * look.ambient;
+  glm::vec3 groundLight = ToLinear(look.ground) * look.ambient;
+  glm::vec3 sunColor = lights.hasSun ? ToLinear(glm::clamp(lights.sunColor / std::max(1.0f, std::max({lights.sunColor.r, lights.sunColor.g, lights.sunColor.b})), 0.0f, 1.0f)) *
+                                           std::max(1.0f, std::max({lights.sunColor.r, lights.sunColor.g, lights.sunColor.b}))
+                                     : glm::vec3(0);
+  bool shadowed = shadows_.enabled() && lights.hasSun;
+  if (shadowed) BindTexture(kShadowUnit, shadows_.texture());
+  // A character stays readable however dark the map: the light round it is topped up to
+  // a floor, from the camera's side, and its rim lit with at least a moonlit blue.
+  auto luminance = [](glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  float around = luminance(skyLight) + luminance(sunColor) * 0.5f;
+  glm::vec3 characterFill = glm::vec3(0.85f, 0.9f, 1.0f) * std::clamp(kCharacterLightFloor - around, 0.0f, kCharacterLightFloor);
+  glm::vec3 characterRim = glm::max(skyLight, glm::vec3(0.25f, 0.3f, 0.4f));
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  bool frameSet[2] = {false, false};
+  int bound = -1;
+  unsigned uploadedLights[2] = {~0u, ~0u};
+  int culling = -1;
+  for (int index : items) {
+    const Item& item = items_[static_cast<size_t>(index)];
+    const Surface& surface = surfaces_[static_cast<size_t>(item.surface)];
+    int skinned = item.joints >= 0 ? 1 : 0;
+    SurfaceProgram& p = surface_[skinned];
+    if (bound != skinned) {
+      p.program->Use();
+      bound = skinned;
+    }
+    if (!frameSet[skinned]) {
+      frameSet[skinned] = true;
+      SetMat4(p.viewProjection, view.viewProjection);
+      SetVec3(p.cameraPosition, view.position);
+      SetVec3(p.sunDirection, lights.sunDirection);
+      SetVec3(p.sunColor, sunColor);
+      SetVec3(p.skyLight, skyLight);
+      SetVec3(p.groundLight, groundLight);
+      SetVec3(p.fogColor, look.fogColor);
+      glUniform1f(p.fogDensity, look.fogDensity);
+      if (shadowed) {
+        SetMat4(p.shadowMatrix0, shadows_.cascade(0).lookup);
+        if (shadows_.cascades() > 1) SetMat4(p.shadowMatrix1, shadows_.cascade(1).lookup);
+        glUniform2f(p.shadowParams, 1.0f / static_cast<float>(shadows_.tileSize() * shadows_.cascades()), shadows_.split());
+      }
+    }
+    // The four lamps that reach it most; the uniforms change only when the set does.
+    unsigned mask = 0;
+    struct Reach {
+      int light;
+      float score;
+    } reach[FrameLights::kMaxLocalLights];
+    int reaching = 0;
+    for (size_t i = 0; i < lights.local.size(); ++i) {
+      float gap = glm::distance(lights.local[i].position, item.centre) - item.radius;
+      if (gap < lights.local[i].range) reach[reaching++] = {static_cast<int>(i), glm::length(lights.local[i].color) * (1 - std::max(gap, 0.0f) / lights.local[i].range)};
+    }
+    for (int i = 1; i < reaching; ++i)  // a few at most: insertion, strongest first
+      for (int j = i; j > 0 && reach[j].score > reach[j - 1].score; --j) std::swap(reach[j], reach[j - 1]);
+    for (int i = 0; i < std::min(reaching, shaders::kMaxPointLights); ++i) mask |= 1u << reach[i].light;
+    if (mask != uploadedLights[skinned]) {
+      uploadedLights[skinned] = mask;
+      glm::vec4 positionRange[shaders::kMaxPointLights];
+      glm::vec3 colors[shaders::kMaxPointLights];
+      glm::vec4 spots[shaders::kMaxPointLights];
+      GLsizei count = 0;
+      for (size_t i = 0; i < lights.local.size() && count < shaders::kMaxPointLights; ++i) {
+        if ((mask & (1u << i)) == 0) continue;
+        const LocalLight& light = lights.local[i];
+        positionRange[count] = glm::vec4(light.position, light.range);
+        float peak = std::max({light.color.r, light.color.g, light.color.b, 1.0f});
+        colors[count] = ToLinear(glm::clamp(light.color / peak, 0.0f, 1.0f)) * peak;
+        spots[count] = glm::vec4(light.direction, light.cosHalfAngle);
+        ++count;
+      }
+      glUniform1i(p.pointCount, count);
+      if (count > 0) {
+        glUniform4fv(p.pointPositionRange, count, glm::value_ptr(positionRange[0]));
+        glUniform3fv(p.pointColor, count, glm::value_ptr(colors[0]));
+        glUniform4fv(p.pointSpot, count, glm::value_ptr(spots[0]));
+      }
+    }
+    SetMat4(p.model, item.model);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+    if (skinned != 0)
+      glUniformMatrix4fv(p.joints, static_cast<GLsizei>(std::min<size_t>(shaders::kMaxJoints, palette_.size() - static_cast<size_t>(item.joints))), GL_FALSE,
+                         glm::value_ptr(palette_[static_cast<size_t>(item.joints)]));
+    SetVec3(p.uvTransform, surface.uvTransform);
+    SetVec3(p.rimColor, characterRim * surface.rim);
+    SetVec3(p.fill, surface.rim > 0 ? characterFill : glm::vec3(0));
+    glUniform4fv(p.baseColor, 1, glm::value_ptr(surface.baseColor));
+    SetVec3(p.emission, surface.emission);
+    glUniform1f(p.roughness, surface.roughness);
+    glUniform1f(p.metallic, surface.metallic);
+    glUniform1f(p.alphaCutoff, surface.alphaCutoff);
+    glUniform1f(p.normalScale, surface.hasNormalMap ? surface.normalScale : 0.0f);
+    glUniform1i(p.hasEmissiveMap, surface.hasEmissiveMap ? 1 : 0);
+    BindTexture(kAlbedoUnit, surface.albedo);
+    if (surface.hasNormalMap) BindTexture(kNormalUnit, surface.normalMap);
+    if (surface.hasEmissiveMap) BindTexture(kEmissiveUnit, surface.emissiveMap);
+    int cull = item.closed ? 1 : 0;
+    if (cull != culling) {
+      if (cull != 0) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      culling = cull;
+    }
+    glBindVertexArray(item.mesh->vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(std::uint32_t)));
+    ++stats_.meshesDrawn;
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(item.indexCount / 3);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+}
+
+SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane) {
   // Fog thickens towards the far plane: nearly opaque there, so the far clip never shows.
   // A map's own fog may be thicker, never thinner.
-  float farFog = 1.98f / FarPlane(camera);
+  float farFog = 1.98f / farPlane;
   if (settings == nullptr) {
     using engine::RenderSettings;
     glm::vec3 fog = camera.clearFlags == engine::CameraClearFlags::SolidColor ? Rgb(camera.backgroundColor) : Rgb(RenderSettings::kDayHorizon);
     return {Rgb(RenderSettings::kDaySky), Rgb(RenderSettings::kDayHorizon), Rgb(RenderSettings::kDayGround), fog, farFog, 1, 0};
   }
-  return {Rgb(settings->skyColor),     Rgb(settings->horizonColor),         Rgb(settings->groundColor),
-          Rgb(settings->fogColor),     std::max(settings->fogDensity(), farFog), settings->ambientIntensity(),
-          settings->starBrightness()};
+  Look look{Rgb(settings->skyColor),     Rgb(settings->horizonColor),             Rgb(settings->groundColor),
+            Rgb(settings->fogColor),     std::max(settings->fogDensity(), farFog), settings->ambientIntensity(),
+            settings->starBrightness()};
+  look.clouds = settings->cloudCover();
+  look.cloudColor = Rgb(settings->cloudColor);
+  look.moon = settings->moon;
+  return look;
 }
 
 void SceneRenderer::DrawSky(const View& view, const FrameLights& lights) {
@@ -340,8 +753,7 @@ void SceneRenderer::DrawSky(const View& view, const FrameLights& lights) {
   glDisable(GL_CULL_FACE);
   GlProgram& sky = *skyProgram_;
   sky.Use();
-  glm::mat4 inverse = glm::inverse(view.viewProjection);
-  glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  SetMat4(sky.Uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
   SetVec3(sky.Uniform("uCameraPosition"), view.position);
   const Look& look = view.look;
   SetVec3(sky.Uniform("uZenith"), look.zenith);
@@ -352,193 +764,226 @@ void SceneRenderer::DrawSky(const View& view, const FrameLights& lights) {
   float farFog = view.farPlane * look.fogDensity;
   glUniform1f(sky.Uniform("uHorizonFog"), 1 - std::exp(-farFog * farFog));
   glUniform1f(sky.Uniform("uStars"), look.stars);
+  glUniform1f(sky.Uniform("uClouds"), look.clouds);
+  SetVec3(sky.Uniform("uCloudColor"), look.cloudColor);
+  glUniform1f(sky.Uniform("uMoon"), look.moon ? 1.0f : 0.0f);
+  // The clouds drift with real time, slowly, the same in every frame of a screenshot.
+  glUniform2f(sky.Uniform("uCloudOffset"), 0, 0);
+  BindTexture(0, noise_);
+  glUniform1i(sky.Uniform("uNoise"), 0);
   SetVec3(sky.Uniform("uSunDirection"), lights.sunDirection);
   SetVec3(sky.Uniform("uSunColor"), lights.hasSun ? lights.sunColor : glm::vec3(0));
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const View& view, const FrameLights& lights, bool transparentPass) {
-  if (transparentPass) {
-    if (!transparent_.empty()) DrawItems(transparent_, view, lights, true);
-    return;
-  }
+void SceneRenderer::DrawDecals(engine::Runtime& runtime, const View& view, const FrameLights& lights) {
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  std::vector<Item>& opaque = opaque_;
-  std::vector<Item>& transparent = transparent_;
-  opaque.clear();
-  transparent.clear();
-  glows_.clear();
-  for (const engine::MeshRenderer* renderer : registry->renderers()) {
-    if (!renderer->isActiveAndEnabled()) continue;
-    const GpuMesh* mesh = &meshes_.Get(renderer->mesh, renderer->meshName);
-    glm::mat4 model = renderer->transform().localToWorldMatrix();
-    glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->boundsCenter, 1));
-    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-    float radius = mesh->boundsRadius * scale;
-    bool outside = false;
-    for (const glm::vec4& plane : view.frustum)
-      if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) outside = true;
-    if (outside) {
-      ++stats_.meshesCulled;
-      continue;
-    }
-    float distance = glm::distance(centre, view.position);
-    // Past where the fog hides everything, a mesh would only paint the fog's colour.
-    if (distance - radius > view.fogHidesBeyond) {
-      ++stats_.meshesCulled;
-      continue;
-    }
-    // Small on screen, round shapes need fewer triangles: the software renderer shades
-    // vertices on one thread, so they are most of its frame. The share of the view's
-    // half-height the mesh covers picks the level.
-    float covers = radius / std::max(distance * view.tanHalfFov, 1e-4f);
-    int level = covers > 0.08f ? 0 : covers > 0.025f ? 1 : 2;
-    if (level > 0) mesh = &meshes_.Get(renderer->mesh, renderer->meshName, level);
-    Item item{renderer, mesh, model, distance, centre, radius};
-    // Emission brighter than white glows past the mesh's edge, as a lamp's bulb does.
-    engine::Color emission = renderer->material.emissionColor();
-    float peak = std::max({emission.r, emission.g, emission.b});
-    if (peak > 1 && distance > radius) {
-      glm::vec3 toCamera = (view.position - centre) / distance;
-      float seen = distance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
-      glows_.push_back({centre + toCamera * radius, radius * kGlowSize,
-                        glm::vec4(glm::vec3(emission.r, emission.g, emission.b) / peak, kGlowAlpha * std::exp(-seen * seen)), distance});
-    }
-    if (renderer->material.color().a < 0.999f) transparent.push_back(item);
-    else opaque.push_back(item);
-  }
-  // Near to far for opaque meshes (the depth test rejects hidden pixels early), far to
-  // near for transparent ones (they blend over what is behind).
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-  std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-  DrawItems(opaque, view, lights, false);
-}
-
-void SceneRenderer::DrawItems(const std::vector<Item>& items, const View& view, const FrameLights& lights, bool blend) {
-  GlProgram& lit = *litProgram_;
-  lit.Use();
-  glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  SetVec3(lit_.cameraPosition, view.position);
-  SetVec3(lit_.sunDirection, lights.sunDirection);
-  SetVec3(lit_.sunColor, lights.hasSun ? lights.sunColor : glm::vec3(0));
-  SetVec3(lit_.zenith, view.look.zenith);
-  SetVec3(lit_.horizon, view.look.horizon);
-  SetVec3(lit_.ground, view.look.ground);
-  glUniform1f(lit_.ambient, view.look.ambient);
-  SetVec3(lit_.fogColor, view.look.fogColor);
-  glUniform1f(lit_.fogDensity, view.look.fogDensity);
-  // Each mesh is lit by the lamps that reach it; the uniforms change only when that set does.
-  unsigned uploaded = ~0u;
-  auto useLights = [&](unsigned mask) {
-    if (mask == uploaded) return;
-    uploaded = mask;
-    glm::vec4 positionRange[FrameLights::kMaxLocalLights];
-    glm::vec3 colors[FrameLights::kMaxLocalLights];
-    glm::vec4 spots[FrameLights::kMaxLocalLights];
-    GLsizei count = 0;
-    for (size_t i = 0; i < lights.local.size(); ++i) {
-      if ((mask & (1u << i)) == 0) continue;
-      const LocalLight& light = lights.local[i];
-      positionRange[count] = glm::vec4(light.position, light.range);
-      colors[count] = light.color;
-      spots[count] = glm::vec4(light.direction, light.cosHalfAngle);
-      ++count;
-    }
-    glUniform1i(lit_.pointCount, count);
-    if (count > 0) {
-      glUniform4fv(lit_.pointPositionRange, count, glm::value_ptr(positionRange[0]));
-      glUniform3fv(lit_.pointColor, count, glm::value_ptr(colors[0]));
-      glUniform4fv(lit_.pointSpot, count, glm::value_ptr(spots[0]));
-    }
+  const auto& decals = registry->decals();
+  if (decals.empty()) return;
+  const engine::AssetFolder& folder = runtime.GetSystem<engine::SceneLoadSystem>().assetFolder();
+  // One draw per texture, in the order the decals came.
+  struct Group {
+    GLuint texture;
+    size_t first;
+    size_t count;
   };
-
+  std::vector<Group> groups;
+  decalVertices_.clear();
+  glm::vec4 soft = ProceduralTextures::AtlasTile(engine::ParticleSprite::Soft);
+  for (const engine::Decal* decal : decals) {
+    if (!decal->isActiveAndEnabled() || (view.cullingMask & (1 << (decal->gameObject().layer() & 31))) == 0) continue;
+    const engine::Transform& transform = decal->transform();
+    glm::vec3 centre = transform.position();
+    if (glm::distance(centre, view.position) > view.fogHidesBeyond) continue;
+    glm::vec3 right = transform.right() * (decal->size * 0.5f * transform.lossyScale().x);
+    glm::vec3 up = transform.up() * (decal->size * 0.5f * transform.lossyScale().y);
+    glm::vec3 normal = -transform.forward();
+    GLuint texture = particleAtlas_;
+    glm::vec4 tile = soft;
+    if (!decal->texture.empty() && engine::IsValidAssetName(decal->texture)) {
+      texture = textures_.Get(folder, "textures/" + decal->texture + ".png", TextureKind::Color);
+      tile = glm::vec4(0, 0, 1, 1);
+    }
+    if (groups.empty() || groups.back().texture != texture) groups.push_back({texture, decalVertices_.size(), 0});
+    engine::Color c = decal->color;
+    glm::vec4 color(ToLinear(Rgb(c)), c.a);
+    // Lifted off the surface a little, towards the camera's side of it.
+    glm::vec3 lift = normal * 0.005f;
+    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (glm::vec2 corner : corners) {
+      glm::vec2 uv(tile.x + (corner.x * 0.5f + 0.5f) * tile.z, tile.y + (0.5f - corner.y * 0.5f) * tile.w);
+      decalVertices_.push_back({centre + lift + right * corner.x + up * corner.y, glm::vec4(corner, uv), color, normal});
+    }
+    groups.back().count += 6;
+    ++stats_.decals;
+  }
+  if (decalVertices_.empty()) return;
+  decalBuffer_.Write(decalVertices_.data(), decalVertices_.size() * sizeof(DecalVertex));
+  GlProgram& program = *decalProgram_;
+  program.Use();
+  SetMat4(program.Uniform("uViewProjection"), view.viewProjection);
+  SetVec3(program.Uniform("uSunDirection"), lights.sunDirection);
+  SetVec3(program.Uniform("uSunColor"), lights.hasSun ? ToLinear(glm::clamp(lights.sunColor, 0.0f, 1.0f)) : glm::vec3(0));
+  SetVec3(program.Uniform("uSkyLight"), ToLinear(glm::mix(view.look.horizon, view.look.zenith, 0.5f)) * view.look.ambient);
+  SetVec3(program.Uniform("uGroundLight"), ToLinear(view.look.ground) * view.look.ambient);
+  SetVec3(program.Uniform("uCameraPosition"), view.position);
+  SetVec3(program.Uniform("uFogColor"), view.look.fogColor);
+  glUniform1f(program.Uniform("uFogDensity"), view.look.fogDensity);
+  glUniform1i(program.Uniform("uTexture"), 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  auto drawItem = [&](const Item& item) {
-    unsigned mask = 0;
-    for (size_t i = 0; i < lights.local.size(); ++i)
-      if (glm::distance(lights.local[i].position, item.centre) < lights.local[i].range + item.radius) mask |= 1u << i;
-    useLights(mask);
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    engine::Color color = item.renderer->material.color();
-    engine::Color emission = item.renderer->material.emissionColor();
-    glUniform4f(lit_.color, color.r, color.g, color.b, color.a);
-    glUniform3f(lit_.emission, emission.r, emission.g, emission.b);
-    // Planes and quads are single-sided in the engine's convention; the rest are closed.
-    bool closed = item.renderer->mesh != engine::MeshShape::Plane && item.renderer->mesh != engine::MeshShape::Quad;
-    if (closed) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.meshesDrawn;
-  };
-  if (blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-  } else {
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -4);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(decalVertexArray_);
+  for (const Group& group : groups) {
+    BindTexture(0, group.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.first), static_cast<GLsizei>(group.count));
+    ++stats_.drawCalls;
   }
-  for (const Item& item : items) drawItem(item);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawParticles(engine::Runtime& runtime, const View& view) {
+void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::AssetFolder& folder, const View& view) {
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
-  billboards_.clear();
+  sprites_.clear();
+  batches_.clear();
   for (const engine::ParticleSystem* system : registry->particleSystems()) {
-    if (!system->isActiveAndEnabled()) continue;
+    if (!system->isActiveAndEnabled() || (view.cullingMask & (1 << (system->gameObject().layer() & 31))) == 0) continue;
     engine::Color tint = engine::Color::White();
+    SpriteBatch batch{particleAtlas_, false, 0.5f};
+    glm::vec4 tile = ProceduralTextures::AtlasTile(engine::ParticleSprite::Soft);
+    bool stretched = false;
+    float lengthScale = 0;
     if (auto* look = system->gameObject().GetComponent<engine::ParticleSystemRenderer>()) {
       if (!look->enabled()) continue;
       tint = look->material.color();
+      batch.additive = look->blendMode == engine::ParticleBlend::Additive;
+      batch.softness = std::max(look->softness, 0.01f);
+      stretched = look->renderMode == engine::ParticleRenderMode::Stretched;
+      lengthScale = look->lengthScale;
+      if (look->sprite == "Smoke") tile = ProceduralTextures::AtlasTile(engine::ParticleSprite::Smoke);
+      else if (look->sprite == "Spark") tile = ProceduralTextures::AtlasTile(engine::ParticleSprite::Spark);
+      else if (look->sprite == "Flame") tile = ProceduralTextures::AtlasTile(engine::ParticleSprite::Flame);
+      else if (!look->sprite.empty() && look->sprite != "Soft" && engine::IsValidAssetName(look->sprite)) {
+        batch.texture = textures_.Get(folder, "textures/" + look->sprite + ".png", TextureKind::Color);
+        tile = glm::vec4(0, 0, 1, 1);
+      }
+    }
+    int batchIndex = -1;
+    for (size_t b = 0; b < batches_.size(); ++b)
+      if (batches_[b].texture == batch.texture && batches_[b].additive == batch.additive && batches_[b].softness == batch.softness) batchIndex = static_cast<int>(b);
+    if (batchIndex < 0) {
+      batchIndex = static_cast<int>(batches_.size());
+      batches_.push_back(batch);
     }
     for (const engine::Particle& particle : system->particles()) {
       glm::vec4 color{particle.color.r * tint.r, particle.color.g * tint.g, particle.color.b * tint.b, particle.color.a * tint.a};
-      billboards_.push_back({particle.position, particle.size * 0.5f, color, glm::dot(particle.position - view.position, view.forward)});
+      Sprite sprite{particle.position, glm::vec2(particle.size * 0.5f), glm::vec3(0), particle.rotation, color, tile,
+                    glm::dot(particle.position - view.position, view.forward), batchIndex};
+      if (stretched) {
+        float speed = glm::length(particle.velocity);
+        if (speed > 1e-4f) {
+          sprite.axis = particle.velocity / speed;
+          sprite.half.y = (particle.size + speed * lengthScale) * 0.5f;
+        }
+      }
+      sprites_.push_back(sprite);
     }
   }
-  stats_.particles = static_cast<int>(billboards_.size());
-  std::sort(billboards_.begin(), billboards_.end(), [](const Billboard& a, const Billboard& b) { return a.distance > b.distance; });
-  DrawBillboards(billboards_, view, false);
+  stats_.particles = static_cast<int>(sprites_.size());
+  // Alpha-blended sprites cover what is behind them, far to near; additive ones add light
+  // in any order, so sorting them too costs nothing and keeps one order for both.
+  std::sort(sprites_.begin(), sprites_.end(), [](const Sprite& a, const Sprite& b) { return a.distance > b.distance; });
+  DrawSprites(view, false);
   stats_.glows = static_cast<int>(glows_.size());
-  DrawBillboards(glows_, view, true);
+  DrawSprites(view, true);
 }
 
-void SceneRenderer::DrawBillboards(const std::vector<Billboard>& billboards, const View& view, bool glow) {
-  if (billboards.empty()) return;
+void SceneRenderer::DrawSprites(const View& view, bool glows) {
+  const std::vector<Sprite>& sprites = glows ? glows_ : sprites_;
+  if (sprites.empty()) return;
   particleVertices_.clear();
   const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-  for (const Billboard& billboard : billboards) {
-    for (glm::vec2 corner : corners) {
-      glm::vec3 position = billboard.centre + (view.right * corner.x + view.up * corner.y) * billboard.halfSize;
-      particleVertices_.push_back({position, corner, billboard.color});
+  // Runs of sprites in one batch, each drawn at once.
+  struct Run {
+    int batch;
+    size_t first;
+    size_t count;
+  };
+  std::vector<Run> runs;
+  for (const Sprite& sprite : sprites) {
+    glm::vec3 right = view.right, up = view.up;
+    if (glm::length(sprite.axis) > 0.5f) {
+      // Stretched along its flight, turned to face the camera about that line.
+      up = sprite.axis;
+      glm::vec3 side = glm::cross(sprite.axis, sprite.centre - view.position);
+      right = glm::length(side) > 1e-5f ? glm::normalize(side) : view.right;
+    } else if (sprite.rotation != 0) {
+      float c = std::cos(sprite.rotation), s = std::sin(sprite.rotation);
+      right = view.right * c + view.up * s;
+      up = view.up * c - view.right * s;
     }
+    int batch = glows ? -1 : sprite.batch;
+    if (runs.empty() || runs.back().batch != batch) runs.push_back({batch, particleVertices_.size(), 0});
+    for (glm::vec2 corner : corners) {
+      glm::vec3 position = sprite.centre + right * (corner.x * sprite.half.x) + up * (corner.y * sprite.half.y);
+      glm::vec2 uv(sprite.tile.x + (corner.x * 0.5f + 0.5f) * sprite.tile.z, sprite.tile.y + (0.5f - corner.y * 0.5f) * sprite.tile.w);
+      particleVertices_.push_back({position, glm::vec4(corner, uv), sprite.color});
+    }
+    runs.back().count += 6;
   }
-  particleProgram_->Use();
-  glUniformMatrix4fv(particleProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform1i(particleProgram_->Uniform("uGlow"), glow ? 1 : 0);
-  glBindVertexArray(particleVertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)), particleVertices_.data(), GL_STREAM_DRAW);
-  glEnable(GL_DEPTH_TEST);
+  particleBuffer_.Write(particleVertices_.data(), particleVertices_.size() * sizeof(ParticleVertex));
+  bool soft = !glows && softParticleProgram_ && useTarget_;
+  GlProgram& program = soft ? *softParticleProgram_ : *particleProgram_;
+  program.Use();
+  SetMat4(program.Uniform("uViewProjection"), view.viewProjection);
+  SetMat4(program.Uniform("uView"), view.view);
+  glUniform1i(program.Uniform("uGlow"), glows ? 1 : 0);
+  glUniform1i(program.Uniform("uSprite"), 0);
+  if (soft) {
+    // The depth is read, so it cannot be drawn into: the colour alone is the target, and
+    // the sprites are kept behind surfaces by the depth they read.
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.colorOnlyFramebuffer());
+    BindTexture(1, target_.depthTexture());
+    glUniform1i(program.Uniform("uSceneDepth"), 1);
+    glUniform4f(program.Uniform("uDepthParams"), 1.0f / static_cast<float>(viewSize_.x), 1.0f / static_cast<float>(viewSize_.y), view.nearPlane,
+                view.farPlane);
+    glDisable(GL_DEPTH_TEST);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  // Glows add light, in any order; particles cover what is behind them, far to near.
-  if (glow) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
+  glBindVertexArray(particleVertexArray_);
+  for (const Run& run : runs) {
+    bool additive = glows || batches_[static_cast<size_t>(run.batch)].additive;
+    if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BindTexture(0, glows ? particleAtlas_ : batches_[static_cast<size_t>(run.batch)].texture);
+    if (soft) glUniform1f(program.Uniform("uSoftness"), batches_[static_cast<size_t>(run.batch)].softness);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++stats_.drawCalls;
+  }
+  if (soft) {
+    glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());
+    BindTexture(1, 0);
+  }
+  glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
+
+// --- Debug drawing ---------------------------------------------------------------------------------
 
 void SceneRenderer::AddColliderOutlines(engine::Runtime& runtime) {
   constexpr float kPi = std::numbers::pi_v<float>;
@@ -595,13 +1040,13 @@ void SceneRenderer::DrawDebugLines(engine::Runtime& runtime, const View& view) {
   AddColliderOutlines(runtime);
   if (lineVertices_.empty()) return;
   lineProgram_->Use();
-  glUniformMatrix4fv(lineProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glBindVertexArray(streamVertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)), lineVertices_.data(), GL_STREAM_DRAW);
+  SetMat4(lineProgram_->Uniform("uViewProjection"), view.viewProjection);
+  lineBuffer_.Write(lineVertices_.data(), lineVertices_.size() * sizeof(LineVertex));
+  glBindVertexArray(lineVertexArray_);
   // Lines show through walls: they are there to find things.
   glDisable(GL_DEPTH_TEST);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+  glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace render

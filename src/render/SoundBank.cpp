@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdint>
-#include <numbers>
-#include <vector>
+#include <functional>
+#include <utility>
+
+#include "render/SoundRecipes.h"
 
 namespace render {
 
 namespace {
-
-constexpr double kRate = SoundBank::kSampleRate;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 std::string Fold(std::string_view name) {
   std::string folded;
@@ -21,263 +18,128 @@ std::string Fold(std::string_view name) {
   return folded;
 }
 
-// A small deterministic noise source, so every run sounds the same.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed) {}
-  float Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
-  }
+std::vector<Samples> Takes(int count, const std::function<Samples(int)>& make) {
+  std::vector<Samples> takes;
+  for (int take = 0; take < count; ++take) takes.push_back(make(take));
+  return takes;
+}
 
- private:
-  std::uint32_t state_;
+std::vector<Samples> One(Samples samples) {
+  std::vector<Samples> takes;
+  takes.push_back(std::move(samples));
+  return takes;
+}
+
+// One gun of the player's: its report, its reload (as long as the weapon's reload) and
+// its empty click.
+struct GunSounds {
+  const char* name;
+  recipes::Gun shot;
+  int voices;
+  recipes::ReloadKind reload;
+  double reloadSeconds;
+  double pitch;
 };
-
-// One-pole low-pass filter; cutoff in Hz.
-class LowPass {
- public:
-  explicit LowPass(double cutoff) { SetCutoff(cutoff); }
-  void SetCutoff(double cutoff) { alpha_ = 1.0 - std::exp(-kTwoPi * cutoff / kRate); }
-  float operator()(float in) {
-    value_ += alpha_ * (in - value_);
-    return static_cast<float>(value_);
-  }
-
- private:
-  double alpha_ = 1;
-  double value_ = 0;
-};
-
-Samples Silence(double seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0f); }
-
-// Scales so the loudest sample reaches peak.
-void Normalize(Samples& samples, float peak) {
-  float loudest = 0;
-  for (float s : samples) loudest = std::max(loudest, std::abs(s));
-  if (loudest <= 0) return;
-  for (float& s : samples) s *= peak / loudest;
-}
-
-// A short fade at both ends, so a sound never starts or stops with a click.
-void Declick(Samples& samples) {
-  size_t ramp = std::min<size_t>(samples.size() / 2, static_cast<size_t>(0.002 * kRate));
-  for (size_t i = 0; i < ramp; ++i) {
-    float gain = static_cast<float>(i) / static_cast<float>(ramp);
-    samples[i] *= gain;
-    samples[samples.size() - 1 - i] *= gain;
-  }
-}
-
-struct ShotVoice {
-  double seconds;
-  double decay;       // per second, of the noise
-  double brightness;  // low-pass cutoff of the crack, Hz
-  double thumpHz;     // start of the body's downward sweep
-  double thumpLevel;
-  std::uint32_t seed;
-};
-
-Samples Shot(const ShotVoice& voice) {
-  Samples out = Silence(voice.seconds);
-  Noise noise(voice.seed);
-  LowPass crack(voice.brightness);
-  LowPass tail(voice.brightness * 0.25);
-  double phase = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    float n = noise.Next();
-    double body = std::exp(-t * voice.decay);
-    double echo = 0.35 * std::exp(-t * voice.decay * 0.25);
-    double hz = voice.thumpHz * std::exp(-t * 18) + 40;
-    phase += kTwoPi * hz / kRate;
-    double thump = voice.thumpLevel * std::sin(phase) * std::exp(-t * 22);
-    out[i] = static_cast<float>(crack(n) * body + tail(n) * echo * body * 0.5 + thump);
-  }
-  Normalize(out, 0.9f);
-  Declick(out);
-  return out;
-}
-
-// A metallic tick: a burst of bright noise with a ringing partial.
-void AddTick(Samples& out, double at, double hz, std::uint32_t seed) {
-  Noise noise(seed);
-  LowPass filter(6000);
-  size_t start = static_cast<size_t>(at * kRate);
-  for (size_t i = 0; start + i < out.size() && i < static_cast<size_t>(0.08 * kRate); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double env = std::exp(-t * 70);
-    out[start + i] += static_cast<float>((filter(noise.Next()) * 0.8 + std::sin(kTwoPi * hz * t) * 0.5) * env);
-  }
-}
-
-Samples Reload() {
-  Samples out = Silence(0.7);
-  AddTick(out, 0.0, 2300, 11);   // magazine out
-  AddTick(out, 0.32, 1700, 12);  // magazine in
-  AddTick(out, 0.52, 2900, 13);  // bolt
-  Normalize(out, 0.7f);
-  Declick(out);
-  return out;
-}
-
-Samples Footstep() {
-  Samples out = Silence(0.14);
-  Noise noise(21);
-  LowPass filter(500);
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    out[i] = static_cast<float>(filter(noise.Next()) * std::exp(-t * 35) * (1 - std::exp(-t * 800)));
-  }
-  Normalize(out, 0.5f);
-  Declick(out);
-  return out;
-}
-
-Samples Hit() {
-  Samples out = Silence(0.18);
-  Noise noise(31);
-  LowPass filter(900);
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double tone = std::sin(kTwoPi * (220 - 400 * t) * t);
-    out[i] = static_cast<float>((filter(noise.Next()) * 0.7 + tone * 0.5) * std::exp(-t * 25));
-  }
-  Normalize(out, 0.7f);
-  Declick(out);
-  return out;
-}
-
-Samples HeadShot() {
-  Samples out = Silence(0.5);
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double ding = std::sin(kTwoPi * 1320 * t) + 0.6 * std::sin(kTwoPi * 1980 * t) + 0.3 * std::sin(kTwoPi * 2640 * t);
-    out[i] = static_cast<float>(ding * std::exp(-t * 9));
-  }
-  Normalize(out, 0.7f);
-  Declick(out);
-  return out;
-}
-
-Samples Explosion() {
-  Samples out = Silence(2.0);
-  Noise noise(41);
-  LowPass rumble(180);
-  LowPass blast(1400);
-  double phase = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    float n = noise.Next();
-    phase += kTwoPi * (55 * std::exp(-t * 2) + 28) / kRate;
-    double low = rumble(n) * 3.0 * std::exp(-t * 1.6);
-    double high = blast(n) * std::exp(-t * 9);
-    double boom = std::sin(phase) * std::exp(-t * 3);
-    out[i] = static_cast<float>(low + high + boom * 0.8);
-  }
-  Normalize(out, 0.95f);
-  Declick(out);
-  return out;
-}
-
-Samples BombBeep() {
-  Samples out = Silence(0.12);
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double env = std::min(1.0, t / 0.005) * std::min(1.0, (0.12 - t) / 0.02);
-    out[i] = static_cast<float>(std::sin(kTwoPi * 1050 * t) * env * 0.6);
-  }
-  Declick(out);
-  return out;
-}
-
-Samples Click() {
-  Samples out = Silence(0.035);
-  for (size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    out[i] = static_cast<float>(std::sin(kTwoPi * 1900 * t) * std::exp(-t * 160) * 0.5);
-  }
-  Declick(out);
-  return out;
-}
-
-// Eight seconds at 120 beats a minute over A minor, F, C and G: a bass, a soft square
-// arpeggio and a kick on every beat. Every note ends inside the loop, so it repeats
-// without a seam.
-Samples Music() {
-  constexpr double kBeat = 0.5;
-  constexpr int kBeats = 16;
-  Samples out = Silence(kBeat * kBeats);
-  const double roots[4] = {110.00, 87.31, 130.81, 98.00};  // A2, F2, C3, G2
-  const double thirds[4] = {1.1892, 1.2599, 1.2599, 1.2599};  // minor third for A, major for the rest
-  for (int beat = 0; beat < kBeats; ++beat) {
-    int chord = beat / 4;
-    size_t start = static_cast<size_t>(beat * kBeat * kRate);
-    size_t length = static_cast<size_t>(kBeat * kRate);
-    double root = roots[chord];
-    const double arpeggio[4] = {root * 2, root * 2 * thirds[chord], root * 3, root * 4};
-    for (size_t i = 0; i < length && start + i < out.size(); ++i) {
-      double t = static_cast<double>(i) / kRate;
-      double bassPhase = std::fmod(root * t, 1.0);
-      double bass = (4 * std::abs(bassPhase - 0.5) - 1) * std::exp(-t * 3) * 0.45;
-      double kick = std::sin(kTwoPi * (60 + 90 * std::exp(-t * 40)) * t) * std::exp(-t * 14) * 0.6;
-      // Two arpeggio notes a beat.
-      double half = kBeat / 2;
-      int note = (beat * 2 + (t >= half ? 1 : 0)) % 4;
-      double noteT = t >= half ? t - half : t;
-      double square = std::sin(kTwoPi * arpeggio[note] * noteT) + std::sin(3 * kTwoPi * arpeggio[note] * noteT) / 3;
-      double lead = square * std::exp(-noteT * 6) * std::min({1.0, noteT / 0.004, (half - noteT) / 0.01}) * 0.18;
-      // Every sound of a beat starts and ends inside it, so the loop has no seam.
-      double envelope = std::min({1.0, t / 0.004, (kBeat - t) / 0.01});
-      out[start + i] += static_cast<float>((bass + kick) * envelope + lead);
-    }
-  }
-  Normalize(out, 0.6f);
-  return out;
-}
 
 }  // namespace
 
+double Sound::seconds() const {
+  size_t longest = 0;
+  for (const Samples& take : takes) longest = std::max(longest, take.size());
+  return static_cast<double>(longest) / synth::kRate;
+}
+
 SoundBank::SoundBank() {
-  auto add = [this](std::string name, Samples samples) {
-    std::string folded = Fold(name);
-    sounds_[folded] = std::make_shared<const Samples>(std::move(samples));
-    displayNames_[folded] = std::move(name);
+  using recipes::ReloadKind;
+  // The reload lengths match the kit player's guns, so the sound ends as the reload does.
+  //   seconds crack  body  decay thump level tail  decay echo  drive action actionHz seed
+  const GunSounds guns[] = {
+      {"Pistol", {0.55, 2600, 1900, 48, 175, 0.55, 0.32, 9, 0.11, 1.8, -1, 0, 1}, 4, ReloadKind::Magazine, 1.4, 1.15},
+      {"Rifle", {0.7, 2000, 1300, 36, 150, 0.75, 0.42, 7, 0.13, 2.2, 0.03, 3300, 2}, 6, ReloadKind::Magazine, 2.2, 1.0},
+      {"Shotgun", {1.1, 1300, 780, 22, 115, 1.15, 0.6, 4.5, 0.16, 2.5, 0.5, 1500, 3}, 3, ReloadKind::Shells, 2.8, 0.9},
+      {"SMG", {0.4, 2700, 2200, 62, 210, 0.4, 0.28, 12, 0.09, 1.7, 0.02, 3700, 4}, 7, ReloadKind::Magazine, 1.8, 1.1},
+      {"Sniper", {1.9, 1700, 950, 24, 125, 1.05, 0.7, 3.2, 0.22, 2.7, 0.85, 2300, 5}, 2, ReloadKind::Bolt, 3.0, 0.95},
+      {"LMG", {0.65, 1700, 1000, 30, 140, 0.9, 0.5, 7, 0.12, 2.3, 0.03, 2800, 6}, 6, ReloadKind::Belt, 4.5, 0.85},
   };
-  add("ShotPistol", Shot({0.35, 28, 5200, 180, 0.5, 101}));
-  add("ShotRifle", Shot({0.45, 22, 4200, 150, 0.7, 102}));
-  add("ShotShotgun", Shot({0.7, 12, 2600, 120, 1.0, 103}));
-  add("ShotSniper", Shot({0.9, 16, 6500, 140, 0.8, 104}));
-  add("ShotSMG", Shot({0.22, 40, 4800, 200, 0.4, 105}));
-  add("ShotMachineGun", Shot({0.3, 30, 3800, 160, 0.6, 106}));
-  add("Reload", Reload());
-  add("Footstep", Footstep());
-  add("Hit", Hit());
-  add("HeadShot", HeadShot());
-  add("Explosion", Explosion());
-  add("BombBeep", BombBeep());
-  add("Click", Click());
-  add("Music", Music());
+  std::uint32_t seed = 100;
+  for (const GunSounds& gun : guns) {
+    std::string name = gun.name;
+    recipes::Gun shot = gun.shot;
+    Add(name + "Shot", gun.voices, Takes(3, [&](int take) { return recipes::Gunshot(shot, take); }));
+    Add(name + "Reload", 1, One(recipes::Reload(gun.reload, gun.reloadSeconds, gun.pitch, seed += 10)));
+    Add(name + "Empty", 1, One(recipes::DryFire(gun.pitch, seed += 10)));
+  }
+  Add("KnifeSwing", 2, Takes(3, recipes::KnifeSwing));
+  Add("KnifeHit", 2, Takes(2, recipes::KnifeHit));
+  Add("WeaponDraw", 1, One(recipes::WeaponDraw()));
+  Add("AimIn", 1, One(recipes::AimIn()));
+
+  // Enemies' guns: distinct from the player's, so a player tells the two apart.
+  recipes::Gun enemyRifle{0.75, 2100, 1550, 38, 160, 0.6, 0.5, 6, 0.14, 2.0, -1, 0, 7};
+  recipes::Gun enemyHeavy{0.75, 1600, 950, 30, 130, 0.85, 0.55, 6, 0.15, 2.2, -1, 0, 8};
+  Add("EnemyRifleShot", 8, Takes(3, [&](int take) { return recipes::Gunshot(enemyRifle, take); }));
+  Add("EnemyHeavyShot", 8, Takes(3, [&](int take) { return recipes::Gunshot(enemyHeavy, take); }));
+
+  Add("Footstep", 4, Takes(4, [](int take) { return recipes::Footstep(take, false); }));
+  Add("FootstepHeavy", 6, Takes(4, [](int take) { return recipes::Footstep(take, true); }));
+  Add("Jump", 1, One(recipes::Jump()));
+  Add("Land", 1, One(recipes::Land()));
+  Add("BulletImpact", 8, Takes(4, recipes::BulletImpact));
+  Add("BodyHit", 4, Takes(3, recipes::BodyHit));
+  Add("EnemyDeath", 3, Takes(3, [](int take) {
+        return recipes::Grunt({0.45, 150.0 - 15 * take, 85.0 - 8 * take, 620, 1050 + 80.0 * take, 0.55, 840u + static_cast<std::uint32_t>(take)});
+      }));
+  Add("PlayerHurt", 2, Takes(2, [](int take) {
+        return recipes::Grunt({0.22, 190.0 + 15 * take, 150, 700, 1200, -1, 850u + static_cast<std::uint32_t>(take)});
+      }));
+  Add("PlayerDeath", 1, One(recipes::Grunt({0.9, 170, 80, 600, 1000, 0.95, 860})));
+  Add("Heartbeat", 1, One(recipes::Heartbeat()));
+  Add("AmmoPickup", 2, One(recipes::AmmoPickup()));
+  Add("WeaponPickup", 2, One(recipes::WeaponPickup()));
+  Add("Explosion", 3, Takes(2, recipes::Explosion)).ducksMusic = true;
+
+  Add("HitTick", 3, One(recipes::HitTick()));
+  Add("HeadShot", 2, One(recipes::HeadShotCue()));
+  Add("HelmetHit", 3, One(recipes::HelmetHit()));
+  Add("KillCue", 2, One(recipes::KillCue()));
+  Add("CaptureProgress", 1, One(recipes::CaptureProgress()));
+  Add("CaptureComplete", 1, One(recipes::CaptureComplete()));
+  Add("BombBeep", 2, One(recipes::BombBeep()));
+  Add("Click", 2, One(recipes::Click()));
+  Add("Coin", 1, One(recipes::Coin()));
+
+  Add("MenuTheme", 1, One(recipes::MenuTheme()));
+  Add("LevelBed", 1, One(recipes::LevelBed()));
+}
+
+Sound& SoundBank::Add(std::string name, int maxVoices, std::vector<Samples> takes) {
+  Sound& sound = sounds_[Fold(name)];
+  sound.name = std::move(name);
+  sound.maxVoices = maxVoices;
+  sound.takes = std::move(takes);
+  return sound;
 }
 
 std::string SoundBank::Resolve(std::string_view clipName) const {
   std::string folded = Fold(clipName);
   if (folded.empty()) return "";
-  if (auto found = displayNames_.find(folded); found != displayNames_.end()) return found->second;
+  if (auto found = sounds_.find(folded); found != sounds_.end()) return found->second.name;
   // Keywords match the start of a word of the name ("M4 Rifle Fire", "footstep_03",
   // "PlayerHurt"), or of two words run together ("Head Shot"), never its middle: "Birdsong"
   // is no song and "White noise" no hit. The first keyword in this order wins.
   static const std::pair<const char*, const char*> kKeywords[] = {
       // What happens beats what does it ("PistolReload" reloads, "bomb_explode" explodes).
-      {"headshot", "HeadShot"}, {"reload", "Reload"},   {"footstep", "Footstep"}, {"step", "Footstep"},
-      {"walk", "Footstep"},     {"explo", "Explosion"}, {"boom", "Explosion"},    {"beep", "BombBeep"},
-      {"bomb", "BombBeep"},     {"click", "Click"},     {"button", "Click"},      {"music", "Music"},
-      {"theme", "Music"},       {"song", "Music"},      {"hurt", "Hit"},          {"damage", "Hit"},
-      {"pain", "Hit"},          {"hit", "Hit"},
+      {"headshot", "HeadShot"},   {"reload", "RifleReload"}, {"footstep", "Footstep"}, {"step", "Footstep"},
+      {"walk", "Footstep"},       {"explo", "Explosion"},    {"boom", "Explosion"},    {"beep", "BombBeep"},
+      {"bomb", "BombBeep"},       {"click", "Click"},        {"button", "Click"},      {"music", "MenuTheme"},
+      {"theme", "MenuTheme"},     {"song", "MenuTheme"},     {"hurt", "PlayerHurt"},   {"damage", "PlayerHurt"},
+      {"pain", "PlayerHurt"},     {"hit", "BodyHit"},        {"pickup", "AmmoPickup"}, {"empty", "RifleEmpty"},
+      {"coin", "Coin"},
       // Then the weapon, and last any shot at all.
-      {"shotgun", "ShotShotgun"}, {"sniper", "ShotSniper"}, {"pistol", "ShotPistol"}, {"smg", "ShotSMG"},
-      {"uzi", "ShotSMG"},         {"machinegun", "ShotMachineGun"}, {"rifle", "ShotRifle"}, {"blast", "Explosion"},
-      {"shot", "ShotRifle"},      {"shoot", "ShotRifle"},   {"fire", "ShotRifle"},  {"gun", "ShotRifle"},
+      {"shotgun", "ShotgunShot"}, {"sniper", "SniperShot"},  {"pistol", "PistolShot"}, {"smg", "SMGShot"},
+      {"uzi", "SMGShot"},         {"machinegun", "LMGShot"}, {"rifle", "RifleShot"},   {"blast", "Explosion"},
+      {"knife", "KnifeSwing"},    {"shot", "RifleShot"},     {"shoot", "RifleShot"},   {"fire", "RifleShot"},
+      {"gun", "RifleShot"},
   };
 
   std::vector<std::string> words;
@@ -303,15 +165,15 @@ std::string SoundBank::Resolve(std::string_view clipName) const {
   return "";
 }
 
-std::shared_ptr<const Samples> SoundBank::Find(std::string_view clipName) const {
+const Sound* SoundBank::Find(std::string_view clipName) const {
   std::string name = Resolve(clipName);
   if (name.empty()) return nullptr;
-  return sounds_.at(Fold(name));
+  return &sounds_.at(Fold(name));
 }
 
 std::vector<std::string> SoundBank::names() const {
   std::vector<std::string> all;
-  for (const auto& [folded, name] : displayNames_) all.push_back(name);
+  for (const auto& [folded, sound] : sounds_) all.push_back(sound.name);
   std::sort(all.begin(), all.end());
   return all;
 }

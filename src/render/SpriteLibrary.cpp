@@ -79,6 +79,19 @@ SpriteLibrary::SpriteLibrary(std::string assetsDir) : assetsDir_(std::move(asset
                       side(c * 0.3f, c * 1.7f, c, c * 0.2f) > 0;
         return inside ? -edge : edge;
       }));
+  // Clear in the middle, darkening to the edges and corners: stretched over the screen,
+  // the frame of a warning.
+  std::vector<unsigned char> vignette(static_cast<size_t>(kBuiltInSize * kBuiltInSize * 4));
+  for (int y = 0; y < kBuiltInSize; ++y) {
+    for (int x = 0; x < kBuiltInSize; ++x) {
+      float u = (static_cast<float>(x) + 0.5f - c) / c, v = (static_cast<float>(y) + 0.5f - c) / c;
+      float t = std::clamp((std::hypot(u, v) - 0.55f) / 0.75f, 0.0f, 1.0f);
+      unsigned char* p = &vignette[static_cast<size_t>((y * kBuiltInSize + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<unsigned char>(std::lround(t * t * (3 - 2 * t) * 255));
+    }
+  }
+  add("Vignette", vignette);
   sprites_["UISprite"] = Sprite{nullptr, {32, 32}, true};
   sprites_["Background"] = Sprite{nullptr, {32, 32}, true};
 #ifndef NDEBUG

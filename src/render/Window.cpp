@@ -29,6 +29,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   std::string failures;
   for (bool gles : {false, true}) {
+    if (options.gles && !gles) continue;
     RequestContext(gles);
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.size.x, options.size.y, flags);

@@ -21,6 +21,8 @@ struct WindowOptions {
   /// Not shown on screen (screenshots, benchmarks); it still renders.
   bool hidden = false;
   bool vsync = true;
+  /// OpenGL ES 3.0 only, as phones and browsers give it (else desktop OpenGL, then ES).
+  bool gles = false;
 };
 
 class Window {

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 const std::string kGame = SP_BINARY_DIR "/strikepoint";
 constexpr int kMissions = 29;
 constexpr const char* kSeed = "7";
-// Coarser than a display's frame, to keep the table quick: two physics steps a frame.
+// Coarser than a display's frame, to keep the runs quick: two physics steps a frame.
 constexpr const char* kFrameSeconds = "0.04";
+constexpr const char* kDisplayFrameSeconds = "0.016667";
 // From the end of a mission to its result panel, which is when the run stops.
 constexpr double kResultDelay = 2;
 // A mission under the address sanitiser takes a few seconds; this only stops a hung run.
@@ -78,9 +79,10 @@ class MissionRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(data_); }
 
-  testsupport::ProgramResult Run(int mission, bool autoplay, const char* frameSeconds = kFrameSeconds) {
+  testsupport::ProgramResult Run(int mission, bool autoplay, const char* frameSeconds = kFrameSeconds,
+                                 const char* difficulty = "normal") {
     std::vector<std::string> arguments = {kGame, "--headless", "--mission", std::to_string(mission), "--seed", kSeed,
-                                          "--dt", frameSeconds, "--data-dir", data_.string()};
+                                          "--dt", frameSeconds, "--data-dir", data_.string(), "--difficulty", difficulty};
     if (autoplay) arguments.push_back("--autoplay");
     return testsupport::RunProgram(arguments, {}, kTimeoutSeconds);
   }
@@ -90,9 +92,12 @@ class MissionRunTest : public ::testing::Test {
 
 class AutoplayTest : public MissionRunTest, public ::testing::WithParamInterface<int> {};
 
+// Every mission can be won: one fixed seed, on easy at a display's frame rate. On normal
+// the bot is meant to lose now and then late in the campaign; make balance measures how
+// often over many seeds.
 TEST_P(AutoplayTest, TheBotWinsTheMission) {
   int mission = GetParam();
-  testsupport::ProgramResult run = Run(mission, true);
+  testsupport::ProgramResult run = Run(mission, true, kDisplayFrameSeconds, "easy");
   ASSERT_FALSE(run.timedOut);
   Result result = ParseResult(run.out);
   ASSERT_TRUE(result.found) << Tail(run.out) << run.err;
@@ -126,6 +131,21 @@ TEST_F(MissionRunTest, WithNobodyAtTheControlsATimedMissionRunsOutOfTime) {
   EXPECT_NE(popUp, std::string::npos);
   EXPECT_NE(frozen, std::string::npos);
   EXPECT_LT(popUp, frozen);
+}
+
+// Standing still in the open is no way to play: on the kill missions from mission 10 on,
+// the enemies come and finish a player who does nothing within half a minute.
+TEST_F(MissionRunTest, APlayerStandingStillDiesWithinHalfAMinuteFromMissionTen) {
+  for (int mission : {10, 18}) {
+    SCOPED_TRACE("mission " + std::to_string(mission));
+    testsupport::ProgramResult run = Run(mission, false);
+    ASSERT_FALSE(run.timedOut);
+    Result result = ParseResult(run.out);
+    ASSERT_TRUE(result.found) << Tail(run.out) << run.err;
+    EXPECT_EQ(result.outcome, "Mission Failed");
+    EXPECT_LE(result.seconds, 30 + kResultDelay + 0.5) << Tail(run.out);
+    EXPECT_NE(run.out.find("hit points 0 of"), std::string::npos) << Tail(run.out);
+  }
 }
 
 TEST_F(MissionRunTest, WhatTheBotEarnsIsNotSaved) {

@@ -47,7 +47,7 @@ constexpr const char* kEnemyPrefab = R"({"root": {"id": 1, "name": "Enemy", "tag
   "children": [
     {"id": 2, "name": "Head", "layer": "NPCs", "transform": {"position": [0, 1.62, 0]}, "components": [
       {"type": "SphereCollider", "fields": {"radius": 0.14}},
-      {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": {"name": "HeadShot", "length": 0.6}}}]},
+      {"type": "BodyPart", "fields": {"damageMultiplier": 3, "headShotSound": {"name": "HelmetHit", "length": 0.35}}}]},
     {"id": 3, "name": "Body", "layer": "NPCs", "transform": {"position": [0, 1.1, 0]}, "components": [
       {"type": "BoxCollider", "fields": {"size": [0.55, 0.76, 0.32]}},
       {"type": "BodyPart"}]}]}})";
@@ -297,6 +297,12 @@ nlohmann::json& LevelWorld::Fields(std::string_view id, std::string_view type) {
       return component["fields"];
     }
   throw std::runtime_error("the object " + std::string(id) + " has no " + std::string(type));
+}
+
+void LevelWorld::AddComponentInFile(std::string_view id, nlohmann::json component) {
+  nlohmann::json* object = FindObjectInFile(scene_["objects"], id);
+  if (object == nullptr) throw std::runtime_error("the level scene has no object " + std::string(id));
+  (*object)["components"].push_back(std::move(component));
 }
 
 void LevelWorld::SetActiveInFile(std::string_view id, bool active) {

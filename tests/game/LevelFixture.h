@@ -50,6 +50,8 @@ class LevelWorld {
   nlohmann::json& Controller() { return Fields("game", "GameManager"); }
   /// The whole scene file, for a test that rearranges it.
   nlohmann::json& sceneFile() { return scene_; }
+  /// Adds a component ({"type": ..., "fields": ...}) to an object of the scene file.
+  void AddComponentInFile(std::string_view id, nlohmann::json component);
   /// Sets an object's active flag in the scene file.
   void SetActiveInFile(std::string_view id, bool active);
   /// Makes level index 1 the tutorial: its coach ("tutor") with ten controls and hints on

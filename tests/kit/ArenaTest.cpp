@@ -2,6 +2,10 @@
 // jumps, aims and climbs; in the arena prefab the enemies patrol, see and fight back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "KitWorld.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Cursor.h"
@@ -139,9 +143,13 @@ TEST(ArenaTest, ShippedArenaLoadsAndItsEnemiesFightBack) {
   EXPECT_EQ(enemies[0]->state(), EnemyState::Patrol);
   EXPECT_EQ(enemies[2]->state(), EnemyState::Idle);
 
-  // The player turns to face the patrol in the north and lets auto fire work.
-  player.transform().SetEulerAngles({0, 0, 0});
-  world.harness.Run(20);
+  // The player keeps facing the patrol in the north, wherever it takes cover, and lets
+  // auto fire work.
+  for (int turn = 0; turn < 40; ++turn) {
+    glm::vec3 to = enemies[0]->transform().position() - player.transform().position();
+    player.transform().SetEulerAngles({0, glm::degrees(std::atan2(to.x, to.z)), 0});
+    world.harness.Run(0.5);
+  }
   EXPECT_GT(damage, 0) << "the enemies fought back";
   EXPECT_GT(kills, 0) << "auto fire brought one down";
   EXPECT_FALSE(world.harness.LogContains("exception in")) << "no component step failed";

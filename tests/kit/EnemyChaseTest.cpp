@@ -1,4 +1,4 @@
-// Enemies finding their way on the level's navigation grid: out of a dead end that
+// Enemies finding their way on the level's navigation mesh: out of a dead end that
 // steering probes alone never leave, after a player who moved elsewhere, and between
 // patrol waypoints on either side of a wall.
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "kit/Enemy.h"
 #include "kit/EnemyAI.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
 
 namespace kit {
@@ -24,10 +24,10 @@ struct ChaseWorld {
     player = &world.SpawnPlayer({0, 0, 0});
     player->hitPoints = 1000;
   }
-  void AddGrid() {
-    auto& grid = *world.harness.CreateObject("Navigation").AddComponent<NavigationGrid>();
-    grid.boundsMin = {-25, -2, -25};
-    grid.boundsMax = {25, 6, 25};
+  void AddMesh() {
+    auto& mesh = *world.harness.CreateObject("Navigation").AddComponent<NavMesh>();
+    mesh.boundsMin = {-25, -2, -25};
+    mesh.boundsMax = {25, 6, 25};
   }
   // A knife runner: it walks right up to the player and strikes, and never forgets it.
   EnemyAI& Runner(glm::vec3 position, float yaw) {
@@ -60,16 +60,16 @@ void AddCup(testing::KitWorld& world) {
 }
 
 TEST(EnemyChaseTest, LeavesADeadEndToReachThePlayerBehindItsWall) {
-  for (bool grid : {true, false}) {
-    SCOPED_TRACE(grid ? "on the grid" : "by steering probes");
+  for (bool mesh : {true, false}) {
+    SCOPED_TRACE(mesh ? "on the mesh" : "by steering probes");
     ChaseWorld fresh;
     AddCup(fresh.world);  // the enemy inside it, the player to the south
-    if (grid) fresh.AddGrid();
+    if (mesh) fresh.AddMesh();
     EnemyAI& ai = fresh.Runner({0, 0, 7}, 180);
     fresh.world.harness.Step(1);
     ai.HearShot(fresh.player->transform().position());
-    EXPECT_EQ(fresh.RunUntilBeside(ai, 15), grid);
-    if (grid) {
+    EXPECT_EQ(fresh.RunUntilBeside(ai, 15), mesh);
+    if (mesh) {
       fresh.world.harness.Run(2);
       EXPECT_LT(fresh.player->hitPoints, 1000) << "and strikes";
     }
@@ -81,7 +81,7 @@ TEST(EnemyChaseTest, PlansAgainWhenThePlayerTurnsUpElsewhere) {
   auto& world = chase.world;
   Player*& player = chase.player;
   world.Wall({-8.5f, 0, 5}, {23, 3, 0.4f});  // x from -20 to 3: the way round is east
-  chase.AddGrid();
+  chase.AddMesh();
   EnemyAI& ai = chase.Runner({0, 0, 10}, 180);
   world.harness.Step(1);
   ai.HearShot(player->transform().position());
@@ -100,8 +100,8 @@ TEST(EnemyChaseTest, PlansAgainWhenThePlayerTurnsUpElsewhere) {
 }
 
 TEST(EnemyChaseTest, PatrolWalksRoundTheWallBetweenItsWaypoints) {
-  for (bool grid : {true, false}) {
-    SCOPED_TRACE(grid ? "on the grid" : "by steering probes");
+  for (bool mesh : {true, false}) {
+    SCOPED_TRACE(mesh ? "on the mesh" : "by steering probes");
     testing::KitWorld world;
     std::string scene = R"({"objects": [
       {"id": 1, "prefab": "kit/Floor"},
@@ -115,8 +115,8 @@ TEST(EnemyChaseTest, PatrolWalksRoundTheWallBetweenItsWaypoints) {
       {"id": 11, "name": "Outside", "transform": {"position": [0, 0, 1]}},
       {"id": 20, "prefab": "kit/Enemy", "transform": {"position": [0, 0, 7], "rotation": [0, 180, 0]},
        "overrides": [{"component": "EnemyAI", "fields": {"waypoints": [{"ref": 10}, {"ref": 11}]}}]})";
-    if (grid) {
-      scene += R"(, {"id": 30, "name": "Navigation", "components": [{"type": "NavigationGrid",
+    if (mesh) {
+      scene += R"(, {"id": 30, "name": "Navigation", "components": [{"type": "NavMesh",
                  "fields": {"boundsMin": [-15, -2, -15], "boundsMax": [15, 6, 15]}}]})";
     }
     scene += "]}";
@@ -129,7 +129,7 @@ TEST(EnemyChaseTest, PatrolWalksRoundTheWallBetweenItsWaypoints) {
       world.harness.Step(1);
       reached = FlatDistance(guard.transform().position(), outside) < 0.5f;
     }
-    EXPECT_EQ(reached, grid);
+    EXPECT_EQ(reached, mesh);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "DisplayBackend.h"
+#include "ScreenshotFixture.h"
 #include "adnet/HouseAds.h"
 #include "e2e/RunProgram.h"
 #include "engine/core/DebugLines.h"
@@ -42,84 +43,13 @@
 namespace render {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-
-struct Pixel {
-  int r, g, b;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class ScreenshotTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DisplayBackend& backend = DisplayBackend::Get();
-    if (!backend.available()) GTEST_SKIP() << backend.reason();
-    WindowOptions options;
-    options.size = {kWidth, kHeight};
-    options.hidden = true;
-    options.vsync = false;
-    window_ = Window::Open(options);
-    renderer_ = std::make_unique<Renderer>(SP_SOURCE_DIR "/assets");
-    harness_.input().ResizeScreen(kWidth, kHeight);
-    harness_.Step();
-  }
-
-  // A failed check is easier to read from the picture: keep the frame it looked at.
-  void TearDown() override {
-    if (!HasFailure() || pixels_.empty()) return;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = (std::filesystem::temp_directory_path() / (std::string(test->name()) + ".png")).string();
-    Screenshot::WritePng(path, pixels_, size_);
-    std::printf("the frame checked is in %s\n", path.c_str());
-  }
-
-  void Load(const std::string& json) {
-    ASSERT_TRUE(harness_.LoadSceneFromString(json)) << harness_.sceneError();
-    harness_.Step(3);
-  }
-
-  void Render(const FrameOverlays& overlays = {}) { Render(harness_.runtime(), overlays); }
-  void Render(engine::Runtime& runtime, const FrameOverlays& overlays = {}) {
-    renderer_->Draw(runtime, window_->drawableSize(), overlays);
-    pixels_ = window_->ReadPixels(size_);
-    ASSERT_EQ(size_, glm::ivec2(kWidth, kHeight));
-  }
-
-  /// From the top-left corner, as an image viewer shows it.
-  Pixel At(int x, int y) const {
-    const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(size_.x) + static_cast<size_t>(x)) * 4];
-    return {p[0], p[1], p[2]};
-  }
-
-  int CountIn(int x0, int y0, int x1, int y1, bool (*match)(Pixel)) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) count += match(At(x, y)) ? 1 : 0;
-    return count;
-  }
-
-  engine::testing::Harness harness_;
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer> renderer_;
-  std::vector<std::uint8_t> pixels_;
-  glm::ivec2 size_{0};
-};
-
-#define EXPECT_PIXEL_NEAR(pixel, red, green, blue, tolerance)                                              \
-  do {                                                                                                     \
-    Pixel p_ = (pixel);                                                                                    \
-    EXPECT_TRUE(std::abs(p_.r - (red)) <= (tolerance) && std::abs(p_.g - (green)) <= (tolerance) &&        \
-                std::abs(p_.b - (blue)) <= (tolerance))                                                    \
-        << "found " << p_.r << "," << p_.g << "," << p_.b << ", expected " << (red) << "," << (green) << "," \
-        << (blue);                                                                                         \
-  } while (false)
+using testsupport::Pixel;
+using testsupport::ReadFile;
+using testsupport::StartMission;
+using testsupport::Luminance;
+using ScreenshotTest = testsupport::ScreenshotTest;
+using testsupport::kWidth;
+using testsupport::kHeight;
 
 TEST_F(ScreenshotTest, ALitMeshUiTextAndAFillBar) {
   Load(ReadFile(SP_SOURCE_DIR "/tests/render/scenes/Screenshot.json"));
@@ -159,7 +89,9 @@ TEST_F(ScreenshotTest, EmissionGlowsInTheDarkAndParticlesShow) {
     {"id": 4, "name": "Bulb", "transform": {"position": [0, 1.8, 0]},
      "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 0, 3]}}}]}]})");
   Render();
-  EXPECT_PIXEL_NEAR(At(320 + 96, 180), 0, 255, 0, 4);  // the sphere, 1.5 m right at 6 m
+  // The sphere, 1.5 m right at 6 m: its emission through the tone curve, and a little of
+  // the sky in its gloss.
+  EXPECT_PIXEL_NEAR(At(320 + 96, 180), 16, 240, 24, 16);
   // Brighter than white, the bulb glows past its edge (26 pixels from its centre here);
   // the green sphere, only as bright as white, does not.
   Pixel halo = At(320 + 40, 86);
@@ -203,7 +135,7 @@ TEST_F(ScreenshotTest, TheSkyFadesToTheHorizonAndFogVeilsFarMeshes) {
   Pixel zenith = At(320, 2), horizon = At(100, 181);
   EXPECT_GT(zenith.b, zenith.r + 60) << "the sky is not blue overhead";
   EXPECT_GT(horizon.r + horizon.g + horizon.b, zenith.r + zenith.g + zenith.b) << "the horizon is not paler";
-  EXPECT_PIXEL_NEAR(At(240, 180), 255, 0, 255, 12);  // the near box keeps its colour
+  EXPECT_PIXEL_NEAR(At(240, 180), 240, 16, 240, 16);  // the near box keeps its colour
   Pixel far = At(460, 180);
   EXPECT_GT(far.g, 120) << "the far box is not fogged";  // magenta turned towards the pale horizon
 }
@@ -236,7 +168,8 @@ TEST_F(ScreenshotTest, TheScenesSettingsChooseItsSkyStarsFogAndAmbient) {
   EXPECT_GT(ambient.b, 15);
   look->SetAmbientIntensity(0.25f);
   Render();
-  EXPECT_LT(At(320 - 80, 180).b, ambient.b * 0.4f) << "the ambient light did not dim";
+  // A quarter of the light in linear light: about 0.53 of it on screen.
+  EXPECT_LT(At(320 - 80, 180).b, ambient.b * 0.6f) << "the ambient light did not dim";
 
   // Disabled, the settings give way to the day.
   look->SetEnabled(false);
@@ -326,17 +259,6 @@ TEST_F(ScreenshotTest, TheMiniMapCentresOnThePlayerAndTurnsWithThem) {
   EXPECT_LT(At(583, 87 - 22).r, 100);
 }
 
-// Starts a mission of the real game from the project's assets, as the menu starts it.
-void StartMission(engine::testing::Harness& harness, int mission) {
-  game::GameHooks::Install();
-  auto& scenes = harness.runtime().GetSystem<engine::SceneLoadSystem>();
-  scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
-  std::string error;
-  ASSERT_TRUE(game::LaunchMission(harness.runtime(), mission, harness.frameSeconds(), error)) << error;
-}
-
-float Luminance(Pixel p) { return 0.2126f * static_cast<float>(p.r) + 0.7152f * static_cast<float>(p.g) + 0.0722f * static_cast<float>(p.b); }
-
 // Each map as its first mission opens it: the scene lit under its own sky, the HUD on top.
 TEST_F(ScreenshotTest, EachMapShowsItsLitSceneUnderItsOwnSkyWithTheHud) {
   struct Map {
@@ -391,7 +313,7 @@ TEST_F(ScreenshotTest, EachMapShowsItsLitSceneUnderItsOwnSkyWithTheHud) {
       EXPECT_GT(inked, 4) << "no letters drawn";
     }
     // The mini-map's ring in its corner.
-    MinimapView::Layout mapView = MinimapView::Arrange({kWidth, kHeight});
+    MinimapView::Layout mapView = MinimapView::Locate(harness.runtime(), {kWidth, kHeight});
     Pixel rim = At(static_cast<int>(mapView.centre.x + mapView.radius - 1), kHeight - 1 - static_cast<int>(mapView.centre.y));
     EXPECT_GT(rim.g, rim.r + 20) << "no mini-map";
 

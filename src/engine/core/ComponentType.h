@@ -65,6 +65,8 @@ struct RoutineInfo {
 class ComponentType {
  public:
   const std::string& name() const { return name_; }
+  /// The C++ namespace of the class ("game", "kit", "engine"): which layer it belongs to.
+  const std::string& nameSpace() const { return nameSpace_; }
   /// False for data-only components (transforms, colliders, widgets): they never get
   /// Start, Update, FixedUpdate or LateUpdate, which keeps them out of the frame lists.
   bool receivesFrameSteps() const { return receivesFrameSteps_; }
@@ -95,6 +97,7 @@ class ComponentType {
   friend class ComponentRegistry;
 
   std::string name_;
+  std::string nameSpace_;
   std::function<std::unique_ptr<Component>()> factory_;
   std::vector<FieldInfo> fields_;
   std::vector<MethodInfo> methods_;
@@ -216,6 +219,7 @@ class ComponentRegistry {
   bool Register(std::string name, void (*describe)(TypeBuilder<T>&)) {
     ComponentType& type = Entry(typeid(T), [&] { return name; });
     Rename(type, std::move(name));
+    type.nameSpace_ = TypeNamespace(typeid(T));
     type.registered_ = true;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       type.factory_ = [] { return std::unique_ptr<Component>(new T()); };

@@ -1,5 +1,7 @@
 #include "engine/media/Animator.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/Runtime.h"
 
@@ -22,19 +24,24 @@ const AnimatorState* Animator::FindState(std::string_view name) const {
   return nullptr;
 }
 
-bool Animator::Enter(std::string_view state) {
+bool Animator::Enter(std::string_view state, float fade) {
   if (FindState(state) == nullptr) {
     // Once per name: a transition into a missing state would otherwise warn every frame.
     if (warned_.insert(std::string(state)).second)
       Log::Warning("Animator on \"" + gameObject().name() + "\" has no state \"" + std::string(state) + "\"");
     return false;
   }
-  current_ = std::string(state);
+  std::string next(state);  // state may view current_
+  previous_ = std::move(current_);
+  previousTime_ = stateTime_;
+  fade_ = previous_.empty() ? 0 : std::max(fade, 0.0f);
+  current_ = std::move(next);
   stateTime_ = 0;
   return true;
 }
 
-void Animator::Play(std::string_view state) { Enter(state); }
+void Animator::Play(std::string_view state) { Enter(state, 0); }
+void Animator::CrossFade(std::string_view state, float seconds) { Enter(state, seconds); }
 
 float Animator::normalizedTime() const {
   const AnimatorState* state = FindState(current_);
@@ -65,8 +72,8 @@ bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.cont
 
 void Animator::OnEnable() {
   if (!current_.empty()) return;
-  if (!defaultState.empty()) Enter(defaultState);
-  else if (!states.empty()) Enter(states.front().name);
+  if (!defaultState.empty()) Enter(defaultState, 0);
+  else if (!states.empty()) Enter(states.front().name, 0);
 }
 
 bool Animator::Holds(const AnimatorTransition& transition) const {
@@ -78,6 +85,11 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
   }
   if (!transition.boolParameter.empty()) {
     if (GetBool(transition.boolParameter) != transition.boolValue) return false;
+    conditioned = true;
+  }
+  if (!transition.floatParameter.empty()) {
+    float value = GetFloat(transition.floatParameter);
+    if ((transition.floatAbove && !(value > *transition.floatAbove)) || (transition.floatBelow && !(value < *transition.floatBelow))) return false;
     conditioned = true;
   }
   if (conditioned) return true;
@@ -92,7 +104,7 @@ void Animator::Update() {
   for (const AnimatorTransition& transition : transitions) {
     if (!Holds(transition)) continue;
     std::string trigger = transition.trigger;
-    if (Enter(transition.to) && !trigger.empty()) ResetTrigger(trigger);
+    if (Enter(transition.to, transition.duration) && !trigger.empty()) ResetTrigger(trigger);
     break;
   }
 }

@@ -4,8 +4,10 @@
 //   transition: {"from": "anim_open", "to": "anim_idle"}                  when the state ends
 //               {"from": "", "to": "anim_fall", "trigger": "Fall"}         from any state
 //               {"from": "Idle", "to": "Run", "bool": "Moving", "value": true}
+//               {"from": "Idle", "to": "Walk", "float": "Speed", "above": 0.1, "duration": 0.3}
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/FieldCodec.h"
@@ -20,8 +22,8 @@ struct AnimatorState {
 };
 
 /// Taken when its conditions hold: a trigger that was set (and is then used up), a bool
-/// parameter with the given value, or both; with neither, when a state that does not
-/// loop has played to its end.
+/// parameter with the given value, a float parameter above or below a threshold, or
+/// several of these; with none, when a state that does not loop has played to its end.
 struct AnimatorTransition {
   /// The state it leaves; empty for any state (but never into the state it is in).
   std::string from;
@@ -29,6 +31,11 @@ struct AnimatorTransition {
   std::string trigger;
   std::string boolParameter;
   bool boolValue = true;
+  std::string floatParameter;
+  std::optional<float> floatAbove;
+  std::optional<float> floatBelow;
+  /// Seconds a model takes to blend from the state it leaves into the new one.
+  float duration = 0.2f;
 };
 
 template <>

@@ -23,6 +23,10 @@ SP_REGISTER_COMPONENT(AudioSource) {
   type.Field("loop", &AudioSource::loop);
   type.Field("mute", &AudioSource::mute);
   type.Field("playOnAwake", &AudioSource::playOnAwake);
+  type.Field("bus", &AudioSource::bus);
+  type.Field("spatialBlend", &AudioSource::spatialBlend);
+  type.Field("minDistance", &AudioSource::minDistance);
+  type.Field("maxDistance", &AudioSource::maxDistance);
   type.Method("SetVolume", &AudioSource::SetVolume);
   type.Method("Play", &AudioSource::Play);
   type.Method("Stop", &AudioSource::Stop);
@@ -91,18 +95,32 @@ float AudioSource::time() const {
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
   if (!oneShot) return;
-  std::erase_if(oneShots_, [this](const OneShot& sound) {
-    return sound.pitch != 0 && Now() - sound.startedAt >= sound.clip.length / std::abs(sound.pitch) - kEndEpsilon;
-  });
-  oneShots_.push_back({oneShot, volume_ * Mathf::Clamp01(volumeScale), pitch_, Now()});
+  AddOneShot({oneShot, volume_ * Mathf::Clamp01(volumeScale), pitch_, Now()});
 }
 
-std::vector<AudioSource::OneShot> AudioSource::activeOneShots() const {
-  std::vector<OneShot> sounding;
-  for (const OneShot& sound : oneShots_)
-    if (sound.pitch == 0 || Now() - sound.startedAt < sound.clip.length / std::abs(sound.pitch) - kEndEpsilon)
-      sounding.push_back(sound);
-  return sounding;
+void AudioSource::PlayOneShotAt(const AudioClip& oneShot, const glm::vec3& position, float volumeScale) {
+  if (!oneShot) return;
+  AddOneShot({oneShot, volume_ * Mathf::Clamp01(volumeScale), pitch_, Now(), true, position});
+}
+
+void AudioSource::AddOneShot(OneShot sound) {
+  DropEndedOneShots();
+  if (oneShots_.capacity() == 0) oneShots_.reserve(kMaxOneShots);
+  if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
+  sound.serial = ++oneShotsStarted_;
+  oneShots_.push_back(std::move(sound));
+}
+
+void AudioSource::DropEndedOneShots() {
+  double now = Now();
+  std::erase_if(oneShots_, [now](const OneShot& sound) {
+    return sound.pitch != 0 && now - sound.startedAt >= sound.clip.length / std::abs(sound.pitch) - kEndEpsilon;
+  });
+}
+
+const std::vector<AudioSource::OneShot>& AudioSource::activeOneShots() {
+  DropEndedOneShots();
+  return oneShots_;
 }
 
 void AudioSource::PlayClipAtPoint(const AudioClip& clip, glm::vec3 position, float volume) {
@@ -113,6 +131,7 @@ void AudioSource::PlayClipAtPoint(const AudioClip& clip, glm::vec3 position, flo
   source->clip = clip;
   source->playOnAwake = false;
   source->SetVolume(volume);
+  source->spatialBlend = 1;
   runtime.PlaceDetached(object, nullptr, position);
   source->Play();
   // Destroy counts game time; scaling the delay by the time scale ends it when the sound ends.

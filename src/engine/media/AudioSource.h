@@ -1,7 +1,8 @@
 // A sound emitter: plays its clip at a volume and pitch, once or looping, and one-shot
 // sounds on top. Headless it keeps time only: a clip plays for its length divided by
 // the pitch in unscaled time, since sound runs on while the game is paused. The audio
-// output reads what is playing from here.
+// output reads what is playing from here, and places a 3D source's sounds (spatialBlend
+// above 0) in the world relative to the listener.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -9,23 +10,46 @@
 
 #include "engine/core/Component.h"
 #include "engine/media/AudioClip.h"
+#include "engine/scene/LoaderFieldCodecs.h"
 
 namespace engine {
 
+/// Which volume setting a source's sound answers to.
+enum class AudioBus { Effects, Music };
+SP_ENUM_NAMES(AudioBus, {AudioBus::Effects, "Effects"}, {AudioBus::Music, "Music"})
+
 class AudioSource final : public Component {
  public:
+  /// Sources keep at most this many one-shots; a new one pushes out the oldest.
+  static constexpr size_t kMaxOneShots = 16;
+
   AudioClip clip;
   bool loop = false;
   bool mute = false;
   /// Starts playing whenever the source is enabled.
   bool playOnAwake = true;
+  AudioBus bus = AudioBus::Effects;
 
-  /// A sound started with PlayOneShot that is still sounding.
+  // --- 3D ------------------------------------------------------------------------------------
+  /// 0 plays the same in both ears at any distance; 1 places the sound at the source
+  /// (or where a one-shot was played) and lets it fade with distance.
+  float spatialBlend = 0;
+  /// Full volume up to this distance; beyond it the volume falls as minDistance / distance.
+  float minDistance = 1;
+  /// Silent from here on.
+  float maxDistance = 500;
+
+  /// A sound started with PlayOneShot that may still be sounding.
   struct OneShot {
     AudioClip clip;
     float volume = 1;
     float pitch = 1;
     double startedAt = 0;  // unscaled time
+    /// Played at a point of its own rather than at the source.
+    bool placed = false;
+    glm::vec3 position{0};
+    /// Counts the source's one-shots: tells apart two started in the same frame.
+    unsigned serial = 0;
   };
 
   // --- Settings ---------------------------------------------------------------------------------
@@ -50,8 +74,12 @@ class AudioSource final : public Component {
 
   /// Plays a clip once on top of the source's own, at its volume times volumeScale.
   void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1);
-  std::vector<OneShot> activeOneShots() const;
-  /// Plays a clip at a point in the world from a temporary object, removed once it has ended.
+  /// As PlayOneShot, heard from a point in the world (for a 3D source): one source can
+  /// sound impacts all over a level without an object for each.
+  void PlayOneShotAt(const AudioClip& oneShot, const glm::vec3& position, float volumeScale = 1);
+  /// The one-shots still sounding, oldest first (the ones that ended are dropped here).
+  const std::vector<OneShot>& activeOneShots();
+  /// Plays a clip at a point in the world from a temporary 3D source, removed once it has ended.
   static void PlayClipAtPoint(const AudioClip& clip, glm::vec3 position, float volume = 1);
 
   void OnEnable() override;
@@ -62,6 +90,8 @@ class AudioSource final : public Component {
   /// Seconds of clip played, not wrapped or clamped.
   double PlayedSeconds() const;
   void Rebase();
+  void DropEndedOneShots();
+  void AddOneShot(OneShot sound);
 
   float volume_ = 1;
   float pitch_ = 1;
@@ -71,6 +101,7 @@ class AudioSource final : public Component {
   double basePosition_ = 0;
   double baseTime_ = 0;
   std::vector<OneShot> oneShots_;
+  unsigned oneShotsStarted_ = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ SP_REGISTER_COMPONENT(Camera) {
   type.Field("clearFlags", &Camera::clearFlags);
   type.Field("backgroundColor", &Camera::backgroundColor);
   type.Field("depth", &Camera::depth);
+  type.Field("cullingMask", &Camera::cullingMask);
   type.SinglePerObject();
   type.NoFrameSteps();
 }

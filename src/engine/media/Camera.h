@@ -1,5 +1,8 @@
 // A perspective camera looking along its object's forward axis (+Z): field of view,
-// clip planes, what it clears to, and depth (cameras draw lowest depth first).
+// clip planes, what it clears to, depth (cameras draw lowest depth first) and the layers
+// it sees. A first-person view model is a second camera at the eye that clears depth
+// only and sees only the view model's layer ("ViewModel"), with a field of view of its
+// own, so the gun never sinks into a wall.
 // Camera::main is the first enabled camera tagged "MainCamera".
 #pragma once
 
@@ -25,6 +28,8 @@ class Camera final : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
   float depth = 0;
+  /// The layers whose objects it draws, a bit each (every layer by default).
+  int cullingMask = -1;
 
   /// The first enabled camera tagged "MainCamera" in the current runtime, or null.
   static Camera* main();

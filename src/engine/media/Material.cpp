@@ -16,12 +16,20 @@ Color Material::GetColor(std::string_view property) const {
 void FieldCodec<Material>::Read(const nlohmann::json& value, Material& out, FieldReadContext& context) {
   Material material;
   Color color = material.color(), emission = material.emissionColor();
-  ObjectReader reader(value, "a material {\"name\", \"color\", \"emissionColor\", \"colors\": {name: colour}}", context);
+  ObjectReader reader(value,
+                      "a material {\"name\", \"color\", \"emissionColor\", \"tiling\", \"roughness\", \"metallic\", \"colors\": {name: colour}}",
+                      context);
   reader.Optional("name", material.name);
   reader.Optional("color", color);
   reader.Optional("emissionColor", emission);
+  reader.Optional("tiling", material.tiling);
+  reader.Optional("roughness", material.roughness);
+  reader.Optional("metallic", material.metallic);
   reader.Custom("colors");
   reader.Finish();
+  if (!(material.tiling > 0)) throw FieldError{"a tiling of more than 0 metres", "/tiling"};
+  if (!(material.roughness >= 0 && material.roughness <= 1)) throw FieldError{"a roughness from 0 to 1", "/roughness"};
+  if (!(material.metallic >= 0 && material.metallic <= 1)) throw FieldError{"a metallic value from 0 to 1", "/metallic"};
   material.SetColor(color);
   material.SetEmissionColor(emission);
   if (auto colors = value.find("colors"); colors != value.end()) {
@@ -43,7 +51,11 @@ void FieldCodec<Material>::Read(const nlohmann::json& value, Material& out, Fiel
 nlohmann::json FieldCodec<Material>::Write(const Material& value) {
   nlohmann::json colors = nlohmann::json::object();
   for (const auto& [property, color] : value.colors()) colors[property] = FieldCodec<Color>::Write(color);
-  return {{"name", value.name}, {"colors", colors}};
+  return {{"name", value.name},
+          {"tiling", value.tiling},
+          {"roughness", value.roughness},
+          {"metallic", value.metallic},
+          {"colors", colors}};
 }
 
 }  // namespace engine

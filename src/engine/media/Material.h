@@ -1,5 +1,7 @@
-// A material instance: named colour properties that the renderer's shader reads. Every
-// material has "_Color" (the base colour) and "_EmissionColor" (black: no glow).
+// A material instance: named colour properties that the renderer's shader reads, and how
+// the surface takes the light. Every material has "_Color" (the base colour) and
+// "_EmissionColor" (black: no glow). Colours are as they look on screen (sRGB); the
+// renderer lights in linear light.
 #pragma once
 
 #include <map>
@@ -18,8 +20,16 @@ class Material {
 
   Material();
 
-  /// The asset the renderer draws it with (its shader and textures); empty for the default.
+  /// The texture set of a built-in shape: textures/<name>.png for the colour and, when
+  /// there is one, textures/<name>_n.png for the normals; empty for a plain colour.
+  /// Models bring their own textures, and their renderers ignore it.
   std::string name;
+  /// Metres of surface one repeat of the texture covers on a built-in shape.
+  float tiling = 2;
+  /// 0 polished to 1 matte.
+  float roughness = 0.8f;
+  /// 0 for paint, stone and cloth, 1 for bare metal.
+  float metallic = 0;
 
   Color color() const { return GetColor(kColor); }
   void SetColor(Color color) { SetColor(kColor, color); }
@@ -37,7 +47,8 @@ class Material {
   std::map<std::string, Color, std::less<>> colors_;
 };
 
-/// In files: {"name": "Glow", "color": [1, 1, 1], "emissionColor": [0, 0, 0], "colors": {"_Tint": [1, 0, 0]}}; every member optional.
+/// In files: {"name": "concrete", "color": [1, 1, 1], "emissionColor": [0, 0, 0], "tiling": 2, "roughness": 0.8,
+/// "metallic": 0, "colors": {"_Tint": [1, 0, 0]}}; every member optional.
 template <>
 struct FieldCodec<Material> {
   static const char* TypeName() { return "material"; }

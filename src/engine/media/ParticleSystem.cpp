@@ -23,6 +23,10 @@ SP_REGISTER_COMPONENT(ParticleSystem) {
   type.Field("emissionRate", &ParticleSystem::emissionRate);
   type.Field("burstCount", &ParticleSystem::burstCount);
   type.Field("shapeRadius", &ParticleSystem::shapeRadius);
+  type.Field("shape", &ParticleSystem::shape);
+  type.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+  type.Field("drag", &ParticleSystem::drag);
+  type.Field("randomRotation", &ParticleSystem::randomRotation);
   type.Field("colorOverLifetimeEnabled", &ParticleSystem::colorOverLifetimeEnabled);
   type.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
   type.Field("randomSeed", &ParticleSystem::randomSeed);
@@ -94,9 +98,14 @@ void ParticleSystem::EmitOne() {
   glm::vec3 offset = random_.InsideUnitSphere() * shapeRadius;
   float distance = glm::length(offset);
   glm::vec3 direction = distance > 1e-4f ? offset / distance : random_.OnUnitSphere();
+  if (shape == ParticleShape::Hemisphere) {
+    offset.y = std::abs(offset.y);
+    direction.y = std::abs(direction.y);
+  }
   particle.position = transform().position() + offset;
   particle.velocity = direction * startSpeed;
-  particle.size = startSize;
+  particle.size = particle.startSize = startSize;
+  if (randomRotation) particle.rotation = random_.Range(0.0f, 6.2831853f);
   particle.lifetime = startLifetime;
   particle.startColor = startColor;
   particle.color = Tint(particle);
@@ -114,10 +123,14 @@ void ParticleSystem::Simulate(float seconds) {
   // Age what is in the air first, so particles born in this step start at age 0.
   for (Particle& particle : particles_) particle.age += seconds;
   std::erase_if(particles_, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+  float keep = drag > 0 ? std::exp(-drag * seconds) : 1.0f;
   for (Particle& particle : particles_) {
     particle.velocity.y -= kGravity * gravityModifier * seconds;
+    particle.velocity *= keep;
     particle.position += particle.velocity * seconds;
     particle.color = Tint(particle);
+    float life = particle.lifetime > 0 ? particle.age / particle.lifetime : 1.0f;
+    particle.size = particle.startSize * (1 + (sizeOverLifetime - 1) * life);
   }
 
   if (emitting_) {

@@ -1,7 +1,8 @@
 // A particle effect with a small simulation on the CPU, so the renderer has quads to
-// draw: particles leave a sphere around the object at startSpeed, fall with gravity
-// times gravityModifier, and live startLifetime seconds of game time, coloured by
-// startColor times the colour over lifetime. Emission runs for duration seconds (again
+// draw: particles leave a sphere (or its upper half) around the object at startSpeed,
+// fall with gravity times gravityModifier, slow with drag, grow or shrink towards
+// sizeOverLifetime times their start size, and live startLifetime seconds of game time,
+// coloured by startColor times the colour over lifetime. Emission runs for duration seconds (again
 // and again when looping): burstCount at the start of each cycle, then emissionRate a
 // second. Each system draws from its own seeded random source, so effects never
 // disturb the game's random numbers.
@@ -20,10 +21,16 @@ namespace engine {
 
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
+enum class ParticleShape { Sphere, Hemisphere };
+SP_ENUM_NAMES(ParticleShape, {ParticleShape::Sphere, "Sphere"}, {ParticleShape::Hemisphere, "Hemisphere"})
+
 struct Particle {
   glm::vec3 position{0};
   glm::vec3 velocity{0};
   float size = 1;
+  float startSize = 1;
+  /// Radians the sprite is turned about the view axis.
+  float rotation = 0;
   float age = 0;
   float lifetime = 1;
   Color startColor;
@@ -53,6 +60,14 @@ class ParticleSystem final : public Component {
   int burstCount = 0;
   /// Metres from the object's position that particles start within.
   float shapeRadius = 1;
+  /// Hemisphere: every particle leaves upwards (smoke, fire, sparks off the ground).
+  ParticleShape shape = ParticleShape::Sphere;
+  /// A particle's size at the end of its life, as a multiple of its start size.
+  float sizeOverLifetime = 1;
+  /// The share of its speed a particle loses a second (air resistance).
+  float drag = 0;
+  /// Each sprite turned at random, so a cloud of smoke does not repeat itself.
+  bool randomRotation = false;
   bool colorOverLifetimeEnabled = false;
   Gradient colorOverLifetime;
   /// 0 seeds from the object's name, so a scene plays the same way every time.

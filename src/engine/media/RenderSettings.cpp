@@ -14,6 +14,9 @@ SP_REGISTER_COMPONENT(RenderSettings) {
   type.Property("fogDensity", &RenderSettings::fogDensity, &RenderSettings::SetFogDensity);
   type.Property("ambientIntensity", &RenderSettings::ambientIntensity, &RenderSettings::SetAmbientIntensity);
   type.Property("starBrightness", &RenderSettings::starBrightness, &RenderSettings::SetStarBrightness);
+  type.Property("cloudCover", &RenderSettings::cloudCover, &RenderSettings::SetCloudCover);
+  type.Field("cloudColor", &RenderSettings::cloudColor);
+  type.Field("moon", &RenderSettings::moon);
   type.SinglePerObject();
   type.NoFrameSteps();
 }
@@ -31,6 +34,11 @@ void RenderSettings::SetAmbientIntensity(float intensity) {
 void RenderSettings::SetStarBrightness(float brightness) {
   if (!(brightness >= 0 && brightness <= 1)) throw FieldError{"a star brightness from 0 to 1"};
   starBrightness_ = brightness;
+}
+
+void RenderSettings::SetCloudCover(float cover) {
+  if (!(cover >= 0 && cover <= 1)) throw FieldError{"a cloud cover from 0 to 1"};
+  cloudCover_ = cover;
 }
 
 void RenderSettings::OnEnable() { gameObject().runtime().GetSystem<MediaRegistry>().Add(*this); }

@@ -1,6 +1,6 @@
-// The scene's look, one per scene: the sky's gradient, the ambient light it gives, and
-// the fog. The sun is the scene's strongest directional Light, not a setting here; a
-// night map dims it (a moon) and turns up the stars. The renderer reads the first
+// The scene's look, one per scene: the sky's gradient and clouds, the ambient light it
+// gives, and the fog. The sun is the scene's strongest directional Light, not a setting
+// here; a night map dims it and draws it as a moon, and turns up the stars. The renderer reads the first
 // enabled RenderSettings of the loaded scene and falls back to the defaults below.
 #pragma once
 
@@ -23,6 +23,10 @@ class RenderSettings final : public Component {
   /// Below the horizon, and the ambient light from below.
   Color groundColor = kDayGround;
   Color fogColor = kDayHorizon;
+  /// The clouds' colour where the sun lights them.
+  Color cloudColor = Color::White();
+  /// The sun's light is the moon's: a pale, cratered disc and a soft halo.
+  bool moon = false;
 
   /// Exponential-squared fog per metre: a mesh at 1 / fogDensity metres keeps about a
   /// third of its colour. 0 leaves the fog to the camera: it thickens to nearly opaque at
@@ -32,10 +36,13 @@ class RenderSettings final : public Component {
   float ambientIntensity() const { return ambientIntensity_; }
   /// Stars on the sky above the horizon, 0 (none) to 1.
   float starBrightness() const { return starBrightness_; }
+  /// How much of the sky the clouds cover, 0 (a clear sky) to 1.
+  float cloudCover() const { return cloudCover_; }
   // Each throws FieldError, as a scene file's fault, for a value out of its range.
   void SetFogDensity(float density);
   void SetAmbientIntensity(float intensity);
   void SetStarBrightness(float brightness);
+  void SetCloudCover(float cover);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -47,6 +54,7 @@ class RenderSettings final : public Component {
   float fogDensity_ = 0;
   float ambientIntensity_ = 1;
   float starBrightness_ = 0;
+  float cloudCover_ = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ LayerMask::Names LayerMask::DefaultNames() {
   names[4] = "Water";
   names[5] = "UI";
   names[8] = "Player";
+  // The first-person view model: drawn by the view camera alone, over the world.
+  names[9] = "ViewModel";
   names[10] = "Ground";
   // Colliders of objects that answer "Die" (enemies, the player): explosions look here.
   names[11] = "Characters";

@@ -1,5 +1,7 @@
 #include "engine/scene/AssetCheck.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/AssetReferences.h"
 #include "engine/scene/BuildList.h"
@@ -88,6 +90,45 @@ AssetCheckResult CheckAssetFolder(Runtime& runtime, const AssetFolder& folder, c
 
 std::vector<std::string> CheckAssets(Runtime& runtime, const AssetFolder& folder) {
   return CheckAssetFolder(runtime, folder, nullptr).faults;
+}
+
+namespace {
+// Every object of a file lists its components the same way, however deep it lies and
+// whether it is a scene object, a prefab's or the added child of an instance.
+void CollectTypes(const nlohmann::json& node, std::set<std::string>& types) {
+  if (node.is_array()) {
+    for (const nlohmann::json& item : node) CollectTypes(item, types);
+    return;
+  }
+  if (!node.is_object()) return;
+  auto components = node.find("components");
+  if (components != node.end() && components->is_array())
+    for (const nlohmann::json& component : *components)
+      if (component.is_object() && component.contains("type") && component["type"].is_string())
+        types.insert(component["type"].get<std::string>());
+  for (const auto& [key, value] : node.items())
+    if (key != "components") CollectTypes(value, types);
+}
+
+void CollectFileTypes(const AssetFolder& folder, const std::string& path, std::set<std::string>& types) {
+  std::string error;
+  std::optional<std::string> text = folder.Read(path, error);
+  if (!text) return;
+  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+  if (!json.is_discarded()) CollectTypes(json, types);
+}
+}  // namespace
+
+std::set<std::string> CarriedComponentTypes(const AssetFolder& folder) {
+  std::set<std::string> types;
+  try {
+    BuildList list = BuildList::Parse(*ReadDocument(folder, "build.json"));
+    for (const BuildEntry& entry : list.entries()) CollectFileTypes(folder, entry.path(), types);
+  } catch (const SceneLoadError&) {
+    // No build list: no scenes to look in.
+  }
+  for (const std::string& path : folder.List("prefabs")) CollectFileTypes(folder, path, types);
+  return types;
 }
 
 }  // namespace engine

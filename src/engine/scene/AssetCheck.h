@@ -45,4 +45,8 @@ AssetCheckResult CheckAssetFolder(Runtime& runtime, const AssetFolder& folder, c
 /// One message per faulty file (build.json, a scene or a prefab); empty when all load.
 std::vector<std::string> CheckAssets(Runtime& runtime, const AssetFolder& folder);
 
+/// The names of the component types that the scenes of the build list and the prefabs
+/// carry. Files that do not read or parse add nothing (CheckAssets reports them).
+std::set<std::string> CarriedComponentTypes(const AssetFolder& folder);
+
 }  // namespace engine

@@ -25,6 +25,11 @@ class AssetFolder {
   virtual std::vector<std::string> List(const std::string& subfolder) const = 0;
   /// The path as messages show it.
   virtual std::string Describe(const std::string& path) const = 0;
+  /// Whether a file is at the path (by reading it, unless the folder knows better).
+  virtual bool Exists(const std::string& path) const {
+    std::string error;
+    return Read(path, error).has_value();
+  }
 };
 
 /// True for a name that can only name a file inside its asset folder: segments

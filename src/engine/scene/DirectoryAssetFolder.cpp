@@ -29,6 +29,11 @@ std::optional<std::string> DirectoryAssetFolder::Read(const std::string& path, s
   return std::move(file.text);
 }
 
+bool DirectoryAssetFolder::Exists(const std::string& path) const {
+  std::error_code code;
+  return IsValidAssetName(path) && fs::is_regular_file(fs::path(root_) / path, code);
+}
+
 std::vector<std::string> DirectoryAssetFolder::List(const std::string& subfolder) const {
   std::vector<std::string> found;
   std::error_code code;

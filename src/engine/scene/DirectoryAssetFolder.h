@@ -14,6 +14,7 @@ class DirectoryAssetFolder final : public AssetFolder {
   std::optional<std::string> Read(const std::string& path, std::string& error) const override;
   std::vector<std::string> List(const std::string& subfolder) const override;
   std::string Describe(const std::string& path) const override;
+  bool Exists(const std::string& path) const override;
   const std::string& root() const { return root_; }
 
  private:

@@ -16,6 +16,7 @@ class MemoryAssetFolder final : public AssetFolder {
   std::optional<std::string> Read(const std::string& path, std::string& error) const override;
   std::vector<std::string> List(const std::string& subfolder) const override;
   std::string Describe(const std::string& path) const override { return path; }
+  bool Exists(const std::string& path) const override { return files_.contains(path); }
 
  private:
   std::map<std::string, std::string> files_;

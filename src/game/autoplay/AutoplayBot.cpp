@@ -18,7 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/mission/GameManager.h"
 #include "game/tutorial/TutorialManager.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 
 namespace game {
 
@@ -250,28 +250,28 @@ void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
 }
 
 void AutoplayBot::PlanPath(const BotView& view) {
-  kit::NavigationGrid* grid = kit::NavigationGrid::Current();
-  // The grid rations its searches among everyone who walks it; without one this frame the
+  kit::NavMesh* mesh = kit::NavMesh::Current();
+  // The mesh rations its searches among everyone who walks it; without one this frame the
   // old path serves until the next.
-  if (grid != nullptr && grid->baked() && path_.hasPath() && !grid->ClaimSearch()) return;
+  if (mesh != nullptr && mesh->baked() && path_.hasPath() && !mesh->ClaimSearch()) return;
   sincePlan_ = 0;
   if (FlatDistance(path_.destination(), goal_.destination) > kReplanDistance) {
     closestToGoal_ = FlatDistance(view.feet, goal_.destination);
     stalls_ = 0;
   }
-  // Straight there when the level has no grid or the grid knows no way.
-  bool onGrid = grid != nullptr && grid->baked();
-  if (onGrid && goal_.kind == BotGoalKind::Flee && PlanFlight(view, *grid)) {
+  // Straight there when the level has no mesh or the mesh knows no way.
+  bool onMesh = mesh != nullptr && mesh->baked();
+  if (onMesh && goal_.kind == BotGoalKind::Flee && PlanFlight(view, *mesh)) {
     goal_.destination = flight_.back();
     fleeing_ = true;
     path_.SetPath(flight_, goal_.destination);
     return;
   }
-  if (!onGrid || !grid->FindPath(view.feet, goal_.destination, corners_)) corners_.clear();
+  if (!onMesh || !mesh->FindPath(view.feet, goal_.destination, corners_)) corners_.clear();
   path_.SetPath(corners_, goal_.destination);
 }
 
-bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& grid) {
+bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavMesh& mesh) {
   // The way straight out may end against a wall inside the blast: of eight ways round the
   // bomb, the shortest walk that ends clear of it.
   const BotBomb* bomb = nullptr;
@@ -282,8 +282,8 @@ bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavigationGrid& gri
   for (int i = 0; i < 8; ++i) {
     float angle = glm::radians(45.0f * static_cast<float>(i));
     glm::vec3 out = bomb->position + glm::vec3(std::sin(angle), 0, std::cos(angle)) * (bomb->radius + 2 * kBlastMargin);
-    glm::vec3 ground = grid.NearestWalkable(out);
-    if (FlatDistance(ground, bomb->position) < bomb->radius + kBlastMargin || !grid.FindPath(view.feet, ground, corners_)) continue;
+    glm::vec3 ground = mesh.NearestWalkable(out);
+    if (FlatDistance(ground, bomb->position) < bomb->radius + kBlastMargin || !mesh.FindPath(view.feet, ground, corners_)) continue;
     float length = 0;
     glm::vec3 from = view.feet;
     for (const glm::vec3& corner : corners_) {

@@ -6,7 +6,7 @@
 // a field of the kit or the game.
 //
 // At the start of every frame it reads the level (BotView), chooses where to go and whom
-// to shoot (BotGoal), walks the navigation grid's path there (PathFollower) and turns
+// to shoot (BotGoal), walks the navigation mesh's path there (PathFollower) and turns
 // that into this frame's input. In the tutorial it also works through the coach's steps.
 // Its own random choices come from its seed: the same seed plays the same game.
 #pragma once
@@ -34,7 +34,7 @@ class RectTransform;
 }  // namespace engine
 
 namespace kit {
-class NavigationGrid;
+class NavMesh;
 }
 
 namespace game {
@@ -93,7 +93,7 @@ class AutoplayBot final : public engine::InputSource {
   void ReleaseAll(engine::InputSink& sink);
   void PlanPath(const BotView& view);
   /// The shortest way out of a bomb's blast into flight_; false when there is none.
-  bool PlanFlight(const BotView& view, const kit::NavigationGrid& grid);
+  bool PlanFlight(const BotView& view, const kit::NavMesh& mesh);
   /// The level's coach, its steps begun afresh in each new level; null outside the tutorial.
   TutorialManager* Tutorial();
   void Report(const BotView& view, double levelSeconds, float dt);
@@ -113,7 +113,7 @@ class AutoplayBot final : public engine::InputSource {
   // Plan.
   BotGoal goal_;
   PathFollower path_;
-  // Room for the grid's answers, kept between plans.
+  // Room for the mesh's answers, kept between plans.
   std::vector<glm::vec3> corners_;
   std::vector<glm::vec3> flight_;
   float sincePlan_ = 0;

@@ -7,6 +7,7 @@ namespace game {
 
 SP_REGISTER_COMPONENT(HealthManager) {
   type.Field("HealthPoints", &HealthManager::HealthPoints);
+  type.Field("MaximumHealthPoints", &HealthManager::MaximumHealthPoints);
   type.Field("HealthSlider", &HealthManager::HealthSlider);
   type.Method("ChangeHealth", &HealthManager::ChangeHealth);
 }
@@ -16,8 +17,12 @@ void HealthManager::Awake() {
   if (auto* own = GetComponent<engine::Slider>()) HealthSlider = own;
 }
 
-void HealthManager::Start() { HealthSlider->SetValue(100); }
+void HealthManager::Start() { HealthSlider->SetValue(HealthSlider->maxValue); }
 
-void HealthManager::ChangeHealth() { HealthSlider->SetValue(HealthPoints); }
+void HealthManager::ChangeHealth() {
+  engine::Slider& bar = *HealthSlider;
+  float share = MaximumHealthPoints > 0 ? HealthPoints / MaximumHealthPoints : 0.0f;
+  bar.SetValue(bar.minValue + (bar.maxValue - bar.minValue) * share);
+}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The player's health bar. The kit's player-damage hook pushes the hit points left after
-// each hit; nothing else moves the bar, so it shows 100 until the first damage.
+// each hit and the player's full hit points; the bar shows the share left of that full
+// amount, so a player with 370 hit points sees it fall from the first hit. Nothing else
+// moves the bar: it is full until the first damage.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,7 +18,7 @@ class HealthManager : public engine::Component {
   /// The health read-out of the current level scene; set when it wakes.
   static inline engine::Ref<HealthManager> Instance;
 
-  /// Sets the bar to HealthPoints.
+  /// Sets the bar to HealthPoints out of MaximumHealthPoints, across the slider's range.
   void ChangeHealth();
 
   void Awake() override;
@@ -24,6 +26,8 @@ class HealthManager : public engine::Component {
 
   // --- Fields ----------------------------------------------------------------------------------
   float HealthPoints = 0;
+  /// The player's full hit points, pushed with HealthPoints.
+  float MaximumHealthPoints = 100;
   /// The bar; the slider on the component's own object when it has one.
   engine::Ref<engine::Slider> HealthSlider;
 };

@@ -4,12 +4,14 @@
 #include "game/hud/AmmoManager.h"
 #include "game/hud/CreateMyIconOnMap.h"
 #include "game/hud/HealthManager.h"
+#include "game/hud/HitMarker.h"
 #include "game/hud/KillsScript.h"
 #include "game/hud/MessageManager.h"
 #include "game/menu/GunSelection.h"
 #include "game/mission/GameManager.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
+#include "kit/Player.h"
 #include "kit/WeaponPickup.h"
 
 namespace game {
@@ -39,6 +41,7 @@ void GameHooks::Install() {
   kit::Hooks& hooks = kit::Hooks::Get();
   hooks.enemyDeath = &GameHooks::EnemyDeath;
   hooks.headShot = &GameHooks::HeadShot;
+  hooks.playerHitEnemy = &GameHooks::PlayerHitEnemy;
   hooks.playerDamaged = &GameHooks::PlayerDamaged;
   hooks.playerDeath = &GameHooks::PlayerDeath;
   hooks.weaponStep = &GameHooks::WeaponStep;
@@ -60,9 +63,15 @@ void GameHooks::HeadShot(kit::BodyPart&) {
   RefreshKills();
 }
 
-void GameHooks::PlayerDamaged(kit::Player&, float hitPoints) {
+void GameHooks::PlayerHitEnemy(kit::Enemy&, bool head, bool killed) {
+  if (HitMarker* marker = HitMarker::instance.get())
+    Guarded(*marker, "Show", [marker, head, killed] { marker->Show(head, killed); });
+}
+
+void GameHooks::PlayerDamaged(kit::Player& player, float hitPoints) {
   if (HealthManager* health = HealthManager::Instance.get()) {
     health->HealthPoints = hitPoints;
+    health->MaximumHealthPoints = player.maximumHitPoints;
     Guarded(*health, "ChangeHealth", [health] { health->ChangeHealth(); });
   }
 }

@@ -1,6 +1,6 @@
 // The game's side of the shooter kit's hook points, filled into kit::Hooks once at
 // start-up by the app and by the level tests: kills and head shots reach the counters,
-// their texts and the map icons; damage reaches the health bar; the weapon step reaches
+// their texts and the map icons; every hit on an enemy flashes the hit marker; damage reaches the health bar; the weapon step reaches
 // the ammunition read-out; pickups show a pop-up; the player's death fails the mission;
 // auto fire follows the mission controller's switch and the gun comes from the shop.
 #pragma once
@@ -25,6 +25,8 @@ class GameHooks {
   static void EnemyDeath(kit::Enemy& enemy);
   /// A head shot: the pop-up "Head Shot!!!", the controller's count, the counter's texts.
   static void HeadShot(kit::BodyPart& part);
+  /// A player's hit on a living enemy: the hit marker and its sound.
+  static void PlayerHitEnemy(kit::Enemy& enemy, bool head, bool killed);
   static void PlayerDamaged(kit::Player& player, float hitPoints);
   static void PlayerDeath(kit::Player& player);
   static void WeaponStep(int roundsInMagazine, int spareRounds);

@@ -13,10 +13,12 @@
 #include "game/hud/KillsScript.h"
 #include "game/hud/MessageManager.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/mission/Difficulty.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelTimer.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedProgress.h"
+#include "kit/EnemyAI.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
 #include "kit/ScreenFade.h"
@@ -137,7 +139,9 @@ void GameManager::BuildMission() {
     if (group == nullptr) continue;
     if (static_cast<int>(i) == currentLevel_) {
       group->SetActive(true);
-      hero.hitPoints = 100.0f + 10.0f * static_cast<float>(i);
+      hero.hitPoints = hero.maximumHitPoints = 100.0f + 10.0f * static_cast<float>(i);
+      Difficulty::Level difficulty = Difficulty::Current();
+      for (kit::EnemyAI* enemy : group->GetComponentsInChildren<kit::EnemyAI>(true)) Difficulty::Apply(difficulty, *enemy);
     } else {
       group->SetActive(false);
     }

@@ -100,12 +100,14 @@ void FlagFiller::Update() {
   if (bar.fillAmount() <= kGrowsUpTo) bar.SetFillAmount(bar.fillAmount() + engine::Time::deltaTime() * kFillPerSecond);
 
   if (!CompleteLevelOnFill && !checkOnce && bar.fillAmount() >= kFullAt && isPlantingBomb) {
+    ++completedFills_;
     GameManager::Instance->LevelManagerObj->ActivateBombOnFill();
     gameObject().SetActive(false);  // empties the bar, so no event follows
     checkOnce = true;
   }
 
   if (bar.fillAmount() >= kFullAt && FillEvent) {
+    ++completedFills_;
     RaiseFlagFilled();
     FillEvent = false;
     gameObject().SetActive(false);  // empties the bar and arms the event again

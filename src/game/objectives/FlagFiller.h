@@ -43,6 +43,8 @@ class FlagFiller : public engine::Component {
   void UpdateStatus(const std::string& Message);
   /// The bar's progress, 0 to 1.
   float fillAmount() const;
+  /// Fills that reached kFullAt since the bar woke (planting ones too), for the bar's sound.
+  int completedFills() const { return completedFills_; }
 
   void Awake() override;
   void OnDisable() override;
@@ -71,6 +73,7 @@ class FlagFiller : public engine::Component {
   static void RaiseFlagFilled();
 
   bool checkOnce = false;  // a planting fill has armed the bomb
+  int completedFills_ = 0;
   bool FillEvent = false;  // the event is armed
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/media/Animation.h"
 #include "engine/media/Animator.h"
+#include "engine/media/StatePose.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -67,9 +68,17 @@ TEST_F(AnimationTest, AnimatorTransitionsOnTriggersBoolsAndTheEndOfAState) {
   Animator& animator = Make<Animator>([](Animator& a) {
     a.states = {{"Idle", 1, true}, {"Open", 0.3f, false}, {"Closed", 1, true}, {"Run", 1, true}};
     a.defaultState = "Idle";
-    a.transitions = {{"Idle", "Open", "Open", "", true},
-                     {"Open", "Closed", "", "", true},  // when Open has played out
-                     {"", "Run", "", "Moving", true}};
+    auto transition = [](std::string from, std::string to, std::string trigger, std::string boolParameter) {
+      AnimatorTransition made;
+      made.from = std::move(from);
+      made.to = std::move(to);
+      made.trigger = std::move(trigger);
+      made.boolParameter = std::move(boolParameter);
+      return made;
+    };
+    a.transitions = {transition("Idle", "Open", "Open", ""),
+                     transition("Open", "Closed", "", ""),  // when Open has played out
+                     transition("", "Run", "", "Moving")};
   });
   harness.Step();
   EXPECT_TRUE(animator.IsInState("Idle"));
@@ -88,6 +97,33 @@ TEST_F(AnimationTest, AnimatorTransitionsOnTriggersBoolsAndTheEndOfAState) {
   harness.Step(5);
   EXPECT_TRUE(animator.IsInState("Run"));
   EXPECT_LT(animator.normalizedTime(), 1.0f);  // an any-state transition does not re-enter its own state
+}
+
+TEST_F(AnimationTest, AStatePoseEasesIntoItsPoseOverTheStateAndRestsInAnyOther) {
+  Animator& animator = Make<Animator>([](Animator& a) { a.states = {{"Closed", 1, true}, {"Door_open", 0.4f, false}}; });
+  GameObject& leaf = harness.runtime().CreateObject("Leaf");
+  leaf.transform().SetParent(&animator.transform(), false);
+  leaf.transform().SetLocalPosition({1, 0, 0});
+  StatePose& pose = *leaf.AddComponent<StatePose>();
+  pose.animator = &animator;
+  pose.state = "Door_open";
+  pose.moveBy = {2, 0, 0};
+  pose.turnBy = {0, 90, 0};
+  harness.Step(3);
+  EXPECT_EQ(leaf.transform().localPosition(), glm::vec3(1, 0, 0));
+
+  animator.Play("Door_open");
+  harness.Step(2);  // on the way
+  EXPECT_GT(leaf.transform().localPosition().x, 1.01f);
+  EXPECT_LT(leaf.transform().localPosition().x, 2.99f);
+  harness.Step(3);  // past the end it holds the pose
+  EXPECT_NEAR(leaf.transform().localPosition().x, 3, 1e-4f);
+  EXPECT_NEAR(leaf.transform().localEulerAngles().y, 90, 1e-3f);
+
+  animator.Play("Closed");
+  harness.Step();
+  EXPECT_NEAR(leaf.transform().localPosition().x, 1, 1e-4f);
+  EXPECT_NEAR(leaf.transform().localEulerAngles().y, 0, 1e-3f);
 }
 
 }  // namespace

@@ -16,15 +16,22 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/media/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Text.h"
+#include "game/effects/BezierRandomSpline.h"
+#include "game/hud/PlayerManager.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/mission/Difficulty.h"
 #include "game/mission/GameHooks.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
@@ -32,9 +39,12 @@
 #include "game/tutorial/TutorialManager.h"
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
+#include "kit/EnemyAI.h"
 #include "kit/Hooks.h"
-#include "kit/NavigationGrid.h"
+#include "kit/NavMesh.h"
 #include "kit/Player.h"
+#include "kit/PlayerInput.h"
+#include "minimap/MapDisplay.h"
 
 namespace game::contenttest {
 namespace {
@@ -140,15 +150,15 @@ class LevelScenesTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  /// A way on the level's navigation grid from the player's start to a point, ending there.
+  /// A way on the level's navigation mesh from the player's start to a point, ending there.
   ::testing::AssertionResult Reachable(const glm::vec3& from, const glm::vec3& to, const std::string& what) {
-    kit::NavigationGrid* grid = kit::NavigationGrid::Current();
-    if (grid == nullptr || !grid->baked()) return ::testing::AssertionFailure() << "the level has no baked navigation grid";
+    kit::NavMesh* mesh = kit::NavMesh::Current();
+    if (mesh == nullptr || !mesh->baked()) return ::testing::AssertionFailure() << "the level has no navigation mesh";
     std::vector<glm::vec3> corners;
-    if (!grid->FindPath(from, to, corners))
+    if (!mesh->FindPath(from, to, corners))
       return ::testing::AssertionFailure() << what << " at (" << to.x << ", " << to.z << ") cannot be walked to";
     glm::vec3 end = corners.back();
-    if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f)
+    if (glm::distance(glm::vec3(end.x, 0, end.z), glm::vec3(to.x, 0, to.z)) > 1.5f || std::abs(end.y - to.y) > 0.5f)
       return ::testing::AssertionFailure() << "the way to " << what << " ends " << glm::distance(end, to) << " m short";
     return ::testing::AssertionSuccess();
   }
@@ -184,7 +194,7 @@ class LevelScenesTest : public ::testing::Test {
 
 // Every level index of both maps: the objective of its mission, its zones placed on open
 // ground and switched off until due, its player start, and its enemies and zones all
-// within walking reach of the start on the navigation grid (so inside the walls).
+// within walking reach of the start on the navigation mesh (so inside the walls).
 TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
   for (const char* scene : {"Level1", "Level2"}) {
     SCOPED_TRACE(scene);
@@ -266,6 +276,67 @@ TEST_F(LevelScenesTest, EveryLevelIndexOfBothMapsConfiguresItsMission) {
     EXPECT_LE(counts[1], 4u);
     EXPECT_GE(counts[28], 10u);
     for (size_t i = 2; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]) << "level index " << i;
+  }
+}
+
+// The enemies of the active level, as its mission starts them.
+std::vector<kit::EnemyAI*> ActiveEnemies(GameManager& mission) {
+  for (const auto& group : mission.LevelsEnemy)
+    if (group && group->activeSelf()) return group->GetComponentsInChildren<kit::EnemyAI>();
+  return {};
+}
+
+// The enemies' fight grows over the missions, and the chosen difficulty scales it again.
+TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
+  struct Fight {
+    float accuracy = 0, damage = 0, reaction = 0;
+    int hunters = 0;
+  };
+  auto riflemen = [&](int missionNumber, const char* difficulty) {
+    game::Difficulty::Source() = [difficulty] { return std::string(difficulty); };
+    Play(missionNumber < 10 ? "Level1" : "Level2", missionNumber);
+    game::Difficulty::Source() = nullptr;
+    Fight fight;
+    for (kit::EnemyAI* enemy : ActiveEnemies(mission())) {
+      fight.hunters += enemy->huntsFromStart ? 1 : 0;
+      if (enemy->role != kit::EnemyRole::Rifleman) continue;
+      fight.accuracy = enemy->accuracy;
+      fight.damage = enemy->shotDamage;
+      fight.reaction = enemy->reactionSeconds;
+    }
+    return fight;
+  };
+  Fight first = riflemen(2, "normal"), tenth = riflemen(10, "normal"), last = riflemen(29, "normal");
+  EXPECT_LT(first.accuracy, last.accuracy);
+  EXPECT_LT(first.damage, last.damage);
+  EXPECT_GT(first.reaction, last.reaction);
+  EXPECT_EQ(first.hunters, 0);
+  EXPECT_GT(tenth.hunters, 0) << "from mission 10 on some come looking for the player";
+  Fight easy = riflemen(15, "easy"), normal = riflemen(15, "normal"), hard = riflemen(15, "hard");
+  EXPECT_LT(easy.accuracy, normal.accuracy);
+  EXPECT_LT(normal.accuracy, hard.accuracy);
+  EXPECT_LT(easy.damage, normal.damage);
+  EXPECT_LT(normal.damage, hard.damage);
+  EXPECT_GT(easy.reaction, normal.reaction);
+  EXPECT_GT(normal.reaction, hard.reaction);
+}
+
+// The roofs, the watchtower and the container stack are walked to up their ramps.
+TEST_F(LevelScenesTest, RaisedPlacesAreReachedUpTheirRamps) {
+  struct Place {
+    const char* scene;
+    const char* what;
+    glm::vec3 at;
+  } places[] = {
+      {"Level1", "the watchtower's platform", {52, 5.15f, -48}},
+      {"Level1", "the headquarters' roof", {0, 5.1f, 8}},
+      {"Level2", "the office roof", {60, 5, 5}},
+      {"Level2", "the container stack", {14, 5.2f, 12}},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.what);
+    Play(place.scene, 2);
+    EXPECT_TRUE(Reachable(player().transform().position(), place.at, place.what));
   }
 }
 
@@ -368,6 +439,129 @@ TEST_F(LevelScenesTest, ThePausePanelOpensTheSettingsScreenOverTheLevelAndItsTou
   EXPECT_TRUE(Object("pausePanel").activeInHierarchy()) << "back on the pause panel";
   EXPECT_EQ(engine::Time::timeScale(), 0) << "still paused";
   EXPECT_TRUE(Faults().empty());
+}
+
+// --- The level triggers the maps carry ----------------------------------------------------------
+
+// A hut's door opens as the player walks up to it, and the player walks in; the way in
+// is on the navigation, so an enemy can follow once it is open.
+TEST_F(LevelScenesTest, AHutDoorInLevel1OpensForThePlayerWhoWalksIn) {
+  Play("Level1", 2);
+  engine::Transform& door = Object("hutWestDoor").transform();
+  auto& animator = *door.gameObject().GetComponent<engine::Animator>();
+  engine::Transform& leaf = Object("hutWestLeaf").transform();
+  const glm::vec3 shut = leaf.position();
+  const glm::vec3 hut = Object("hutWest").transform().position();
+  ASSERT_TRUE(Reachable(Object("start1").transform().position(), hut, "the hut's inside"));
+
+  Teleport(door.position() - door.forward() * 9.0f);
+  player().transform().SetRotation(door.rotation());  // facing the doorway
+  harness_.Step(10);
+  EXPECT_EQ(animator.currentStateName(), "Closed");
+
+  auto& input = *Object("player").GetComponent<kit::PlayerInput>();
+  input.SetTouchMove({0, 1});
+  harness_.Run(4);
+  input.SetTouchMove({0, 0});
+  EXPECT_EQ(animator.currentStateName(), "Door_open");
+  EXPECT_GT(glm::distance(leaf.position(), shut), 1.5f) << "the leaf slid aside";
+  glm::vec3 at = player().transform().position();
+  EXPECT_LT(glm::distance(glm::vec3(at.x, 0, at.z), hut), 2.5f) << "the player stands inside the hut";
+  EXPECT_TRUE(Faults().empty()) << Faults().front();
+}
+
+// The watchtower's climb switches itself off once used; coming back to its foot through
+// the re-arming volume makes it climbable again.
+TEST_F(LevelScenesTest, TheWatchtowerLedgeIsClimbedTwice) {
+  Play("Level1", 2);
+  KillAll(*mission().LevelsEnemy[1]);
+  engine::Transform& foot = Object("towerClimbClimb").transform();
+  auto& volume = *foot.gameObject().GetComponent<engine::BoxCollider>();
+  const glm::vec3 top = Object("towerClimbTop").transform().position();
+  auto& input = *Object("player").GetComponent<kit::PlayerInput>();
+  for (int climb = 1; climb <= 2; ++climb) {
+    SCOPED_TRACE(climb);
+    Teleport(foot.position());
+    player().transform().SetRotation(foot.rotation());
+    harness_.Step(3);
+    ASSERT_TRUE(volume.enabled());
+    input.SetTouchButton(kit::TouchControlKind::Jump, true);
+    harness_.Run(1.5);
+    input.SetTouchButton(kit::TouchControlKind::Jump, false);
+    harness_.Run(0.5);
+    glm::vec3 at = player().transform().position();
+    EXPECT_NEAR(at.y, top.y, 0.3f) << "up on the platform";
+    EXPECT_LT(glm::distance(glm::vec3(at.x, 0, at.z), glm::vec3(top.x, 0, top.z)), 1.0f);
+    EXPECT_FALSE(volume.enabled()) << "the used climb waits to be re-armed";
+    Teleport(foot.position() + foot.forward() * -10.0f);  // down, away from the foot
+    harness_.Step(5);
+    EXPECT_FALSE(volume.enabled());
+  }
+}
+
+// An enemy named Target1 patrols through the checkpoint south of the headquarters,
+// whose trigger logs it as it passes.
+TEST_F(LevelScenesTest, TheCheckpointLogsThePatrollingTarget) {
+  Play("Level1", 8);
+  auto& gate = *Object("checkpoint").GetComponent<PlayerManager>();
+  EXPECT_EQ(gate.LeftGate->name(), "LeftGate");
+  EXPECT_EQ(gate.RightGate->name(), "RightGate");
+  int frames = static_cast<int>(20 / harness_.frameSeconds());
+  for (int i = 0; i < frames && !Logged("here i am"); ++i) harness_.Step();
+  EXPECT_TRUE(Logged("here i am"));
+}
+
+// The HUD's map centres on the map camera, which follows the player over the ground and
+// turns with them; its sweep turns every frame and its range label stays upright.
+TEST_F(LevelScenesTest, TheMiniMapFollowsThePlayerAndItsSweepTurns) {
+  Play("Level2", 10);
+  engine::Transform& camera = Object("mapCamera").transform();
+  engine::Transform& sweep = Object("mapSweep").transform();
+  EXPECT_EQ(Object("miniMap").GetComponent<minimap::MapDisplay>()->viewer.get(), &camera);
+  const float height = camera.position().y;
+  Teleport({-24, 0, -54});
+  player().transform().SetEulerAngles({0, 70, 0});
+  float sweepBefore = sweep.localEulerAngles().z;
+  harness_.Step(10);
+  glm::vec3 at = camera.position(), feet = player().transform().position();
+  EXPECT_NEAR(at.x, feet.x, 1e-3f);
+  EXPECT_NEAR(at.z, feet.z, 1e-3f);
+  EXPECT_EQ(at.y, height);
+  EXPECT_NEAR(camera.localEulerAngles().y, 70, 1e-2f);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(sweepBefore, sweep.localEulerAngles().z), -20, 1e-2f) << "2 degrees a frame";
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(0, Object("mapRange").transform().eulerAngles().z), 0, 1e-2f);
+}
+
+// The pause panel's drone slider sets how fast every drone of the map flies.
+TEST_F(LevelScenesTest, ThePauseSliderSetsTheDronesSpeed) {
+  Play("Level1", 2);
+  ASSERT_TRUE(harness_.PressButton("Canvas/Play/Pause"));
+  ASSERT_TRUE(harness_.MoveSlider("Canvas/Paused/Window/DroneSpeed", 1.2f));
+  for (const char* drone : {"drone0", "drone1", "drone2"})
+    EXPECT_NEAR(Object(drone).GetComponent<BezierRandomSpline>()->speed, 1.2f, 0.05f) << drone;
+}
+
+// The booby trap by a defended flag counts down on the HUD from the start of the defence
+// and throws the crates round it, and the mission goes on.
+TEST_F(LevelScenesTest, ABoobyTrapCountsDownAndThrowsItsCratesInADefence) {
+  Play("Level1", 7);
+  KillAll(*mission().LevelsEnemy[6]);
+  engine::GameObject& countdown = Object("trap6Countdown");
+  harness_.Run(1);
+  ASSERT_TRUE(countdown.activeInHierarchy());
+  EXPECT_EQ(countdown.GetComponent<engine::Text>()->text, "00 : 44");
+  std::vector<engine::GameObject*> crates;
+  for (int k = 0; harness_.FindObjectById("trap6Prop" + std::to_string(k)) != nullptr; ++k)
+    crates.push_back(&Object("trap6Prop" + std::to_string(k)));
+  ASSERT_FALSE(crates.empty());
+  EXPECT_EQ(crates[0]->GetComponent<engine::Rigidbody>(), nullptr);
+
+  harness_.Run(46);  // the blast at 45 s, the bomb gone a second later
+  for (engine::GameObject* crate : crates) EXPECT_NE(crate->GetComponent<engine::Rigidbody>(), nullptr) << "thrown";
+  EXPECT_EQ(harness_.FindObjectById("trap6"), nullptr) << "the bomb and its read-out are gone";
+  EXPECT_FALSE(mission().MenuPanels[2]->activeSelf());
+  EXPECT_FALSE(mission().MenuPanels[3]->activeSelf());
+  EXPECT_TRUE(Faults().empty()) << Faults().front();
 }
 
 }  // namespace

@@ -115,18 +115,19 @@ TEST_F(HooksTest, TheKillsTextIsABareCountInAPureDefendMissionAndHeadShotsGrowPa
   EXPECT_EQ(TextOf("headShots"), "100 / 05");
 }
 
-TEST_F(HooksTest, TheHealthBarShowsOneHundredUntilTheFirstDamageThenWhatThePlayerHasLeft) {
+TEST_F(HooksTest, TheHealthBarIsFullUntilTheFirstDamageThenShowsTheShareOfThePlayersOwnMaximumLeft) {
   Launch();
   EXPECT_FLOAT_EQ(player().hitPoints, 110);
-  EXPECT_FLOAT_EQ(Health(), 100);
+  float full = Object("health").GetComponent<engine::Slider>()->maxValue;
+  EXPECT_FLOAT_EQ(Health(), full);
   player().Damage(30, nullptr, false);
-  EXPECT_FLOAT_EQ(Health(), 80);
+  EXPECT_FLOAT_EQ(Health(), full * 80 / 110) << "80 of the player's 110, not of 100";
   player().hitPoints = 110;  // healing is the kit's and moves nothing
   Step();
-  EXPECT_FLOAT_EQ(Health(), 80);
+  EXPECT_FLOAT_EQ(Health(), full * 80 / 110);
   player().invulnerable = true;
   player().Damage(30, nullptr, false);
-  EXPECT_FLOAT_EQ(Health(), 80);
+  EXPECT_FLOAT_EQ(Health(), full * 80 / 110);
   player().invulnerable = false;
   player().Damage(150, nullptr, false);
   EXPECT_FLOAT_EQ(Object("health").GetComponent<HealthManager>()->HealthPoints, -40);

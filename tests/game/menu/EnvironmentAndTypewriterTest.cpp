@@ -6,9 +6,6 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menu/EnvironmentSelection.h"
 #include "game/menu/autotext.h"
@@ -18,17 +15,6 @@ namespace {
 
 class EnvironmentSelectionTest : public MenuFixture {
  protected:
-  // An environment button on the mission panel, below the mission list.
-  void AddEnvironmentButton(int buildIndex) {
-    engine::GameObject& panel = Object("Missions");
-    engine::GameObject& object = harness().CreateObject("Environment", &panel.transform());
-    auto& rect = engine::RectTransform::Of(object);
-    rect.anchoredPosition = {0, -420};
-    rect.sizeDelta = {200, 80};
-    object.AddComponent<engine::Image>();
-    object.AddComponent<engine::Button>();
-    object.AddComponent<EnvironmentSelection>()->SelectEnvironment = buildIndex;
-  }
   void PlayAndWait() {
     Press("Missions/PlayBtn");
     Press("Guns/PlayBtn");
@@ -36,11 +22,12 @@ class EnvironmentSelectionTest : public MenuFixture {
   }
 };
 
+// The mission panel's map buttons: OUTPOST chooses build index 1, HARBOUR 2.
 TEST_F(EnvironmentSelectionTest, TheLastChoiceBeforePlayIsTheSceneThatLoads) {
   Launch();
   Press("Home/Play");
-  AddEnvironmentButton(2);
-  Press("Missions/Environment");
+  EXPECT_EQ(Object("Missions/Outpost").GetComponent<EnvironmentSelection>()->SelectEnvironment, 1);
+  Press("Missions/Harbour");
   EXPECT_EQ(menu().SceneToLoad, 2);
   PlayAndWait();
   EXPECT_EQ(harness().runtime().activeScene().buildIndex(), 2);
@@ -50,12 +37,20 @@ TEST_F(EnvironmentSelectionTest, TheLastChoiceBeforePlayIsTheSceneThatLoads) {
 TEST_F(EnvironmentSelectionTest, AMissionSelectedAfterTheEnvironmentWins) {
   Launch();
   Press("Home/Play");
-  AddEnvironmentButton(2);
-  Press("Missions/Environment");
+  Press("Missions/Harbour");
   PressMission(1);
   EXPECT_EQ(menu().SceneToLoad, 3);
   PlayAndWait();
   EXPECT_EQ(harness().runtime().activeScene().name(), "Tutorial");
+}
+
+// The home panel's radio line types the typewriter's sentence once the menu opens.
+TEST_F(EnvironmentSelectionTest, TheHomeRadioLineTypesItsSentenceToTheEnd) {
+  Launch();
+  const std::string& sentence = Object("Home/RadioText").GetComponent<autotext>()->sentence();
+  EXPECT_EQ(TextAt("Home/RadioText").substr(0, 1), "H");
+  harness().Run(4.2);
+  EXPECT_EQ(TextAt("Home/RadioText"), sentence);
 }
 
 TEST(TypewriterTest, TypesItsSentenceOntoTheTextATenthOfASecondPerCharacter) {

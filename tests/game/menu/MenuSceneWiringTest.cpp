@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/ads/AdsManagerKAVO.h"
+#include "game/menu/EnvironmentSelection.h"
 
 namespace game::menutest {
 namespace {
@@ -43,7 +44,9 @@ TEST_F(MenuSceneWiringTest, EveryButtonAndSliderIsBoundToAnOperationThatTakesIts
   Launch();
   for (engine::Button* button : harness().runtime().FindObjectsOfType<engine::Button>(true)) {
     bool dayIndicator = button->name().rfind("Day", 0) == 0;  // the daily slots only show a state
-    EXPECT_TRUE(dayIndicator || !button->onClick.calls().empty()) << button->name() << " does nothing";
+    // A map button's EnvironmentSelection listens to it from code once it wakes.
+    bool mapChoice = button->gameObject().GetComponent<EnvironmentSelection>() != nullptr;
+    EXPECT_TRUE(dayIndicator || mapChoice || !button->onClick.calls().empty()) << button->name() << " does nothing";
     for (const engine::BoundCall& call : button->onClick.calls()) {
       EXPECT_EQ(Unresolved(call), "") << "the button " << button->name() << " calls " << call.method;
     }

@@ -40,7 +40,8 @@ TEST_F(SetUpTest, PlaysTestLevelPlacesThePlayerAndShowsTheTargetFromTheFirstFram
   EXPECT_EQ(TextOf("kills"), "0 / 3");
   EXPECT_EQ(TextOf("headShots"), "00");
   EXPECT_EQ(TextOf("clock"), "00 : 00");
-  EXPECT_EQ(Object("health").GetComponent<engine::Slider>()->value(), 100);
+  auto* bar = Object("health").GetComponent<engine::Slider>();
+  EXPECT_EQ(bar->value(), bar->maxValue) << "full";
   EXPECT_FALSE(Object("hints").activeSelf());
   EXPECT_TRUE(mission().callOnce());
 }
@@ -75,9 +76,9 @@ TEST_F(SetUpTest, TheLevelComesFromTestLevelOrTheMenusMission) {
     EXPECT_EQ(fresh.mission().currentLevel(), c.level);
     EXPECT_EQ(&*fresh.mission().LevelManagerObj, &fresh.level(c.level));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(fresh.Object("level" + std::to_string(i)).activeSelf(), i == c.level);
-    // 100 hit points and 10 more per level index; the kit's maximum is left alone.
+    // 100 hit points and 10 more per level index: the player's full health for the bar.
     EXPECT_FLOAT_EQ(fresh.player().hitPoints, 100.0f + 10.0f * static_cast<float>(c.level));
-    EXPECT_FLOAT_EQ(fresh.player().maximumHitPoints, 100);
+    EXPECT_FLOAT_EQ(fresh.player().maximumHitPoints, fresh.player().hitPoints);
     EXPECT_EQ(fresh.mission().NPCToKill, static_cast<int>(fresh.Enemies(c.level).size()));
   }
 }
