@@ -284,7 +284,7 @@ def mission_tile(i):
         obj(f"mission{i}Kind", "Kind", [rect((64, 50), (48, 44)), image([0, 0, 0, 0.55], raycast=False, sprite=ROUNDED)],
             [icon(f"mission{i}KindIcon", "Icon", KINDS[i], (0, 0), (34, 34))]),
         obj(f"mission{i}Lock", "Lock", [stretch(), image([0.02, 0.03, 0.05, 0.6], raycast=False, sprite=ROUNDED)],
-            [icon(f"mission{i}LockIcon", "Icon", "Lock", (0, 20), (64, 64), DIM)], active=i > 0),
+            [icon(f"mission{i}LockIcon", "Icon", "Lock", (0, 20), (96, 96))], active=i > 0),
     ])
 
 

@@ -16,7 +16,7 @@
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MissionLaunch.h"
-#include "game/mission/GameHooks.h"
+#include "game/GameHooks.h"
 #include "kit/Hooks.h"
 
 namespace game {
