@@ -4,13 +4,14 @@
     python3 assets/menu/make_menu_sprites.py            write them
     python3 assets/menu/make_menu_sprites.py --check    compare with the checked-in files
 
-The daily reward's three claim states, a thumbnail of each map and an icon per kind of
-mission; the coin, the lock and the gun pictures are the art's (assets/art). Each is drawn
+The daily reward's three claim states, a thumbnail of each map, an icon per kind of
+mission, the veil over the menu's backdrop and the parts of the home panel's soldier; the coin, the lock and the gun pictures are the art's (assets/art). Each is drawn
 at four times its size and scaled down, so edges are smooth. Icons are white on
 transparent, for the scene to tint; pictures carry their own colours.
 """
 import argparse
 import os
+import random
 import sys
 
 import numpy as np
@@ -160,6 +161,94 @@ def maps():
     ], lights=harbour_lights, moon=True, water=((24, 40, 70, 255), (40, 56, 90, 255)))
 
 
+# --- The veil over the menu's backdrop ------------------------------------------------------------
+def veil():
+    """White from clear at the top to opaque at the bottom, eased, for the scene to tint:
+    the backdrop shows behind the title and darkens where the small buttons are."""
+    w, h = 8, 256
+    img = Image.new("RGBA", (w, h))
+    for y in range(h):
+        t = y / (h - 1)
+        img.paste((255, 255, 255, int(round(255 * t * t * (3 - 2 * t)))), (0, y, w, y + 1))
+    IMAGES["Veil.png"] = np.asarray(img)
+
+
+# --- The home panel's soldier -----------------------------------------------------------------
+# His four parts, each filling its rectangle in the scene at twice its size in canvas units;
+# the colours are the soldiers' of the levels: grey camouflage, a helmet with an orange band.
+SKIN, SKIN_SHADE = (214, 160, 118, 255), (176, 124, 88, 255)
+CAMO = [(74, 78, 82, 255), (52, 56, 60, 255), (98, 102, 104, 255), (38, 40, 44, 255)]
+HELMET, BAND, BOOT = (70, 76, 66, 255), (232, 132, 26, 255), (28, 28, 30, 255)
+
+
+def camouflaged(size, mask, seed):
+    """The camouflage cloth, blotched the same way on every run, cut to the mask."""
+    rnd = random.Random(seed)
+    cloth = Image.new("RGBA", size, CAMO[0])
+    d = ImageDraw.Draw(cloth)
+    for _ in range(size[0] * size[1] // (18 * SS) ** 2):
+        x, y = rnd.uniform(0, size[0]), rnd.uniform(0, size[1])
+        r = rnd.uniform(5, 12) * SS
+        d.ellipse([x - r, y - r * 0.7, x + r, y + r * 0.7], fill=CAMO[rnd.randrange(1, len(CAMO))])
+    return masked(cloth, mask)
+
+
+def soldier_head():
+    w = h = 88
+    img = canvas(w, h)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([18 * SS, 26 * SS, 70 * SS, 84 * SS], radius=18 * SS, fill=SKIN)      # face
+    d.rectangle([18 * SS, 64 * SS, 70 * SS, 84 * SS], fill=SKIN_SHADE)                          # the jaw in shade
+    d.rounded_rectangle([18 * SS, 58 * SS, 70 * SS, 78 * SS], radius=12 * SS, fill=SKIN)
+    for x in (34, 54):
+        d.rectangle([(x - 3) * SS, 50 * SS, (x + 3) * SS, 56 * SS], fill=(30, 26, 24, 255))  # eyes
+    d.pieslice([10 * SS, 4 * SS, 78 * SS, 76 * SS], 180, 360, fill=HELMET)                    # helmet
+    d.rectangle([6 * SS, 36 * SS, 82 * SS, 44 * SS], fill=HELMET)                               # its brim
+    d.rectangle([12 * SS, 30 * SS, 76 * SS, 37 * SS], fill=BAND)
+    save(img, "SoldierHead")
+
+
+def soldier_torso():
+    w, h = 120, 200
+    img = canvas(w, h)
+    body = shape_mask(img.size, lambda m: m.rounded_rectangle([4 * SS, 0, (w - 4) * SS, h * SS], radius=22 * SS, fill=255))
+    img.alpha_composite(camouflaged(img.size, body, 11))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([18 * SS, 24 * SS, (w - 18) * SS, 150 * SS], radius=12 * SS, fill=(44, 48, 50, 255))  # vest
+    for y in (60, 100):
+        d.rounded_rectangle([28 * SS, y * SS, 56 * SS, (y + 30) * SS], radius=5 * SS, fill=(58, 62, 64, 255))
+        d.rounded_rectangle([64 * SS, y * SS, 92 * SS, (y + 30) * SS], radius=5 * SS, fill=(58, 62, 64, 255))
+    d.rectangle([4 * SS, 168 * SS, (w - 4) * SS, 184 * SS], fill=(34, 34, 34, 255))             # belt
+    d.rectangle([52 * SS, 166 * SS, 68 * SS, 186 * SS], fill=(120, 110, 80, 255))               # buckle
+    d.polygon(scaled([(38, 0), (60, 22), (82, 0)]), fill=SKIN_SHADE)                             # collar
+    save(img, "SoldierTorso")
+
+
+def soldier_legs():
+    w, h = 100, 160
+    img = canvas(w, h)
+    legs = shape_mask(img.size, lambda m: (m.rounded_rectangle([0, 0, 46 * SS, h * SS], radius=10 * SS, fill=255),
+                                           m.rounded_rectangle([54 * SS, 0, w * SS, h * SS], radius=10 * SS, fill=255),
+                                           m.rectangle([0, 0, w * SS, 24 * SS], fill=255)))
+    img.alpha_composite(camouflaged(img.size, legs, 23))
+    d = ImageDraw.Draw(img)
+    for x0 in (0, 54):
+        d.rounded_rectangle([x0 * SS, 128 * SS, (x0 + 46) * SS, h * SS], radius=8 * SS, fill=BOOT)
+        d.rectangle([(x0 + 6) * SS, 60 * SS, (x0 + 40) * SS, 84 * SS], fill=(44, 48, 50, 255))   # knee pads
+    save(img, "SoldierLegs")
+
+
+def soldier_arm():
+    w, h = 32, 140
+    img = canvas(w, h)
+    sleeve = shape_mask(img.size, lambda m: m.rounded_rectangle([0, 0, w * SS, 112 * SS], radius=12 * SS, fill=255))
+    img.alpha_composite(camouflaged(img.size, sleeve, 37))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 100 * SS, w * SS, 112 * SS], fill=(44, 48, 50, 255))                          # cuff
+    d.rounded_rectangle([2 * SS, 108 * SS, (w - 2) * SS, h * SS], radius=12 * SS, fill=SKIN)      # hand
+    save(img, "SoldierArm")
+
+
 # --- Mission kinds ------------------------------------------------------------------------------
 WHITE = (255, 255, 255, 255)
 
@@ -225,6 +314,11 @@ def main():
     claim_button("DailyClaimed", (96, 196, 104, 255), (36, 132, 56, 255), tick)
     claim_button("DailyNotReady", (98, 108, 124, 255), (58, 66, 80, 255), clock)
     maps()
+    veil()
+    soldier_head()
+    soldier_torso()
+    soldier_legs()
+    soldier_arm()
     icon("Mission_Kill", crosshair)
     icon("Mission_HeadShot", head_shot)
     icon("Mission_Timed", stopwatch)
