@@ -87,6 +87,7 @@ assets: deps
 textures: deps
 	$(ART_PYTHON) assets/art/make_textures.py
 	$(ART_PYTHON) assets/art/make_sprites.py
+	$(ART_PYTHON) assets/menu/make_menu_sprites.py
 
 art: textures
 	@scripts/install-deps.sh --art

@@ -1,9 +1,10 @@
 """The HUD and panels every level scene shares: counters, clock, health and ammunition,
-pop-ups, the touch controls, and the pause, result, briefing and hints panels."""
+pop-ups, the touch controls (placed by the player's touch layout), the pause, result,
+briefing and hints panels, and the settings screen the pause panel opens."""
 from common.palette import (BUTTON_DARK, BUTTON_GREEN, FLAG_GREEN, GOLD, HUD_DIM, HUD_OVERLAY, HUD_PANEL,
                             HUD_WINDOW, RED_TEXT, TEXT, TOUCH)
 from common import sounds
-from common.scene import call, obj, place, ref
+from common.scene import call, instance, obj, place, ref
 from common.ui import button, canvas, image, label, rect, stretch, text_component
 from levels.minimap import map_overlay
 
@@ -137,7 +138,22 @@ def play_panel(tutorial=False):
         button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")], BUTTON_DARK, 40),
         button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")], BUTTON_DARK, 44),
     ]
-    return obj("playPanel", "Play", [stretch()], controls)
+    return obj("playPanel", "Play", [stretch(), {"type": "TouchLayout", "fields": touch_layout_fields(controls)}],
+               controls)
+
+
+def touch_layout_fields(controls):
+    """What the player's touch layout moves: every on-screen control but the look pad, which
+    only changes sides with the rest, and the pause and hint buttons, which stay put."""
+    editable, mirror_only = [], []
+    for child in controls:
+        kinds = [c["fields"].get("control") for c in child.get("components", []) if c["type"] == "TouchControl"]
+        toggles = [c for c in child.get("components", []) if c["type"] == "Toggle"]
+        if kinds == ["LookPad"]:
+            mirror_only.append(ref(child["id"]))
+        elif kinds or toggles:
+            editable.append(ref(child["id"]))
+    return {"Controls": editable, "MirrorOnly": mirror_only}
 
 
 def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
@@ -152,9 +168,11 @@ def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
 
 def panels(pause_extra=()):
     pause = result_panel("pausePanel", "Paused", "PAUSED", TEXT, "pauseCash", [
-        button("resume", "Resume", "RESUME", (0, 50), (420, 100), [game_call("Resume")], font=42),
-        button("pauseRestart", "Restart", "RESTART", (0, -80), (420, 100), [game_call("Restart")], BUTTON_DARK, FONT),
-        button("pauseHome", "Home", "HOME", (0, -210), (420, 100), [game_call("Home")], BUTTON_DARK, FONT),
+        button("resume", "Resume", "RESUME", (0, 90), (420, 90), [game_call("Resume")], font=42),
+        button("pauseRestart", "Restart", "RESTART", (0, -10), (420, 86), [game_call("Restart")], BUTTON_DARK, FONT),
+        button("pauseSettings", "Settings", "SETTINGS", (0, -110), (420, 86),
+               [call("settings", "SettingsScreen", "Open")], BUTTON_DARK, FONT),
+        button("pauseHome", "Home", "HOME", (0, -210), (420, 86), [game_call("Home")], BUTTON_DARK, FONT),
         *pause_extra,
     ])
     complete = result_panel("completePanel", "Complete", "MISSION COMPLETE", GOLD, "compCash", [
@@ -190,4 +208,6 @@ def panels(pause_extra=()):
 
 
 def level_canvas(extra=(), pause_extra=()):
-    return canvas([play_panel(), hud(), map_overlay(), *panels(pause_extra), *extra])
+    # The menu's settings screen, over the pause panel; it closes itself.
+    return canvas([play_panel(), hud(), map_overlay(), *panels(pause_extra), *extra,
+                   instance("settings", "menu/SettingsScreen", "Settings", active=False)])

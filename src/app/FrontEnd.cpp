@@ -14,10 +14,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/media/QualitySettings.h"
+#include "engine/prefs/SettingsStore.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/settings/GameSettings.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
 #include "render/RenderError.h"
@@ -27,6 +29,8 @@
 #include "render/Window.h"
 
 namespace app {
+
+using game::GameSettings;
 
 namespace {
 
@@ -136,30 +140,22 @@ bool FrontEnd::Open() {
 
 bool FrontEnd::OpenWindow() {
   engine::Logger& log = runtime().logger();
-  std::vector<std::string> problems;
-  settings_ = FrontEndSettings::Load(session_->dataDir() + "/settings.json", problems);
-  for (const std::string& problem : problems) log.Write(engine::LogLevel::Warning, problem);
-  if (options_.width) settings_.width = *options_.width;
-  if (options_.height) settings_.height = *options_.height;
-  if (options_.fullscreen) settings_.fullscreen = true;
-  if (options_.fpsCap) settings_.fpsCap = *options_.fpsCap;
-  if (options_.sensitivity) settings_.lookSensitivity = *options_.sensitivity;
-  if (options_.invertY) settings_.invertY = *options_.invertY;
-
+  engine::SettingsStore& settings = GameSettings::Store();
   render::WindowOptions windowOptions;
-  windowOptions.size = {settings_.width, settings_.height};
-  windowOptions.fullscreen = settings_.fullscreen && !screenshot_;
+  windowOptions.size = {settings.GetInt(GameSettings::Width), settings.GetInt(GameSettings::Height)};
+  windowOptions.fullscreen = settings.GetBool(GameSettings::Fullscreen) && !screenshot_;
   windowOptions.hidden = screenshot_;
-  windowOptions.vsync = settings_.vsync && !screenshot_;
+  windowOptions.vsync = settings.GetBool(GameSettings::Vsync) && !screenshot_;
   try {
     window_ = render::Window::Open(windowOptions);
     glm::ivec2 pixels = window_->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window_->description() +
                                           " on " + window_->videoDriver() + (window_->vsync() ? ", vsync" : ""));
-    // The command line's level, else the device's (low on a software renderer); the settings
-    // screen may change it in any frame.
+    // The player's quality (--quality over it for this run); "auto" is low where the GL
+    // driver draws in software. The settings screen may change it in any frame.
     auto& quality = runtime().GetSystem<engine::QualitySettings>();
-    quality.SetLevel(!options_.quality.empty() ? options_.quality : render::RenderQuality::Name(render::RenderQuality::ForDevice(window_->description())));
+    quality.deviceLevel = render::RenderQuality::Name(render::RenderQuality::ForDevice(window_->description()));
+    GameSettings::ApplyAll(settings);
     renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::From(quality));
     log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer_->quality().level));
   } catch (const render::RenderError& error) {
@@ -173,7 +169,6 @@ bool FrontEnd::OpenWindow() {
 void FrontEnd::ConnectControls() {
   auto ownedInput = std::make_unique<render::SdlInputSource>(window_->size(), window_->drawableSize());
   input_ = ownedInput.get();
-  input_->SetLook({settings_.lookSensitivity, settings_.invertY});
   if (platform_.touchScreen) input_->PreferTouch();
   inputSystem_ = &runtime().GetSystem<engine::InputSystem>();
   // The attract mode's bot takes the controls; of the window's own it passes on the size.
@@ -237,6 +232,7 @@ bool FrontEnd::Frame() {
   if (!StepAttractMode(frameSeconds)) return false;
   if (audio_) audio_->Update(runtime());
   if (!DrawAndPresent(frameSeconds)) return false;
+  FollowFullscreenSetting();
   // Sound starts once the first picture is up: making the sounds takes a moment that
   // picture need not wait for. Screenshots are pictures only, with no sound device.
   if (!audio_ && !screenshot_) {
@@ -246,9 +242,17 @@ bool FrontEnd::Frame() {
   return !runtime().application().quitRequested;
 }
 
+// The settings screen (or F11) may have changed it during the frame.
+void FrontEnd::FollowFullscreenSetting() {
+  bool fullscreen = GameSettings::Store().GetBool(GameSettings::Fullscreen) && !screenshot_;
+  if (fullscreen != ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0))
+    SDL_SetWindowFullscreen(window_->handle(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 double FrontEnd::SecondsToNextFrame() const {
   // Without vsync the frame rate is held to the display's (or the set cap).
-  double cap = settings_.fpsCap > 0 ? settings_.fpsCap : (window_->vsync() || screenshot_ ? 0 : window_->refreshRate());
+  double fpsCap = GameSettings::Store().GetFloat(GameSettings::FpsCap);
+  double cap = fpsCap > 0 ? fpsCap : (window_->vsync() || screenshot_ ? 0 : window_->refreshRate());
   return render::FrameTimer::WaitForCap(0, std::chrono::duration<double>(Clock::now() - frameStart_).count(), cap);
 }
 
@@ -284,8 +288,10 @@ bool FrontEnd::Intercept(const SDL_Event& event) {
         return true;
       }
       if (first && key == SDL_SCANCODE_F3) debug_ = !debug_;
-      if (first && key == SDL_SCANCODE_F11)
-        SDL_SetWindowFullscreen(window_->handle(), (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (first && key == SDL_SCANCODE_F11) {
+        engine::SettingsStore& settings = GameSettings::Store();
+        settings.Set(GameSettings::Fullscreen, !settings.GetBool(GameSettings::Fullscreen));
+      }
       return false;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -358,9 +364,11 @@ void FrontEnd::FollowCursor() {
 bool FrontEnd::StepAttractMode(double frameSeconds) {
   if (!mission_ || !options_.autoplay || mission_->Observe() == MissionRun::Outcome::Playing) return true;
   if (resultShownAt_ < 0) resultShownAt_ = SecondsSinceStart();
-  if (SecondsSinceStart() - resultShownAt_ <= kAttractPause) return true;
-  int next = mission_->mission() % MissionRun::kMissionCount + 1;
   adnet::HouseAds* ads = session_->houseAds();
+  // An advert over the result goes once its close control has appeared.
+  bool advertHolds = ads != nullptr && ads->overlay() && ads->overlay()->secondsUntilClosable > 0;
+  if (SecondsSinceStart() - resultShownAt_ <= kAttractPause || advertHolds) return true;
+  int next = mission_->mission() % MissionRun::kMissionCount + 1;
   if (ads != nullptr && ads->overlay()) ads->Close();
   mission_ = std::make_unique<MissionRun>(*session_, next);
   resultShownAt_ = -1;

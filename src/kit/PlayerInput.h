@@ -4,9 +4,13 @@
 //
 // Keyboard and mouse: W A S D or arrows move, the mouse looks (while the cursor is
 // locked), left button or left Ctrl fires, right button aims, Space jumps, C crouches,
-// left Shift runs, R reloads, Q and E or the wheel switch weapons.
+// left Shift runs, R reloads, Q and E or the wheel switch weapons; the keys and the
+// pad's buttons are the player's to rebind (ControlBindings).
 // Gamepad: left stick moves, right stick looks, right trigger fires, left trigger aims,
 // Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs.
+// Looking follows the player's sensitivity and inverted look (PlayerSettings); a finger or
+// a stick that looks near an enemy's body is slowed and bent gently towards it (aim
+// assist, each on by default, never for the mouse).
 // A mouse press that a UI widget took (a button, a toggle, a slider, an on-screen control;
 // a finger drives the mouse button too) is the UI's and does not fire; the look pad is the
 // view itself, so a press there still does.
@@ -16,6 +20,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace kit {
 
@@ -84,7 +93,10 @@ class PlayerInput final : public engine::Component {
 
  private:
   void Clear();
+  /// Finger and stick look near an enemy: slowed and bent towards its body.
+  glm::vec2 AimAssist(glm::vec2 turn);
 
+  engine::Ref<engine::Camera> view_;
   long long sampledFrame_ = -1;
   /// The mouse button's current press went to a widget; it fires nothing until let go.
   bool mousePressOnUi_ = false;

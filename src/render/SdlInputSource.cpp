@@ -80,8 +80,6 @@ void SdlInputSource::Pump(engine::InputSink& sink) {
   glm::vec2 look{0};
   if (controls_ != nullptr) look = controls_->TakeLookDelta() * kTouchLookScale;
   if (look != glm::vec2(0)) {
-    look *= look_.sensitivity;
-    if (look_.invertY) look.y = -look.y;
     sink.MouseMoved(mouse_, look);  // the pointer stays put: look motion only
   }
 }
@@ -104,8 +102,6 @@ void SdlInputSource::Translate(const SDL_Event& event, engine::InputSink& sink) 
       mouse_ = ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
       glm::vec2 scale = glm::vec2(drawableSize_) / glm::vec2(windowSize_);
       glm::vec2 delta{event.motion.xrel * scale.x, -event.motion.yrel * scale.y};
-      delta *= look_.sensitivity;
-      if (look_.invertY) delta.y = -delta.y;
       sink.MouseMoved(mouse_, delta);
       return;
     }

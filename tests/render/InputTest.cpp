@@ -76,16 +76,6 @@ TEST(SdlInputSourceTest, EventsArriveInOrderInEnginePixels) {
   EXPECT_FALSE(source.lastInputWasTouch());
 }
 
-TEST(SdlInputSourceTest, LookSensitivityAndInversionScaleMotionNotThePointer) {
-  SdlInputSource source({800, 600}, {800, 600});
-  source.SetLook({2.5f, true});
-  source.Queue(Motion(10, 10, 4, 2));
-  RecordingSink sink;
-  source.Pump(sink);
-  EXPECT_EQ(RecordingSink::Vec(sink.lastPosition), "10,589");
-  EXPECT_EQ(RecordingSink::Vec(sink.lastDelta), "10,5");  // up on screen is +y; inverted it is -y, twice inverted +
-}
-
 TEST(SdlInputSourceTest, TheMouseThatSdlMakesFromFingersIsDropped) {
   SdlInputSource source({800, 600}, {800, 600});
   Pump(source);

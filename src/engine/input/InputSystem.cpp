@@ -174,6 +174,12 @@ void InputSystem::DefineAxis(AxisDefinition axis) {
   axisStates_.emplace_back();
 }
 
+AxisDefinition* InputSystem::FindAxis(std::string_view name) {
+  for (AxisDefinition& axis : axes_)
+    if (axis.name == name) return &axis;
+  return nullptr;
+}
+
 void InputSystem::ClearAxes() {
   axes_.clear();
   axisStates_.clear();
@@ -220,8 +226,9 @@ void InputSystem::DefineDefaultAxes() {
   DefineAxis(motion("Mouse X", AxisSource::MouseX, 0.1f));
   DefineAxis(motion("Mouse Y", AxisSource::MouseY, 0.1f));
   DefineAxis(motion("Mouse ScrollWheel", AxisSource::MouseWheel, 0.1f));
-  DefineAxis(button("Fire1", KeyCode::LeftControl, KeyCode::Mouse0));
-  DefineAxis(button("Fire1", KeyCode::JoystickButton0, KeyCode::None));
+  // A button's first entry holds a key and a pad's button, which a player may rebind.
+  DefineAxis(button("Fire1", KeyCode::LeftControl, KeyCode::JoystickButton0));
+  DefineAxis(button("Fire1", KeyCode::Mouse0, KeyCode::None));
   DefineAxis(button("Fire2", KeyCode::LeftAlt, KeyCode::Mouse1));
   DefineAxis(button("Fire3", KeyCode::LeftShift, KeyCode::Mouse2));
   DefineAxis(button("Jump", KeyCode::Space, KeyCode::JoystickButton3));

@@ -70,8 +70,21 @@ class InputSystem final : public System, public InputSink {
   bool GetButtonUp(std::string_view name);
   /// Adds an entry to the axes table.
   void DefineAxis(AxisDefinition axis);
+  /// The first entry of this name (the one a player's bindings change), or null.
+  AxisDefinition* FindAxis(std::string_view name);
+  /// Calls change on every entry of this name.
+  template <class Change>
+  void ForEachAxis(std::string_view name, Change change) {
+    for (AxisDefinition& axis : axes_)
+      if (axis.name == name) change(axis);
+  }
   void ClearAxes();
   const std::vector<AxisDefinition>& axes() const { return axes_; }
+
+  /// A controller stick or trigger now, -1 to 1 (0 to 1 for triggers).
+  float controllerAxis(ControllerAxis axis) const {
+    return axis == ControllerAxis::Count ? 0.0f : controllerAxes_[static_cast<size_t>(axis)];
+  }
 
   // --- Mouse ----------------------------------------------------------------------------------
   glm::vec2 mousePosition() const { return mousePosition_; }
