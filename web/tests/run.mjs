@@ -210,6 +210,11 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
       expect((await game.state()).scene === 'MainMenu', 'the first scene is not the menu');
       await game.expectDrawn('phone-menu.png', 'the menu');
     }],
+    // Headless Chromium draws with SwiftShader, which the browser names only behind its stand-in.
+    ['on a software renderer the quality is low', async () => {
+      const state = await game.state();
+      expect(state.quality === 'low', `quality ${state.quality}`);
+    }],
     ['the canvas is sized at the resolution scale and device ratio', async () => {
       const size = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
       expect(Math.abs(size[0] - size[2]) <= 1 && Math.abs(size[1] - size[3]) <= 1, `canvas ${size[0]}x${size[1]} for ${size[2]}x${size[3]} CSS pixels at 2 x 0.5`);
