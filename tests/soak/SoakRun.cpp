@@ -1,13 +1,16 @@
 // make soak SOAK_MINUTES=N: the autoplay bot plays missions back to back for N minutes in
 // one game session, each chosen through the menu as a player chooses it (the menu scene
 // loaded, the mission selected, its level loaded), while the process's memory is
-// sampled. It fails on memory that grows more than 5 % past its size after the warm-up,
-// on a mission that ends without a result (a hang) or a frame that takes over a minute,
-// and on more than 1 lost mission in 1,000; a crash ends it on its own. It prints the
-// figures either way.
+// sampled. It looks for what a long session breaks: it fails on a crash (named with the
+// mission it struck), on memory that grows more than 5 % past its size after the warm-up,
+// on a mission that ends without a result (a hang) and on a frame that takes over a
+// minute. Won and lost are figures, not faults: whether the bot wins is the difficulty's
+// business (make balance), and a lost mission ends with its result as a won one does.
 //
 //   sp_soak [--minutes N] [--assets DIR] [--dt SECONDS]
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -37,7 +40,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kWarmUpShare = 0.1;
 constexpr int kWarmUpMissions = 60;
 constexpr double kAllowedGrowth = 0.05;
-constexpr double kAllowedLossRate = 0.001;
 constexpr int kStallSeconds = 60;
 
 /// The process's resident memory in bytes.
@@ -46,6 +48,22 @@ long ResidentBytes() {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * sysconf(_SC_PAGESIZE);
+}
+
+// What a crash prints: written before each mission, so the handler only copies it out.
+char crashNote[160];
+size_t crashNoteLength = 0;
+
+void NoteMission(int mission, long seed) {
+  int length = std::snprintf(crashNote, sizeof crashNote, "soak: FAIL the game crashed in mission %d (seed %ld)\n", mission, seed);
+  crashNoteLength = static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof crashNote) - 1));
+}
+
+void OnCrash(int signal) {
+  ssize_t ignored = write(STDOUT_FILENO, crashNote, crashNoteLength);
+  (void)ignored;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 double Megabytes(long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
@@ -59,7 +77,7 @@ struct Figures {
 void Report(const Figures& f, double wallSeconds) {
   std::printf("soak: %ld missions in %.1f min (%.1f a minute), %.0f s of game time\n", f.missions, wallSeconds / 60,
               f.missions / std::max(wallSeconds / 60, 1e-9), f.gameSeconds);
-  std::printf("soak: won %ld, lost %ld (%.2f per 1,000), without a result %ld\n", f.won, f.lost,
+  std::printf("soak: won %ld, lost %ld (%.1f per 1,000), without a result %ld\n", f.won, f.lost,
               f.missions > 0 ? 1000.0 * static_cast<double>(f.lost) / static_cast<double>(f.missions) : 0.0, f.unfinished);
   if (f.warmRss > 0) {
     std::printf("soak: memory %.1f MB after the warm-up, %.1f MB at the end (%+.1f %%), %.1f MB at most\n", Megabytes(f.warmRss),
@@ -110,6 +128,9 @@ int main(int argc, char** argv) {
     }
   });
 
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a crash loses no line printed before it
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, OnCrash);
+
   int status = 0;
   Figures figures;
   const auto start = Clock::now();
@@ -121,6 +142,7 @@ int main(int argc, char** argv) {
     auto& input = runtime.GetSystem<engine::InputSystem>();
     while (elapsed() < minutes * 60) {
       const int mission = static_cast<int>(figures.missions % app::MissionRun::kMissionCount) + 1;
+      NoteMission(mission, figures.missions);
       app::MissionRun run(session, mission);
       std::string error;
       if (!run.Start(options.frameSeconds, error)) {
@@ -167,10 +189,6 @@ int main(int argc, char** argv) {
 
   Report(figures, elapsed());
   if (figures.unfinished > 0) status = 1;
-  if (figures.missions > 0 && static_cast<double>(figures.lost) > kAllowedLossRate * static_cast<double>(figures.missions)) {
-    std::printf("soak: FAIL more than 1 mission in 1,000 lost\n");
-    status = 1;
-  }
   if (figures.warmRss > 0 && static_cast<double>(figures.lastRss) > (1 + kAllowedGrowth) * static_cast<double>(figures.warmRss)) {
     std::printf("soak: FAIL memory grew more than %.0f %% after the warm-up\n", 100 * kAllowedGrowth);
     status = 1;
