@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -70,20 +71,32 @@ double Megabytes(long bytes) { return static_cast<double>(bytes) / (1024.0 * 102
 
 struct Figures {
   long missions = 0, won = 0, lost = 0, unfinished = 0;
+  std::array<long, app::MissionRun::kMissionCount + 1> lostBy{};  // by mission number
   double gameSeconds = 0;
   long warmRss = 0, lastRss = 0, peakRss = 0;
 };
 
-void Report(const Figures& f, double wallSeconds) {
-  std::printf("soak: %ld missions in %.1f min (%.1f a minute), %.0f s of game time\n", f.missions, wallSeconds / 60,
-              f.missions / std::max(wallSeconds / 60, 1e-9), f.gameSeconds);
-  std::printf("soak: won %ld, lost %ld (%.1f per 1,000), without a result %ld\n", f.won, f.lost,
-              f.missions > 0 ? 1000.0 * static_cast<double>(f.lost) / static_cast<double>(f.missions) : 0.0, f.unfinished);
+/// A line of figures (once a minute, so memory can be followed over the run); the last
+/// report adds the rates and where the missions were lost.
+void Report(const Figures& f, double wallSeconds, bool last) {
+  std::printf("soak: %.1f min, %ld missions (won %ld, lost %ld, without a result %ld), memory %.1f MB", wallSeconds / 60, f.missions,
+              f.won, f.lost, f.unfinished, Megabytes(f.lastRss));
   if (f.warmRss > 0) {
-    std::printf("soak: memory %.1f MB after the warm-up, %.1f MB at the end (%+.1f %%), %.1f MB at most\n", Megabytes(f.warmRss),
-                Megabytes(f.lastRss), 100.0 * (static_cast<double>(f.lastRss) / static_cast<double>(f.warmRss) - 1), Megabytes(f.peakRss));
+    std::printf(" (%+.1f %% on %.1f MB after the warm-up, %.1f MB at most)",
+                100.0 * (static_cast<double>(f.lastRss) / static_cast<double>(f.warmRss) - 1), Megabytes(f.warmRss), Megabytes(f.peakRss));
   }
-  std::fflush(stdout);
+  std::printf("\n");
+  if (!last) return;
+  std::printf("soak: %.1f missions a minute, %.0f s of game time; lost %.1f per 1,000\n", f.missions / std::max(wallSeconds / 60, 1e-9),
+              f.gameSeconds, f.missions > 0 ? 1000.0 * static_cast<double>(f.lost) / static_cast<double>(f.missions) : 0.0);
+  if (f.lost > 0) {
+    std::string line = "soak: lost, by mission (times):";
+    for (size_t mission = 1; mission < f.lostBy.size(); ++mission) {
+      if (f.lostBy[mission] > 0) line += " " + std::to_string(mission) + " (" + std::to_string(f.lostBy[mission]) + "),";
+    }
+    line.back() = '\n';
+    std::fputs(line.c_str(), stdout);
+  }
 }
 
 }  // namespace
@@ -135,6 +148,7 @@ int main(int argc, char** argv) {
   Figures figures;
   const auto start = Clock::now();
   auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  double nextReport = 60;
   {
     app::GameSession session(options, app::GameSession::Ads::House, [](engine::LogLevel, std::string_view) {});
     engine::Runtime& runtime = session.runtime();
@@ -168,7 +182,7 @@ int main(int argc, char** argv) {
         case app::MissionRun::Outcome::Completed: ++figures.won; break;
         case app::MissionRun::Outcome::Failed:
           ++figures.lost;
-          std::printf("soak: lost %s (seed %ld)\n", run.Summary().c_str(), figures.missions - 1);
+          ++figures.lostBy[static_cast<size_t>(mission)];
           break;
         case app::MissionRun::Outcome::Playing:
           ++figures.unfinished;
@@ -180,14 +194,17 @@ int main(int argc, char** argv) {
       if (figures.warmRss == 0 && figures.missions >= kWarmUpMissions && elapsed() >= kWarmUpShare * minutes * 60) {
         figures.warmRss = figures.lastRss;
       }
-      if (figures.missions % 100 == 0) Report(figures, elapsed());
+      if (elapsed() >= nextReport) {
+        Report(figures, elapsed(), false);
+        nextReport += 60;
+      }
     }
   }
   done = true;
   watchdog.join();
   std::filesystem::remove_all(data);
 
-  Report(figures, elapsed());
+  Report(figures, elapsed(), true);
   if (figures.unfinished > 0) status = 1;
   if (figures.warmRss > 0 && static_cast<double>(figures.lastRss) > (1 + kAllowedGrowth) * static_cast<double>(figures.warmRss)) {
     std::printf("soak: FAIL memory grew more than %.0f %% after the warm-up\n", 100 * kAllowedGrowth);
