@@ -1,11 +1,12 @@
 // make soak SOAK_MINUTES=N: the autoplay bot plays missions back to back for N minutes in
 // one game session, each chosen through the menu as a player chooses it (the menu scene
-// loaded, the mission selected, its level loaded), while the process's memory is
-// sampled. It looks for what a long session breaks: it fails on a crash (named with the
-// mission it struck), on memory that grows more than 5 % past its size after the warm-up,
-// on a mission that ends without a result (a hang) and on a frame that takes over a
-// minute. Won and lost are figures, not faults: whether the bot wins is the difficulty's
-// business (make balance), and a lost mission ends with its result as a won one does.
+// loaded, the mission selected, its level loaded), while the process's memory (its
+// resident anonymous pages) is sampled. It looks for what a long session breaks: it fails
+// on a crash (named with the mission it struck), on memory that grows more than 5 % past
+// its size after the warm-up, on a mission that ends without a result (a hang) and on a
+// frame that takes over a minute. Won and lost are figures, not faults: whether the bot
+// wins is the difficulty's business (make balance), and a lost mission ends with its
+// result as a won one does.
 //
 //   sp_soak [--minutes N] [--assets DIR] [--dt SECONDS]
 #include <unistd.h>
@@ -43,12 +44,15 @@ constexpr int kWarmUpMissions = 60;
 constexpr double kAllowedGrowth = 0.05;
 constexpr int kStallSeconds = 60;
 
-/// The process's resident memory in bytes.
+/// The process's resident anonymous memory (its heap and stacks) in bytes. The pages of
+/// the program's own files are left out: a busy machine takes those back and they come
+/// again, so they would show as memory that falls and grows with no leak.
 long ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8) * 1024;
+  }
+  return 0;
 }
 
 // What a crash prints: written before each mission, so the handler only copies it out.
