@@ -75,7 +75,9 @@ class Game {
     this.errors = [];
     page.on('pageerror', (error) => this.errors.push(error.message));
     page.on('console', (message) => {
-      if (message.type() === 'error') this.errors.push(message.text());
+      // The game's own errors reach the console as warnings (its stderr), "error: ..." (a
+      // texture that cannot be read, a scene that does not load).
+      if (message.type() === 'error' || message.text().startsWith('error: ')) this.errors.push(message.text());
     });
   }
 
