@@ -36,12 +36,14 @@ constexpr float kAimGain = 0.8f;
 constexpr float kReplanSeconds = 1.5f;
 // A goal that moved this far since the path was planned is planned for again.
 constexpr float kReplanDistance = 1.5f;
-// Fire when the aim is off the point by less than the angle these radii (metres, a little
-// under the parts' own) make at the target's distance.
-constexpr float kBodyRadius = 0.22f;
-constexpr float kHeadRadius = 0.1f;
 // Aiming down the sights is worth it beyond this distance.
 constexpr float kZoomBeyond = 6;
+// An enemy in sight this near is fought from where the bot stands, crouched: still and
+// low, its spread is at its narrowest (stepping about to spoil the enemies' aim costs more
+// hits than it saves). A farther one is walked towards, sights up.
+constexpr float kHoldWithin = 35;
+// Seconds it fights standing once crouching lost it the sight of its target.
+constexpr float kStandSeconds = 4;
 // Travel has to bring the goal this much nearer within this time, or it counts as a stall.
 constexpr float kHeadwaySeconds = 3;
 constexpr float kHeadwayMetres = 1;
@@ -170,6 +172,20 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
   fleeing_ = fleeing_ && goal_.kind == BotGoalKind::Flee;
 
+  const engine::GameObject* previous = target_.get();
+  int target = ChooseTarget(view, previous);
+  target_ = target >= 0 ? view.enemies[static_cast<size_t>(target)].object : nullptr;
+  targetIndex_ = target;
+  bool mayFight = goal_.kind == BotGoalKind::Hunt || goal_.kind == BotGoalKind::Wait || goal_.kind == BotGoalKind::Defend;
+  bool wasFighting = fighting_;
+  fighting_ = target >= 0 && mayFight && !tutorial;
+  // Ducking behind low cover can hide the enemy it was fighting, who may still see over
+  // it: it fights standing for a while instead.
+  standLeft_ = std::max(standLeft_ - dt, 0.0f);
+  if (wasFighting && !fighting_ && view.crouched && previous != nullptr &&
+      std::any_of(view.enemies.begin(), view.enemies.end(), [&](const BotEnemy& e) { return e.object.get() == previous; }))
+    standLeft_ = kStandSeconds;
+
   sincePlan_ += dt;
   if (!path_.hasPath() || sincePlan_ >= kReplanSeconds || FlatDistance(path_.destination(), goal_.destination) > kReplanDistance)
     PlanPath(view);
@@ -186,6 +202,10 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
 }
 
 void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
+  if (fighting_ && view.enemies[static_cast<size_t>(targetIndex_)].distance <= kHoldWithin) {
+    HoldGround(view, intent);
+    return;
+  }
   bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
   if (sidestepLeft_ > 0) {
     sidestepLeft_ -= dt;
@@ -193,7 +213,8 @@ void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
   } else if (travelling && intent.walkForward == 0) {
     glm::vec3 towards = Flat(path_.Steer(view.feet) - view.feet);
     if (glm::length(towards) > 1e-3f) intent.travel = glm::normalize(towards);
-    intent.run = goal_.run;
+    // Running lowers the sights and widens the spread: not with a target in sight.
+    intent.run = goal_.run && !fighting_;
   }
   // Inside a zone a side-step could leave it and empty the bar: no stalls there.
   bool holdingZone = goal_.kind == BotGoalKind::Capture && view.zone && view.zone->playerInside;
@@ -230,6 +251,14 @@ void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
   if (sidestepLeft_ <= 0) closestToGoal_ = std::min(closestToGoal_, FlatDistance(view.feet, goal_.destination));
 }
 
+void AutoplayBot::HoldGround(const BotView& view, Intent& intent) {
+  // Holding ground is not travel: no stalls and no headway to make.
+  headwayTime_ = 0;
+  headwayFrom_ = FlatDistance(view.feet, goal_.destination);
+  sidestepLeft_ = 0;
+  intent.crouch = standLeft_ <= 0;
+}
+
 void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
   // Reload an empty magazine, top up a low one while nobody is in sight, and change guns
   // when this one is dry.
@@ -243,7 +272,11 @@ void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
       sinceReload_ = 0;
     }
   }
-  if (view.firearm && view.roundsInMagazine + view.spareRounds == 0 && view.otherGunLoaded && sinceSwitch_ > 1) {
+  // A dry gun is changed at once; a worse one while nothing is in sight (the tutorial's
+  // coach changes guns itself).
+  bool dry = view.firearm && view.roundsInMagazine + view.spareRounds == 0 && view.otherGunLoaded;
+  bool worse = view.bestGunPresses > 0 && targetIndex_ < 0 && !view.reloading && reader_.tutorial() == nullptr;
+  if ((dry || worse) && sinceSwitch_ > 1) {
     intent.nextWeapon = true;
     sinceSwitch_ = 0;
   }
@@ -299,11 +332,9 @@ bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavMesh& mesh) {
 }
 
 void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse) {
-  int index = ChooseTarget(view, target_.get());
   glm::vec3 wanted(0);
-  if (index >= 0) {
-    const BotEnemy& enemy = view.enemies[static_cast<size_t>(index)];
-    target_ = enemy.object;
+  if (targetIndex_ >= 0) {
+    const BotEnemy& enemy = view.enemies[static_cast<size_t>(targetIndex_)];
     glm::vec3 point = AimPoint(view, enemy);
     wanted = point - view.aimOrigin;
     float distance = glm::length(wanted);
@@ -312,10 +343,9 @@ void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& 
     float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(wanted), view.aimForward), -1.0f, 1.0f)));
     // A head shot wants the sights' small spread: while only heads count, aim first.
     bool steady = !view.headsOnly() || view.zoomed;
-    intent.fire = intent.fire || (off < allowed && steady);
+    intent.fire = intent.fire || (off < allowed && steady && WorthFiring(view, distance, onHead ? kHeadRadius : kBodyRadius));
     intent.zoom = intent.zoom || distance > kZoomBeyond || view.headsOnly();
   } else {
-    target_ = nullptr;
     glm::vec3 travel = intent.travel;
     if (glm::length(travel) > 0) wanted = travel;
   }
@@ -438,6 +468,8 @@ void AutoplayBot::ReleaseAll(engine::InputSink& sink) {
   fireHeld_ = zoomHeld_ = false;
   path_.Clear();
   target_ = nullptr;
+  targetIndex_ = -1;
+  fighting_ = false;
 }
 
 void AutoplayBot::Send(engine::InputSink& sink, const BotView& view, const Intent& intent, glm::vec2 mouse) {

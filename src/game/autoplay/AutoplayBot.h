@@ -84,6 +84,8 @@ class AutoplayBot final : public engine::InputSource {
   void Play(const BotView& view, float dt, Intent& intent);
   /// Along the path to the goal, and round whatever stands in the way.
   void Travel(const BotView& view, float dt, Intent& intent);
+  /// Fights the target from where it stands.
+  void HoldGround(const BotView& view, Intent& intent);
   /// Reloads and gun changes.
   void Rounds(const BotView& view, float dt, Intent& intent);
   void Coach(TutorialManager& tutorial, const BotView& view, float dt, Intent& intent);
@@ -119,6 +121,9 @@ class AutoplayBot final : public engine::InputSource {
   float sincePlan_ = 0;
   bool fleeing_ = false;  // the path is a planned way out of a blast
   engine::Ref<engine::GameObject> target_;
+  int targetIndex_ = -1;  // into this frame's view, or -1
+  bool fighting_ = false;  // a target in sight, and nothing more pressing to do
+  float standLeft_ = 0;    // seconds it fights standing rather than crouched
   // Getting unstuck: a side-step (world direction) for a while.
   glm::vec3 sidestep_{0};
   float sidestepLeft_ = 0;
