@@ -58,7 +58,7 @@ def fight_curve(m, enemies):
     t = min(1.0, max(0.0, (m - 2) / 27)) * CURVE_PACE.get(OBJECTIVES[m], 1)
     # Quicker at first, so the middle missions already bite.
     rise = t ** 0.8
-    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise + 3.0 * t ** 3, 3),
+    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise + 4.0 * t ** 3, 3),
             "reaction": round(1.25 - 0.7 * t, 3), "aggression": round(0.8 + 1.0 * t, 3),
             "reach": round(1 + 1.5 * t ** 3, 3), "hunters": 0 if m < 10 else math.ceil(enemies * (0.4 + 0.2 * t))}
 

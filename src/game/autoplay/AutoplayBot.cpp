@@ -44,6 +44,17 @@ constexpr float kZoomBeyond = 6;
 constexpr float kHoldWithin = 35;
 // Seconds it fights standing once crouching lost it the sight of its target.
 constexpr float kStandSeconds = 4;
+// Taking cover: seconds it stays there once arrived (and reloaded), seconds it may take to
+// get there, seconds before it takes cover again, and where it looks for cover: enemies in
+// sight within this many metres are hidden from, on spots in so many directions, seen by
+// them at a standing body's middle.
+constexpr float kCoverSeconds = 2.5f;
+constexpr float kCoverArrive = 0.5f;
+constexpr float kCoverRunMost = 4;
+constexpr float kCoverCooldown = 3;
+constexpr float kThreatWithin = 70;
+constexpr int kCoverDirections = 16;
+constexpr float kChestHeight = 1.0f;
 // Travel has to bring the goal this much nearer within this time, or it counts as a stall.
 constexpr float kHeadwaySeconds = 3;
 constexpr float kHeadwayMetres = 1;
@@ -171,12 +182,14 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   // A flight planned round the bomb keeps its way out until it is clear.
   if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
   fleeing_ = fleeing_ && goal_.kind == BotGoalKind::Flee;
+  Hide(view, dt, tutorial == nullptr);
 
   const engine::GameObject* previous = target_.get();
   int target = ChooseTarget(view, previous);
   target_ = target >= 0 ? view.enemies[static_cast<size_t>(target)].object : nullptr;
   targetIndex_ = target;
-  bool mayFight = goal_.kind == BotGoalKind::Hunt || goal_.kind == BotGoalKind::Wait || goal_.kind == BotGoalKind::Defend;
+  bool inCover = goal_.kind == BotGoalKind::Cover && FlatDistance(view.feet, cover_) <= goal_.arriveWithin;
+  bool mayFight = goal_.kind == BotGoalKind::Hunt || goal_.kind == BotGoalKind::Wait || goal_.kind == BotGoalKind::Defend || inCover;
   bool wasFighting = fighting_;
   fighting_ = target >= 0 && mayFight && !tutorial;
   // Ducking behind low cover can hide the enemy it was fighting, who may still see over
@@ -201,12 +214,66 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   Rounds(view, dt, intent);
 }
 
+void AutoplayBot::Hide(const BotView& view, float dt, bool mayHide) {
+  // Hurt under fire, it gets out of the enemies' sight for a moment, reloads there, and
+  // fights whoever comes round after it.
+  sinceHurt_ = view.hitPoints < lastHitPoints_ ? 0 : sinceHurt_ + dt;
+  lastHitPoints_ = view.hitPoints;
+  coverReadyIn_ -= dt;
+  mayHide = mayHide && (goal_.kind == BotGoalKind::Hunt || goal_.kind == BotGoalKind::Wait || goal_.kind == BotGoalKind::Defend);
+  if (!mayHide) {
+    coverLeft_ = -1;
+    return;
+  }
+  if (coverLeft_ < 0 && coverReadyIn_ <= 0 && UnderPressure(view, sinceHurt_) && FindCover(view)) {
+    coverLeft_ = kCoverSeconds;
+    coverRun_ = 0;
+  }
+  if (coverLeft_ < 0) return;
+  bool there = FlatDistance(view.feet, cover_) <= kCoverArrive;
+  coverRun_ += dt;
+  if (there && !view.reloading) coverLeft_ -= dt;
+  if (coverLeft_ < 0 || (!there && coverRun_ > kCoverRunMost)) {
+    coverLeft_ = -1;
+    coverReadyIn_ = kCoverCooldown;
+    return;
+  }
+  goal_ = {BotGoalKind::Cover, cover_, kCoverArrive, !there};
+}
+
+bool AutoplayBot::FindCover(const BotView& view) {
+  kit::NavMesh* mesh = kit::NavMesh::Current();
+  if (mesh == nullptr || !mesh->baked()) return false;
+  threats_.clear();
+  for (const BotEnemy& enemy : view.enemies)
+    if (enemy.distance < kThreatWithin && (view.SeesBody(enemy) || view.SeesHead(enemy))) threats_.push_back(enemy.head);
+  if (threats_.empty()) return false;
+  // The nearest spot, a straight walk away and not towards any of them, that none of the
+  // enemies in sight sees.
+  for (float radius : {2.5f, 5.0f, 7.5f}) {
+    for (int i = 0; i < kCoverDirections; ++i) {
+      float angle = glm::radians(360.0f * static_cast<float>(i) / kCoverDirections);
+      glm::vec3 spot = mesh->NearestWalkable(view.feet + glm::vec3(std::sin(angle), 0, std::cos(angle)) * radius);
+      if (FlatDistance(spot, view.feet) < 1.5f || !mesh->HasLineOfWalk(view.feet, spot)) continue;
+      bool hidden = std::none_of(threats_.begin(), threats_.end(), [&](const glm::vec3& eye) {
+        return FlatDistance(eye, spot) < FlatDistance(eye, view.feet) - 1 || reader_.Clear(eye, spot + glm::vec3(0, kChestHeight, 0));
+      });
+      if (hidden) {
+        cover_ = spot;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
   if (fighting_ && view.enemies[static_cast<size_t>(targetIndex_)].distance <= kHoldWithin) {
     HoldGround(view, intent);
     return;
   }
   bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
+  if (goal_.kind == BotGoalKind::Cover && !travelling) intent.crouch = true;
   if (sidestepLeft_ > 0) {
     sidestepLeft_ -= dt;
     intent.travel = sidestep_;
@@ -266,7 +333,8 @@ void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
   sinceSwitch_ += dt;
   if (view.firearm && !view.reloading && view.spareRounds > 0 && sinceReload_ > 0.5f) {
     bool empty = view.roundsInMagazine == 0;
-    bool low = view.roundsInMagazine * 3 < view.magazineSize && ChooseTarget(view, target_.get()) < 0;
+    bool low = (view.roundsInMagazine * 3 < view.magazineSize || goal_.kind == BotGoalKind::Cover) &&
+               view.roundsInMagazine < view.magazineSize && targetIndex_ < 0;
     if (empty || low) {
       intent.reload = true;
       sinceReload_ = 0;
@@ -433,7 +501,7 @@ void AutoplayBot::Report(const BotView& view, double levelSeconds, float dt) {
   if (sinceTrace_ < traceEvery_) return;
   sinceTrace_ = 0;
   static constexpr const char* kGoalNames[] = {"waiting", "fleeing a bomb", "fetching ammunition", "fetching a gun",
-                                               "capturing", "hunting", "defending"};
+                                               "capturing", "hunting", "defending", "taking cover"};
   int inSight = 0;
   for (const BotEnemy& enemy : view.enemies) inSight += view.SeesBody(enemy) || view.SeesHead(enemy) ? 1 : 0;
   char line[320];
@@ -470,6 +538,8 @@ void AutoplayBot::ReleaseAll(engine::InputSink& sink) {
   target_ = nullptr;
   targetIndex_ = -1;
   fighting_ = false;
+  coverLeft_ = -1;
+  lastHitPoints_ = -1;
 }
 
 void AutoplayBot::Send(engine::InputSink& sink, const BotView& view, const Intent& intent, glm::vec2 mouse) {

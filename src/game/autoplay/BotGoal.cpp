@@ -23,6 +23,10 @@ constexpr float kRunBeyond = 6;
 // A crate this near is worth a detour for rounds, when no enemy this near is in sight.
 constexpr float kTopUpWithin = 30;
 constexpr float kQuietBeyond = 40;
+// A hit this many seconds ago still counts as being under fire; below this share of its
+// hit points the bot is badly hurt.
+constexpr float kPressureSeconds = 1;
+constexpr float kHideBelow = 0.5f;
 // The head is worth aiming at when this share of shots would keep to it.
 constexpr float kHeadChance = 0.8f;
 // A shot this likely to land is taken at once; a less likely one waits for the spread
@@ -141,6 +145,15 @@ glm::vec3 AimPoint(const BotView& view, const BotEnemy& enemy) {
 float HitChance(float spreadDegrees, float distance, float radius) {
   float cone = std::max(distance, 0.0f) * std::tan(glm::radians(std::max(spreadDegrees, 0.0f)));
   return cone <= radius ? 1.0f : (radius / cone) * (radius / cone);
+}
+
+bool UnderPressure(const BotView& view, float secondsSinceHurt) {
+  if (secondsSinceHurt > kPressureSeconds) return false;
+  if (view.reloading || (view.maximumHitPoints > 0 && view.hitPoints < kHideBelow * view.maximumHitPoints)) return true;
+  int shooting = 0;
+  for (const BotEnemy& enemy : view.enemies)
+    if (enemy.hunting && (view.SeesBody(enemy) || view.SeesHead(enemy)) && ++shooting >= 2) return true;
+  return false;
 }
 
 bool WorthFiring(const BotView& view, float distance, float radius) {

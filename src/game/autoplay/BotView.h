@@ -84,6 +84,7 @@ struct BotView {
   /// Mouse motion up looks down.
   bool invertLook = false;
   float hitPoints = 0;
+  float maximumHitPoints = 0;
   bool crouched = false;
 
   // --- The weapon ---------------------------------------------------------------------------------

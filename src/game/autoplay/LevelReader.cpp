@@ -36,6 +36,9 @@ namespace {
 constexpr float kSightRange = 120;
 // A sight ray goes on this far past the point aimed at, into the part.
 constexpr float kBeyondTarget = 0.5f;
+// What stops a line of sight between two places: all but "Ignore Raycast", "Characters"
+// and "NPCs".
+constexpr std::uint32_t kSolidLayers = engine::Physics::kDefaultRaycastLayers & ~((1u << 11) | (1u << 13));
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
@@ -70,6 +73,12 @@ bool LevelReader::Sees(const BotEnemy& seen, const glm::vec3& point) const {
   kit::Enemy* enemy = object != nullptr ? object->GetComponent<kit::Enemy>() : nullptr;
   return enemy != nullptr &&
          kit::Sight::InLine(aimOrigin_, point, engine::Physics::kDefaultRaycastLayers, *enemy, kBeyondTarget);
+}
+
+bool LevelReader::Clear(const glm::vec3& from, const glm::vec3& to) const {
+  glm::vec3 line = to - from;
+  float length = glm::length(line);
+  return length < 1e-4f || !engine::Physics::Raycast(from, line / length, length, kSolidLayers);
 }
 
 LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
@@ -243,6 +252,7 @@ void LevelReader::Read(BotView& view) {
   view.playing = true;
   view.feet = player->transform().position();
   view.hitPoints = player->hitPoints;
+  view.maximumHitPoints = player->maximumHitPoints;
   view.crouched = player->walker() != nullptr && player->walker()->crouch;
   glm::vec3 facing = Flat(player->transform().forward());
   if (glm::length(facing) > 1e-4f) view.bodyForward = glm::normalize(facing);

@@ -1,7 +1,7 @@
 // The bot's choices on made-up views: what outranks what (a blast, empty guns, the live
 // zone, the enemies, the defended flag), fighting before stepping into a zone, topping up
-// its rounds, where it stops short of an enemy, whom it shoots, where on the body, and
-// when a shot is worth firing.
+// its rounds, where it stops short of an enemy, whom it shoots, where on the body, when
+// a shot is worth firing, and when to get out of sight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -246,6 +246,33 @@ TEST(BotGoalTest, ItTapsAtRangeAndBurstsUpClose) {
     view.spread = c.spread;
     view.restingSpread = c.resting;
     EXPECT_EQ(WorthFiring(view, c.distance, kBodyRadius), c.fires) << c.name;
+  }
+}
+
+TEST(BotGoalTest, ItTakesCoverWhenHurtUnderFireWhileReloadingBadlyHurtOrOutnumbered) {
+  struct Case {
+    const char* name;
+    float sinceHurt, hitPoints;
+    bool reloading;
+    int shootingInSight;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"hurt a little by one enemy: fight on", 0.2f, 80, false, 1, false},
+      {"hurt while reloading", 0.2f, 80, true, 1, true},
+      {"badly hurt", 0.2f, 40, false, 1, true},
+      {"two shooting at once", 0.2f, 80, false, 2, true},
+      {"badly hurt, but not hit for a while", 3, 40, false, 1, false},
+  };
+  for (const Case& c : cases) {
+    BotView view = Armed();
+    view.maximumHitPoints = 100;
+    view.hitPoints = c.hitPoints;
+    view.reloading = c.reloading;
+    for (int i = 0; i < c.shootingInSight; ++i) view.enemies.push_back(EnemyAt({2.0f * i, 0, 15}, true, view));
+    view.enemies.push_back(EnemyAt({0, 0, 25}, false, view));  // hunting, out of sight: no threat yet
+    for (BotEnemy& enemy : view.enemies) enemy.hunting = true;
+    EXPECT_EQ(UnderPressure(view, c.sinceHurt), c.hides) << c.name;
   }
 }
 
