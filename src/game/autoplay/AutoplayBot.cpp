@@ -61,6 +61,10 @@ constexpr float kHeadwayMetres = 1;
 // Seconds between pointer presses, so a press has taken effect before the next is tried.
 constexpr float kPressInterval = 0.5f;
 
+// The goals the bot leaves to fight an enemy in sight or to take cover: a flight from a
+// blast, a fetch and a capture go on.
+bool Engages(BotGoalKind kind) { return kind == BotGoalKind::Hunt || kind == BotGoalKind::Wait || kind == BotGoalKind::Defend; }
+
 float Yaw(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 float Elevation(glm::vec3 v) { return glm::degrees(std::asin(std::clamp(v.y / std::max(glm::length(v), 1e-6f), -1.0f, 1.0f))); }
 float WrapDegrees(float degrees) {
@@ -189,7 +193,7 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   target_ = target >= 0 ? view.enemies[static_cast<size_t>(target)].object : nullptr;
   targetIndex_ = target;
   bool inCover = goal_.kind == BotGoalKind::Cover && FlatDistance(view.feet, cover_) <= goal_.arriveWithin;
-  bool mayFight = goal_.kind == BotGoalKind::Hunt || goal_.kind == BotGoalKind::Wait || goal_.kind == BotGoalKind::Defend || inCover;
+  bool mayFight = Engages(goal_.kind) || inCover;
   bool wasFighting = fighting_;
   fighting_ = target >= 0 && mayFight && !tutorial;
   // Ducking behind low cover can hide the enemy it was fighting, who may still see over
@@ -220,7 +224,7 @@ void AutoplayBot::Hide(const BotView& view, float dt, bool mayHide) {
   sinceHurt_ = view.hitPoints < lastHitPoints_ ? 0 : sinceHurt_ + dt;
   lastHitPoints_ = view.hitPoints;
   coverReadyIn_ -= dt;
-  mayHide = mayHide && (goal_.kind == BotGoalKind::Hunt || goal_.kind == BotGoalKind::Wait || goal_.kind == BotGoalKind::Defend);
+  mayHide = mayHide && Engages(goal_.kind);
   if (!mayHide) {
     coverLeft_ = -1;
     return;

@@ -7,7 +7,9 @@
 //
 // At the start of every frame it reads the level (BotView), chooses where to go and whom
 // to shoot (BotGoal), walks the navigation mesh's path there (PathFollower) and turns
-// that into this frame's input. In the tutorial it also works through the coach's steps.
+// that into this frame's input. With an enemy in sight it holds its ground, crouched and
+// sights up; hurt under fire it takes cover near by. In the tutorial it also works through
+// the coach's steps.
 // Its own random choices come from its seed: the same seed plays the same game.
 #pragma once
 
