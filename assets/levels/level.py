@@ -52,7 +52,8 @@ def distance(a, b):
 
 
 # What the kit's enemy mind has when a kind leaves a number out.
-AI_DEFAULTS = {"accuracy": 0.85, "shotDamage": 6, "meleeDamage": 15, "reactionSeconds": 0.5, "aggression": 1}
+AI_DEFAULTS = {"accuracy": 0.85, "shotDamage": 6, "meleeDamage": 15, "reactionSeconds": 0.5, "aggression": 1,
+               "burstShots": 3, "attackRange": 22}
 
 
 def fighting_fields(kind_name, row, hunter):
@@ -63,6 +64,8 @@ def fighting_fields(kind_name, row, hunter):
               "meleeDamage": round(kind["meleeDamage"] * row["damage"], 2),
               "reactionSeconds": round(kind["reactionSeconds"] * row["reaction"], 3),
               "aggression": round(kind["aggression"] * row["aggression"], 3)}
+    if kind["burstShots"] > 0:
+        fields["attackRange"] = round(kind["attackRange"] * row["reach"], 2)
     if hunter:
         fields["huntsFromStart"] = True
     return fields

@@ -46,19 +46,21 @@ LEADS = {
 
 # Objectives that already press the player (a whole group converging on the flag it holds,
 # a clock that keeps it running in the open) climb the curve more slowly.
-CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.65, TIMED: 0.7, HEADSHOT: 0.9, PLANT: 1.25}
+CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.9, TIMED: 0.9, HEADSHOT: 0.9}
 
 
 def fight_curve(m, enemies):
     """How well mission m's enemies fight, as factors on each kind's own numbers: from a
     forgiving mission 2 to a deadly mission 29 (easy and hard scale these again in play).
-    From mission 10 on some of them hunt the player from the start instead of waiting."""
+    From mission 10 on some of them hunt the player from the start instead of waiting, and
+    the gunners' reach (how far off they open fire) grows to twice their own: late in the
+    campaign a player who picks them off from afar is answered."""
     t = min(1.0, max(0.0, (m - 2) / 27)) * CURVE_PACE.get(OBJECTIVES[m], 1)
     # Quicker at first, so the middle missions already bite.
     rise = t ** 0.8
-    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise, 3),
+    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise + 4.0 * t ** 3, 3),
             "reaction": round(1.25 - 0.7 * t, 3), "aggression": round(0.8 + 1.0 * t, 3),
-            "hunters": 0 if m < 10 else math.ceil(enemies * (0.4 + 0.2 * t))}
+            "reach": round(1 + 1.5 * t ** 3, 3), "hunters": 0 if m < 10 else math.ceil(enemies * (0.4 + 0.2 * t))}
 
 
 def make_mission(m):

@@ -102,6 +102,7 @@ TEST_F(WeaponFeelTest, TheSpreadWidensWithMovingAndFiringAndNarrowsCrouchedAndAi
   float firing = rifle.currentSpread();
   EXPECT_GT(firing, still + rifle.spreadPerShot) << "the bloom of a burst";
   EXPECT_LE(firing, still + rifle.maximumBloom + 1e-4f);
+  EXPECT_NEAR(rifle.restingSpread(), still, 1e-4f) << "what it settles to";
   world.harness.Run(2);
   EXPECT_NEAR(rifle.currentSpread(), still, 1e-4f) << "it settles";
 }

@@ -283,7 +283,7 @@ std::vector<kit::EnemyAI*> ActiveEnemies(GameManager& mission) {
 // The enemies' fight grows over the missions, and the chosen difficulty scales it again.
 TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
   struct Fight {
-    float accuracy = 0, damage = 0, reaction = 0;
+    float accuracy = 0, damage = 0, reaction = 0, reach = 0;
     int hunters = 0;
   };
   auto riflemen = [&](int missionNumber, const char* difficulty) {
@@ -297,6 +297,7 @@ TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
       fight.accuracy = enemy->accuracy;
       fight.damage = enemy->shotDamage;
       fight.reaction = enemy->reactionSeconds;
+      fight.reach = enemy->attackRange;
     }
     return fight;
   };
@@ -304,6 +305,7 @@ TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
   EXPECT_LT(first.accuracy, last.accuracy);
   EXPECT_LT(first.damage, last.damage);
   EXPECT_GT(first.reaction, last.reaction);
+  EXPECT_LT(first.reach, last.reach) << "late on they open fire from farther off";
   EXPECT_EQ(first.hunters, 0);
   EXPECT_GT(tenth.hunters, 0) << "from mission 10 on some come looking for the player";
   Fight easy = riflemen(15, "easy"), normal = riflemen(15, "normal"), hard = riflemen(15, "hard");
