@@ -204,7 +204,7 @@ def without_level_calls(node):
 def touch_preview():
     """The level's own on-screen controls over a picture of a level, for the touch layout
     editor to open in the menu."""
-    controls = without_level_calls(hud.play_panel())
+    controls = without_level_calls(hud.touch_layout_panel())
     # The picture lies under the controls, inside their branch: the editor shows that branch alone.
     backdrop = obj("touchPreviewBackdrop", "Backdrop", [stretch(), image([0.75, 0.75, 0.75, 1], raycast=False,
                                                                          sprite="Map_Outpost")])

@@ -22,6 +22,7 @@
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/mission/DesktopControls.h"
 #include "game/settings/GameSettings.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
@@ -61,17 +62,6 @@ class SdlLibrary {
   SdlLibrary(const SdlLibrary&) = delete;
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
-
-// The mouse locked to the window for looking around (hidden), or free for the menus.
-void TakeMouse(engine::InputSystem& input, bool take) {
-  input.SetCursorLockState(take ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
-  input.SetCursorVisible(!take);
-}
-
-// A level is in play: a level scene with game time running (not paused, no result panel).
-bool PlayingALevel(engine::Runtime& runtime) {
-  return runtime.activeScene().buildIndex() > 0 && runtime.time().timeScale > 0;
-}
 
 }  // namespace
 
@@ -137,11 +127,19 @@ int FrontEnd::Run() {
   render::SdlInputSource& input = *ownedInput;
   auto& inputSystem = runtime.GetSystem<engine::InputSystem>();
   // The attract mode's bot takes the controls; of the window's own it passes on the size.
-  if (options_.autoplay) inputSystem.SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
-  else inputSystem.SetSource(std::move(ownedInput));
+  if (options_.autoplay) {
+    auto bot = std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput));
+    if (options_.autoplayTrace) bot->SetTrace([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    inputSystem.SetSource(std::move(bot));
+  } else {
+    inputSystem.SetSource(std::move(ownedInput));
+  }
   inputSystem.ScreenResized(window->drawableSize().x, window->drawableSize().y);
   render::TouchControls touch;
   bool touchShown = false;
+  // A person at the controls: the mouse, Escape and Enter as desktop shooters have them.
+  // Made before any scene so that it reads the keys before the UI's navigation does.
+  game::DesktopControls* desktop = options_.autoplay ? nullptr : &runtime.GetSystem<game::DesktopControls>();
 
   // --mission N opens that mission as the menu would; with --autoplay the bot plays it
   // on screen, and then the next, as an attract mode.
@@ -191,16 +189,15 @@ int FrontEnd::Run() {
           if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window->SetMouseCaptured(false);
           continue;
         case SDL_KEYDOWN:
+          // Any key ends the attract mode, as it does a screen saver.
+          if (options_.autoplay && event.key.repeat == 0) {
+            quit = true;
+            continue;
+          }
           // Escape (a phone's back button) closes an advert, as its close control does.
           if (ads != nullptr && ads->overlay() &&
               (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
             if (event.key.repeat == 0) ads->Close();
-            continue;
-          }
-          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !options_.autoplay &&
-              inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
-            // Escape gives the mouse back (the next click on the view takes it again).
-            TakeMouse(inputSystem, false);
             continue;
           }
           if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F3) debug = !debug;
@@ -222,15 +219,6 @@ int FrontEnd::Run() {
             continue;
           }
           if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) continue;
-          // In a level a click on the view itself (no button under it) takes the mouse
-          // for looking around, as a desktop shooter does; that click fires nothing.
-          if (!finger && !options_.autoplay && PlayingALevel(runtime) && inputSystem.cursorLockState() != engine::CursorLockMode::Locked) {
-            auto* widgets = runtime.FindSystem<engine::EventSystem>();
-            if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
-              TakeMouse(inputSystem, true);
-              continue;
-            }
-          }
           break;
         }
         default: break;
@@ -264,11 +252,8 @@ int FrontEnd::Run() {
     // A level with on-screen controls of its own keeps them; ours step aside there.
     if (touchShown) touch.StepAside(onWidget, inputSystem);
 
+    if (desktop != nullptr) desktop->advertShowing = ads != nullptr && ads->overlay().has_value();
     runtime.Step(frameSeconds);
-    // A pause or result panel wants the pointer: a person's locked mouse is let go.
-    if (!options_.autoplay && !PlayingALevel(runtime) && inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
-      TakeMouse(inputSystem, false);
-    }
     if (mission && options_.autoplay && mission->Observe() != MissionRun::Outcome::Playing) {
       // The attract mode moves on to the next mission a while after each result.
       if (resultShownAt < 0) resultShownAt = Seconds(start);

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,7 @@ SP_REGISTER_COMPONENT(Canvas) {
   type.Field("scaleMode", &Canvas::scaleMode);
   type.Field("scaleFactor", &Canvas::scaleFactor);
   type.Field("referenceResolution", &Canvas::referenceResolution);
+  type.Field("screenMatchMode", &Canvas::screenMatchMode);
   type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   type.SinglePerObject();
   type.NoFrameSteps();
@@ -51,6 +53,8 @@ float Canvas::ScaleFor(glm::vec2 screenSize) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
   // Blending logarithms treats a screen twice as wide and half as high as the reference
   // evenly at a match of 0.5: the scale stays 1.
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
   float logWidth = std::log2(screenSize.x / referenceResolution.x);
   float logHeight = std::log2(screenSize.y / referenceResolution.y);
   return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, Mathf::Clamp01(matchWidthOrHeight)));

@@ -1,6 +1,8 @@
 // A screen-space canvas: the root of a UI tree, covering the whole screen. Its scale
 // (screen pixels per canvas unit) is constant or follows the screen against a reference
-// resolution, blending width and height on a log scale as matchWidthOrHeight says.
+// resolution: blending width and height on a log scale as matchWidthOrHeight says, or
+// expanding (the scale at which the whole reference area just fits the screen, so what
+// lies inside it is never cut off, whatever the screen's shape).
 // Canvases with a higher sortingOrder draw, and take pointer events, above lower ones.
 #pragma once
 
@@ -15,6 +17,10 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 SP_ENUM_NAMES(CanvasScaleMode, {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
               {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+SP_ENUM_NAMES(ScreenMatchMode, {ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+              {ScreenMatchMode::Expand, "Expand"})
+
 class Canvas final : public Component {
  public:
   int sortingOrder = 0;
@@ -23,6 +29,8 @@ class Canvas final : public Component {
   float scaleFactor = 1;
   /// The screen size the UI was designed for, when scaling with the screen.
   glm::vec2 referenceResolution{800, 600};
+  /// How the scale follows a screen of another shape than the reference.
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   /// 0 follows the screen's width, 1 its height, values between blend the two.
   float matchWidthOrHeight = 0;
 
