@@ -14,7 +14,7 @@ FONT = 36
 # Where the HUD's corner groups hold on: the level's canvas expands (the whole 1920 x 1080
 # area fits any window), so what is placed inside it is never cut off, and these groups
 # follow their corner or edge outwards on a wider or taller window.
-TOP_LEFT, TOP, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT = (0, 1), (0.5, 1), (1, 1), (0, 0), (1, 0)
+TOP_LEFT, TOP, TOP_RIGHT, BOTTOM_LEFT, BOTTOM = (0, 1), (0.5, 1), (1, 1), (0, 0), (0.5, 0)
 
 
 def pinned(obj_, anchor):
@@ -126,7 +126,8 @@ def hud():
                 {"type": "HealthManager"}], [
                 obj("healthFillArea", "Fill Area", [stretch()], [
                     obj("healthFill", "Fill", [rect((0, 0), (0, 0)), image([0.3, 0.9, 0.35, 1], raycast=False)])])])]],
-        *[pinned(o, BOTTOM_RIGHT) for o in [
+        # Held by the bottom edge, not the corner: on a wide window it would reach the right thumb's buttons.
+        *[pinned(o, BOTTOM) for o in [
             obj("ammoBack", "AmmoBack", [rect((240, -500), (460, 64)), image(HUD_PANEL, raycast=False)]),
             label("ammo", "Ammo", "0 / 0", (330, -500), (260, 56), 40, "MiddleRight", extra=[{"type": "AmmoManager"}]),
             label("ammoLabel", "AmmoLabel", "AMMO", (130, -500), (120, 40), 26, "MiddleRight", HUD_DIM)]],

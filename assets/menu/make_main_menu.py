@@ -502,7 +502,8 @@ def controls_page():
 CONTROLS = [("MoveForward", "MOVE FORWARD", False), ("MoveBack", "MOVE BACK", False), ("MoveLeft", "MOVE LEFT", False),
             ("MoveRight", "MOVE RIGHT", False), ("Fire", "FIRE", True), ("Aim", "AIM", False), ("Jump", "JUMP", True),
             ("Crouch", "CROUCH", True), ("Run", "RUN", True), ("Reload", "RELOAD", True),
-            ("NextWeapon", "NEXT WEAPON", True), ("PreviousWeapon", "PREVIOUS WEAPON", True)]
+            ("NextWeapon", "NEXT WEAPON", True), ("PreviousWeapon", "PREVIOUS WEAPON", True),
+            ("AutoFire", "AUTO FIRE", True)]
 
 
 def bindings_call(method, row):
@@ -510,7 +511,7 @@ def bindings_call(method, row):
 
 
 def bindings_page():
-    rows_per_column = 6
+    rows_per_column = 7
     children = []
     for column in range(2):
         x = -440 + 940 * column
@@ -518,7 +519,7 @@ def bindings_page():
                      label(f"bindingsPadHead{column}", f"PadHead{column}", "PAD", (x + 280, 255), (150, 40), 24, color=DIM)]
     for row, (control, caption, pad) in enumerate(CONTROLS):
         x = -440 + 940 * (row // rows_per_column)
-        y = 195 - 72 * (row % rows_per_column)
+        y = 195 - 64 * (row % rows_per_column)
         children += [
             label(f"bind{control}Label", f"{control}Label", caption, (x - 230, y), (360, 60), 28, "MiddleRight"),
             button(f"bind{control}Key", f"{control}Key", "", (x + 80, y), (220, 60), [bindings_call("ListenKey", row)],
