@@ -186,7 +186,11 @@ int FrontEnd::Run() {
         case SDL_QUIT: quit = true; continue;
         case SDL_WINDOWEVENT:
           if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.Resize(window->size(), window->drawableSize());
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window->SetMouseCaptured(false);
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            window->SetMouseCaptured(false);
+            // Away from the window, the level waits on its pause panel.
+            if (desktop != nullptr) desktop->MouseLost();
+          }
           continue;
         case SDL_KEYDOWN:
           // Any key ends the attract mode, as it does a screen saver.

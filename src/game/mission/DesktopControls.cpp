@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -62,21 +63,31 @@ bool DesktopControls::WantsPointer(GameManager* mission) const {
   return false;
 }
 
+bool DesktopControls::Playing(const GameManager& mission) {
+  return mission.setUp() && engine::Time::timeScale() > 0 && PanelShown(mission, GameManager::kPlayPanel);
+}
+
+void DesktopControls::MouseLost() {
+  if (!mouseTaken()) return;
+  TakeMouse(false);
+  GameManager* mission = GameManager::Instance.get();
+  if (mission == nullptr || !Playing(*mission)) return;
+  retake_ = true;
+  mission->Pause();
+}
+
 void DesktopControls::Keys(GameManager* mission) {
   if (mission == nullptr || !mission->setUp() || advertShowing || Navigating()) return;
-  bool playing = runtime_.time().timeScale > 0 && PanelShown(*mission, GameManager::kPlayPanel);
   if (input_.GetKeyDown(KeyCode::Escape) || input_.GetKeyDown(PadKey(PadButton::Start))) {
-    if (playing) mission->Pause();
+    if (Playing(*mission)) mission->Pause();
     else if (PanelShown(*mission, GameManager::kPausePanel)) mission->Resume();
     return;
   }
-  if (input_.GetKeyDown(KeyCode::Return) || input_.GetKeyDown(KeyCode::KeypadEnter) ||
-      input_.GetKeyDown(KeyCode::Space) || input_.GetKeyDown(PadKey(PadButton::A))) {
-    if (PointerPanel* panel = UncoveredPanel()) {
-      engine::Button* button = panel->MainButton.get();
-      runtime_.Guard(*button, "Press", [button] { button->Press(); });
-      return;
-    }
+  bool submit = input_.GetKeyDown(KeyCode::Return) || input_.GetKeyDown(KeyCode::KeypadEnter) ||
+                input_.GetKeyDown(KeyCode::Space) || input_.GetKeyDown(PadKey(PadButton::A));
+  if (PointerPanel* panel = submit ? UncoveredPanel() : nullptr) {
+    engine::Button* button = panel->MainButton.get();
+    runtime_.Guard(*button, "Press", [button] { button->Press(); });
   }
 }
 

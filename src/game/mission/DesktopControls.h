@@ -35,6 +35,10 @@ class DesktopControls final : public engine::System {
   /// An advert covers the game (the front end says so before each frame).
   bool advertShowing = false;
 
+  /// The window lost the mouse by itself (it lost the focus; a browser's Escape ends its
+  /// pointer lock unseen by the page): a level in play pauses, as Escape would have.
+  void MouseLost();
+
   /// The mouse is locked to the window for looking.
   bool mouseTaken() const;
   /// A PointerPanel that shows and whose main button a press at its centre reaches, or null.
@@ -42,6 +46,8 @@ class DesktopControls final : public engine::System {
 
  private:
   void TakeMouse(bool take);
+  /// A level in play: the play panel shows and game time runs.
+  static bool Playing(const GameManager& mission);
   /// Escape, Start, Enter, Space and A.
   void Keys(GameManager* mission);
   bool WantsPointer(GameManager* mission) const;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,16 +15,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/prefs/SettingsStore.h"
-#include "engine/scene/DirectoryAssetFolder.h"
-#include "engine/scene/SceneLoadSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/menu/GunSelection.h"
-#include "game/menu/MainMenuManager.h"
+#include "game/ShippedGame.h"
 #include "game/menu/MissionLaunch.h"
 #include "game/mission/DesktopControls.h"
-#include "game/mission/GameHooks.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/settings/ControlNames.h"
@@ -33,7 +28,6 @@
 #include "game/tutorial/TutorialManager.h"
 #include "kit/Battlefield.h"
 #include "kit/ControlBindings.h"
-#include "kit/Hooks.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
 
@@ -49,24 +43,8 @@ constexpr int kKillMission = 2;
 
 class DesktopControlsTest : public ::testing::Test {
  protected:
-  DesktopControlsTest() {
-    ResetStatics();
-    GameHooks::Install();
-    // As the front end makes it: before any canvas, so it reads the keys before the UI's navigation.
-    controls_ = &harness_.runtime().GetSystem<DesktopControls>();
-    harness_.runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(
-        std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
-  }
-  ~DesktopControlsTest() override {
-    kit::Hooks::Get() = kit::Hooks{};
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    MainMenuManager::CurrentMission = 0;
-    MainMenuManager::AwardMissionSpec = 0;
-    MainMenuManager::IsNext = false;
-    GunSelection::SelectedGun = 0;
-  }
+  // As the front end makes it: before any canvas, so it reads the keys before the UI's navigation.
+  DesktopControlsTest() : controls_(&harness_.runtime().GetSystem<DesktopControls>()) {}
 
   void Play(int mission) {
     std::string error;
@@ -104,7 +82,8 @@ class DesktopControlsTest : public ::testing::Test {
   }
 
   engine::testing::Harness harness_;
-  DesktopControls* controls_ = nullptr;
+  testsupport::ShippedGame game_{harness_};
+  DesktopControls* controls_;
 };
 
 TEST_F(DesktopControlsTest, TheTouchControlsWaitForTheFirstTouchAndAClickTakesTheMouseWithoutAShot) {
@@ -170,6 +149,18 @@ TEST_F(DesktopControlsTest, EachPanelLetsTheMouseGoAndTheMouseIsTakenAgainAfterI
     harness_.Step();
     EXPECT_TRUE(Taken()) << "play resumed";
   }
+
+  // The window lost the mouse (its focus, a browser's pointer lock): the level pauses.
+  ClickOnTheView();
+  controls_->MouseLost();
+  EXPECT_FALSE(Taken());
+  EXPECT_TRUE(Shown("Paused"));
+  Tap(KeyCode::Escape);
+  EXPECT_TRUE(Taken());
+  controls_->MouseLost();
+  controls_->MouseLost();
+  Tap(KeyCode::Escape);
+  EXPECT_TRUE(Shown("Play")) << "one pause for one loss";
 
   // A result panel keeps it: play does not resume.
   mission().GameOver();
