@@ -34,9 +34,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameHooks.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/menu/MissionLaunch.h"
-#include "game/mission/GameHooks.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 

@@ -1,14 +1,15 @@
 // Load time of a generated scene: n objects (a root with three children per group of
 // four), three components each with scalar, vector, enum, list, reference and event
-// fields. The goal is 2,000 objects and 6,000 components in under 20 ms, growing
-// linearly with size; 500 and 1,000 objects show the slope. Parsing alone is timed too.
+// fields. The goals: 2,000 objects and 6,000 components in under 20 ms, and 16,000
+// objects in under 8 times that; kobjects_per_s stays level when loading is linear.
+// Parsing alone is timed too.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/core/EventBinding.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/JsonDocument.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneLoadSystem.h"
 
 namespace bench {
@@ -105,17 +106,17 @@ void BM_SceneLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["objects"] = objects;
-  state.counters["components"] = objects * 3;
   state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["kobjects_per_s"] = benchmark::Counter(objects / 1000.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SceneLoad)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)->Arg(500)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_SceneParseOnly(benchmark::State& state) {
   const std::string text = Scene(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(engine::JsonDocument::Parse("bench", text));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::SceneFile::Parse("bench", text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_SceneParseOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneParseOnly)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace bench
 

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Strikepoint needs to build, test and run, only those
-# that are missing, so a second run returns at once.
+# that are missing, so a second run returns at once. With --art it also installs what
+# rebuilds the models and pictures (Blender), which neither play nor the tests need.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libbullet-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev librecast-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  python3-pil python3-numpy
 )
+[[ "${1:-}" == "--art" ]] && packages+=(blender)
 
 missing=()
 for p in "${packages[@]}"; do

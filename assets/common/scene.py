@@ -66,18 +66,39 @@ def place(position=None, rotation=None, scale=None):
     return t
 
 
-def material(color, emission=None):
+def material(color, emission=None, texture=None, tiling=None, roughness=None):
+    """A material: a colour (which tints the texture when there is one), an emission, and
+    on a built-in shape the texture set textures/<texture>.png repeating every `tiling`
+    metres of its surface."""
     m = {"color": [round(c, 3) for c in color]}
     if emission is not None:
         m["emissionColor"] = [round(c, 3) for c in emission]
+    if texture is not None:
+        m["name"] = texture
+        if tiling is not None:
+            m["tiling"] = tiling
+    if roughness is not None:
+        m["roughness"] = roughness
     return m
 
 
-def mesh(shape, color, emission=None, shadows=True):
-    fields = {"mesh": shape, "material": material(color, emission)}
+def mesh(shape, color, emission=None, shadows=True, texture=None, tiling=None, roughness=None):
+    fields = {"mesh": shape, "material": material(color, emission, texture, tiling, roughness)}
     if not shadows:
         fields["castShadows"] = False
     return {"type": "MeshRenderer", "fields": fields}
+
+
+def model(name, color=None, emission=None, shadows=True, attach_to=None):
+    """Draws the model assets/models/<name>.glb; a colour tints it, an emission adds a glow."""
+    fields = {"model": name}
+    if color is not None or emission is not None:
+        fields["material"] = material(color or [1, 1, 1, 1], emission)
+    if not shadows:
+        fields["castShadows"] = False
+    if attach_to:
+        fields["attachTo"] = attach_to
+    return {"type": "ModelRenderer", "fields": fields}
 
 
 def glow(color, strength=1.5):

@@ -226,10 +226,16 @@ def navigation(world, top=12):
         "cellSize": CELL_SIZE, "agentRadius": 0.4, "agentHeight": 1.8, "maxStepHeight": 0.45}}])
 
 
-def look(sky, horizon, ground, fog, density, ambient, stars=0):
-    return obj("look", "RenderSettings", [{"type": "RenderSettings", "fields": {
-        "skyColor": sky, "horizonColor": horizon, "groundColor": ground, "fogColor": fog, "fogDensity": density,
-        "ambientIntensity": ambient, "starBrightness": stars}}])
+def look(sky, horizon, ground, fog, density, ambient, stars=0, clouds=0, moon=False, cloud_color=None):
+    fields = {"skyColor": sky, "horizonColor": horizon, "groundColor": ground, "fogColor": fog, "fogDensity": density,
+              "ambientIntensity": ambient, "starBrightness": stars}
+    if clouds:
+        fields["cloudCover"] = clouds
+    if cloud_color:
+        fields["cloudColor"] = cloud_color
+    if moon:
+        fields["moon"] = True
+    return obj("look", "RenderSettings", [{"type": "RenderSettings", "fields": fields}])
 
 
 def fading(color, end_alpha=0):

@@ -1,6 +1,9 @@
 """Level1: the outpost, by day. 140 x 140 m of sand inside walls: headquarters and a
 watchtower climbed by ramps, barracks, a garage, fuel tanks, containers, crates and
 sandbags."""
+import math
+import random
+
 from common.scene import instance, obj
 from levels.level import Plan, level_scene, look, note_vehicles
 from levels.pickups import pickups
@@ -10,33 +13,41 @@ from levels.world import World, flier, lamp_post, orb, sun
 
 def outpost():
     w = World(70, 70)
-    sand, concrete, roof = [0.74, 0.66, 0.48, 1], [0.66, 0.63, 0.57, 1], [0.45, 0.42, 0.38, 1]
-    w.solid("Ground", [0, -0.5, 0], [142, 1, 142], sand, "Ground", footprint=False)
-    w.walls(5, [0.58, 0.52, 0.42, 1])
+    concrete, plank, roof = [1, 0.97, 0.9, 1], [1, 1, 1, 1], [0.62, 0.6, 0.56, 1]
+    w.solid("Ground", [0, -0.5, 0], [142, 1, 142], [1, 1, 1, 1], "Ground", footprint=False, texture="sand",
+            tiling=5, roughness=0.95)
+    w.walls(5, [0.96, 0.88, 0.74, 1], texture="concrete", tiling=3)
     # Buildings: solid blocks; the headquarters and the watchtower can be climbed by ramps.
-    w.solid("Headquarters", [0, 2.5, 8], [16, 5, 12], concrete)
-    w.solid("HeadquartersRoof", [0, 5.05, 8], [16.4, 0.1, 12.4], roof, blocks=False)
-    w.ramp("HeadquartersRamp", [9.2, 0, -6], [9.2, 5, 10], 2.4, [0.5, 0.47, 0.42, 1])
-    w.solid("HeadquartersLanding", [9.2, 4.85, 12], [2.4, 0.3, 4], [0.5, 0.47, 0.42, 1], "Ground")
-    w.solid("HeadquartersParapet", [0, 5.4, 14.1], [16, 0.8, 0.2], concrete)
-    w.solid("BarracksWest", [-40, 2, 20], [10, 4, 24], [0.6, 0.56, 0.46, 1])
-    w.solid("BarracksEast", [40, 2, 20], [10, 4, 24], [0.6, 0.56, 0.46, 1])
-    w.solid("Garage", [0, 3, 58], [28, 6, 10], [0.5, 0.52, 0.5, 1])
-    w.solid("GarageDoor", [0, 2, 52.95], [8, 4, 0.1], [0.3, 0.32, 0.3, 1], blocks=False)
-    w.solid("Storage", [-46, 2, -38], [14, 4, 9], [0.62, 0.5, 0.38, 1])
-    w.solid("Office", [46, 2.5, -12], [10, 5, 10], concrete)
+    w.solid("Headquarters", [0, 2.5, 8], [16, 5, 12], concrete, texture="concrete", tiling=3)
+    w.solid("HeadquartersRoof", [0, 5.05, 8], [16.4, 0.1, 12.4], roof, blocks=False, texture="metal", tiling=3)
+    w.ramp("HeadquartersRamp", [9.2, 0, -6], [9.2, 5, 10], 2.4, plank)
+    w.solid("HeadquartersLanding", [9.2, 4.85, 12], [2.4, 0.3, 4], plank, "Ground", texture="planks")
+    w.solid("HeadquartersParapet", [0, 5.4, 14.1], [16, 0.8, 0.2], concrete, texture="concrete", tiling=3)
+    w.dress([0, 2.5, 8], [16, 5, 12], "Window_A", faces=("south", "north", "west"), door=("south", -4.5))
+    w.solid("BarracksWest", [-40, 2, 20], [10, 4, 24], [0.9, 0.8, 0.62, 1], texture="corrugated", tiling=3)
+    w.solid("BarracksEast", [40, 2, 20], [10, 4, 24], [0.9, 0.8, 0.62, 1], texture="corrugated", tiling=3)
+    w.dress([-40, 2, 20], [10, 4, 24], "Window_A", spacing=4, height=1.5, faces=("east",), door=("east", 0))
+    w.dress([40, 2, 20], [10, 4, 24], "Window_A", spacing=4, height=1.5, faces=("west",), door=("west", 0))
+    w.solid("Garage", [0, 3, 58], [28, 6, 10], [0.82, 0.84, 0.8, 1], texture="corrugated", tiling=3)
+    w.solid("GarageDoor", [0, 2, 52.95], [8, 4, 0.1], [0.74, 0.7, 0.6, 1], yaw=180, blocks=False, model="GarageDoor")
+    w.solid("Storage", [-46, 2, -38], [14, 4, 9], [0.9, 0.78, 0.6, 1], texture="planks", tiling=2.5)
+    w.dress([-46, 2, -38], [14, 4, 9], "Window_A", spacing=4.5, height=1.6, door=("north", 0))
+    w.solid("Office", [46, 2.5, -12], [10, 5, 10], concrete, texture="concrete", tiling=3)
+    w.dress([46, 2.5, -12], [10, 5, 10], "Window_A", faces=("west", "north", "south"), door=("west", 0))
+    for x, z in [(-2, 11), (5, 6), (46, -12)]:
+        w.detail("AirCon", [x, 5.0, z], 90)
     # The watchtower: a platform on legs, reached by a ramp from the south.
     for dx in (-1.9, 1.9):
         for dz in (-1.9, 1.9):
-            w.solid("TowerLeg", [52 + dx, 4.2, -48 + dz], [0.35, 8.4, 0.35], [0.4, 0.3, 0.2, 1])
-    w.solid("TowerPlatform", [52, 5, -48], [4.5, 0.3, 4.5], [0.45, 0.33, 0.22, 1], "Ground")
-    w.solid("TowerRailNorth", [52, 5.5, -45.85], [4.5, 0.7, 0.15], [0.4, 0.3, 0.2, 1])
-    w.solid("TowerRailEast", [54.2, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
-    w.solid("TowerRailWest", [49.8, 5.5, -48], [0.15, 0.7, 4.5], [0.4, 0.3, 0.2, 1])
-    w.solid("TowerRoof", [52, 8.5, -48], [5, 0.2, 5], [0.35, 0.25, 0.18, 1], blocks=False)
-    w.ramp("TowerRamp", [52, 0, -61], [52, 5.15, -50.25], 2.4, [0.45, 0.33, 0.22, 1])
-    w.solid("FuelTank", [-28, 2.5, 46], [5, 5, 5], [0.8, 0.8, 0.78, 1], shape="Cylinder")
-    w.solid("FuelTank", [-20, 2.5, 46], [5, 5, 5], [0.78, 0.3, 0.2, 1], shape="Cylinder")
+            w.solid("TowerLeg", [52 + dx, 4.2, -48 + dz], [0.35, 8.4, 0.35], plank, texture="planks", tiling=1)
+    w.solid("TowerPlatform", [52, 5, -48], [4.5, 0.3, 4.5], plank, "Ground", texture="planks")
+    w.solid("TowerRailNorth", [52, 5.5, -45.85], [4.5, 0.7, 0.15], plank, texture="planks", tiling=1)
+    w.solid("TowerRailEast", [54.2, 5.5, -48], [0.15, 0.7, 4.5], plank, texture="planks", tiling=1)
+    w.solid("TowerRailWest", [49.8, 5.5, -48], [0.15, 0.7, 4.5], plank, texture="planks", tiling=1)
+    w.solid("TowerRoof", [52, 8.5, -48], [5, 0.2, 5], roof, blocks=False, texture="metal", tiling=2)
+    w.ramp("TowerRamp", [52, 0, -61], [52, 5.15, -50.25], 2.4, plank)
+    w.solid("FuelTank", [-28, 2.5, 46], [5, 5, 5], [1, 1, 1, 1], shape="Cylinder", model="FuelTank")
+    w.solid("FuelTank", [-20, 2.5, 46], [5, 5, 5], [0.95, 0.42, 0.3, 1], shape="Cylinder", model="FuelTank")
     # Cover: containers, crates and sandbags.
     w.container(-20, -22, 0, [0.7, 0.2, 0.15, 1], stacked=1)
     w.container(-20, -19.5, 0, [0.2, 0.35, 0.6, 1])
@@ -54,7 +65,29 @@ def outpost():
     for x, z, yaw in [(-8, -50, 0), (8, -50, 0), (-5, -4, 0), (5, -4, 0), (-50, 40, 90), (48, 46, 0),
                       (-48, -12, 0), (30, 18, 90), (0, 26, 0), (-26, 20, 90), (20, -42, 0)]:
         w.sandbags(x, z, yaw)
+    scenery(w)
     return w
+
+
+def scenery(w):
+    """Beyond the walls, where nobody walks: rocky ridges, thorn trees and a camp, so the
+    skyline over the wall is the desert's and not the sky's edge."""
+    rng = random.Random(11)
+    for k in range(28):
+        a = 2 * math.pi * k / 28 + rng.uniform(-0.05, 0.05)
+        r = rng.uniform(88, 110)
+        size = rng.uniform(6, 12)
+        w.detail("Rock_A", [r * math.cos(a), -0.5, r * math.sin(a)], rng.uniform(0, 360),
+                 scale=[size, size * rng.uniform(0.6, 1.2), size])
+    for k in range(18):
+        a = 2 * math.pi * (k + 0.5) / 18 + rng.uniform(-0.08, 0.08)
+        r = rng.uniform(76, 86)
+        w.detail("Tree_A", [r * math.cos(a), 0, r * math.sin(a)], rng.uniform(0, 360), scale=[1.3] * 3)
+    for x, z, yaw in [(-20, 80, 10), (-12, 82, -5), (-4, 80, 15), (30, -80, 170), (38, -82, 185)]:
+        w.detail("Tent", [x, 0, z], yaw, scale=[1.4] * 3)
+    # Inside, a few bushes and stones along the walls, out of every lane.
+    for x, z in [(-66, 66), (66, 66), (-66, -66), (66, -66), (-67, 30), (67, -40), (20, 67), (-40, -67)]:
+        w.detail("Bush_A", [x, 0, z], rng.uniform(0, 360))
 
 
 def outpost_triggers(w):
@@ -114,7 +147,8 @@ def scene():
         flier(w, f"drone{k}", x, y, z, [0.3, 0.32, 0.35, 1], burst=(k == 2))
     for x, z in [(-10, -52), (10, -52), (-12, 0), (12, -2), (-35, 40), (35, 40)]:
         lamp_post(w, x, z, [1, 0.85, 0.55, 1], 5)
-    extras = [look([0.24, 0.45, 0.8, 1], [0.82, 0.8, 0.72, 1], [0.45, 0.4, 0.32, 1], [0.8, 0.77, 0.68, 1], 0.006, 1.0),
+    extras = [look([0.24, 0.45, 0.8, 1], [0.82, 0.8, 0.72, 1], [0.45, 0.4, 0.32, 1], [0.8, 0.77, 0.68, 1], 0.006, 1.0,
+                   clouds=0.35),
               vehicles,
               pickups([(-4, -56), (-45, -25), (45, -25), (0, 30), (-38, 42), (40, 44), (58, -8), (-60, 10),
                        *inside],

@@ -1,6 +1,8 @@
 """Level2: the harbour, by night. 150 x 120 m of quay: warehouses, an office with a roof
 ramp, a container yard with a climbable stack, gantry cranes, a moored ship and many
 lamps under the stars."""
+import random
+
 from common.scene import instance, mesh, obj, place
 from levels.level import Plan, level_scene, look, note_vehicles
 from levels.pickups import pickups
@@ -10,35 +12,45 @@ from levels.world import World, flier, lamp_post, orb, sun
 
 def harbour():
     w = World(75, 60)
-    asphalt = [0.2, 0.21, 0.23, 1]
-    w.solid("Quay", [0, -0.5, 0], [152, 1, 122], asphalt, "Ground", footprint=False)
+    w.solid("Quay", [0, -0.5, 0], [152, 1, 122], [1, 1, 1, 1], "Ground", footprint=False, texture="asphalt", tiling=7)
     for x in range(-70, 71, 20):
-        w.solid("LaneMark", [x, 0.005, 0], [8, 0.01, 0.3], [0.85, 0.75, 0.2, 1], blocks=False)
+        w.solid("LaneMark", [x, 0.005, 0], [8, 0.01, 0.3], [1, 0.88, 0.4, 1], blocks=False, texture="concrete",
+                tiling=2)
     hx, hz = w.half_x, w.half_z
-    fence = [0.3, 0.32, 0.35, 1]
-    w.solid("SouthFence", [0, 2, -hz - 0.5], [2 * hx + 2, 4, 1], fence)
-    w.solid("EastFence", [hx + 0.5, 2, 0], [1, 4, 2 * hz + 2], fence)
-    w.solid("WestFence", [-hx - 0.5, 2, 0], [1, 4, 2 * hz + 2], fence)
+    fence = [0.62, 0.68, 0.72, 1]
+    w.solid("SouthFence", [0, 2, -hz - 0.5], [2 * hx + 2, 4, 1], fence, texture="corrugated", tiling=3)
+    w.solid("EastFence", [hx + 0.5, 2, 0], [1, 4, 2 * hz + 2], fence, texture="corrugated", tiling=3)
+    w.solid("WestFence", [-hx - 0.5, 2, 0], [1, 4, 2 * hz + 2], fence, texture="corrugated", tiling=3)
     # The quay's edge: a railing too high to jump, the water and a moored ship beyond it.
-    w.solid("QuayRailing", [0, 0.75, hz + 0.5], [2 * hx + 2, 1.5, 1], [0.75, 0.6, 0.15, 1])
+    yellow = [1, 0.78, 0.2, 1]
+    w.solid("QuayRailing", [0, 0.75, hz + 0.5], [2 * hx + 2, 1.5, 1], yellow, texture="metal", tiling=2)
     w.objects.append(obj("water", "Water", [mesh("Plane", [0.03, 0.08, 0.14, 1], [0.01, 0.03, 0.06, 1], shadows=False)],
                          transform=place([0, -1.5, hz + 40], scale=[30, 1, 8])))
-    w.solid("ShipHull", [-10, 2.5, hz + 16], [90, 9, 14], [0.35, 0.12, 0.1, 1], blocks=False)
-    w.solid("ShipDeck", [-10, 7.1, hz + 16], [88, 0.3, 13], [0.3, 0.3, 0.3, 1], blocks=False)
-    w.solid("ShipBridge", [22, 11.5, hz + 16], [14, 9, 10], [0.85, 0.85, 0.82, 1], blocks=False)
-    w.solid("ShipWindows", [22, 14, hz + 10.9], [12, 1.2, 0.1], [0.9, 0.85, 0.5, 1], [0.95, 0.85, 0.45, 1], blocks=False)
+    w.solid("ShipHull", [-10, 2.5, hz + 16], [90, 9, 14], [0.62, 0.2, 0.16, 1], blocks=False, texture="metal",
+            tiling=4)
+    w.solid("ShipDeck", [-10, 7.1, hz + 16], [88, 0.3, 13], [0.5, 0.5, 0.5, 1], blocks=False, texture="metal",
+            tiling=3)
+    w.solid("ShipBridge", [22, 11.5, hz + 16], [14, 9, 10], [1, 1, 0.98, 1], blocks=False, texture="metal", tiling=3)
+    for k in range(8):  # the bridge's lit windows, facing the quay
+        w.detail("Window_Lit", [22 - 5.25 + 1.5 * k, 14, hz + 10.9], 180, shadows=False)
     for x in range(-66, 67, 12):
-        w.solid("Bollard", [x, 0.45, hz - 1.2], [0.5, 0.9, 0.5], [0.15, 0.15, 0.15, 1], shape="Cylinder")
+        w.solid("Bollard", [x, 0.45, hz - 1.2], [0.5, 0.9, 0.5], None, shape="Cylinder", model="Bollard")
     # Warehouses along the south fence; an office whose roof a ramp reaches.
-    w.solid("WarehouseWest", [-50, 4, -40], [24, 8, 16], [0.62, 0.45, 0.38, 1])
-    w.solid("WarehouseMiddle", [-12, 3.5, -42], [18, 7, 14], [0.45, 0.55, 0.65, 1])
-    w.solid("WarehouseEast", [45, 4, -38], [26, 8, 18], [0.62, 0.6, 0.5, 1])
+    w.solid("WarehouseWest", [-50, 4, -40], [24, 8, 16], [0.95, 0.7, 0.6, 1], texture="corrugated", tiling=3)
+    w.solid("WarehouseMiddle", [-12, 3.5, -42], [18, 7, 14], [0.66, 0.8, 0.95, 1], texture="corrugated", tiling=3)
+    w.solid("WarehouseEast", [45, 4, -38], [26, 8, 18], [0.95, 0.92, 0.78, 1], texture="corrugated", tiling=3)
     for x, z in [(-50, -31.95), (-12, -34.95), (45, -28.95)]:
-        w.solid("WarehouseDoor", [x, 2.5, z], [8, 5, 0.1], [0.9, 0.7, 0.2, 1], [0.3, 0.22, 0.05, 1], blocks=False)
-    w.solid("Office", [60, 2.5, 5], [12, 5, 12], [0.55, 0.55, 0.58, 1])
-    w.solid("OfficeWindows", [53.95, 2.8, 5], [0.1, 1.2, 10], [0.9, 0.85, 0.6, 1], [0.9, 0.8, 0.45, 1], blocks=False)
-    w.ramp("OfficeRamp", [52.8, 0, -10], [52.8, 5, 7], 2.4, [0.45, 0.45, 0.48, 1])
-    w.solid("OfficeLanding", [52.8, 4.85, 9], [2.4, 0.3, 4], [0.45, 0.45, 0.48, 1], "Ground")
+        w.solid("WarehouseDoor", [x, 2.5, z], [8, 5, 0.1], [1, 0.8, 0.3, 1], blocks=False, model="GarageDoor",
+                model_scale=(1, 1.25, 1))
+    for center, size in [([-50, 4, -40], [24, 8, 16]), ([-12, 3.5, -42], [18, 7, 14]), ([45, 4, -38], [26, 8, 18])]:
+        w.dress(center, size, "Window_Lit", spacing=5, height=6.1, faces=("north",), skip=(("north", 0),))
+    w.solid("Office", [60, 2.5, 5], [12, 5, 12], [0.82, 0.86, 0.9, 1], texture="concrete", tiling=3)
+    w.solid("OfficeWindows", [53.95, 2.8, 5], [0.1, 1.2, 10], [0.9, 0.85, 0.6, 1], [0.9, 0.8, 0.45, 1], blocks=False,
+            texture="windows_lit", tiling=1.2)
+    w.dress([60, 2.5, 5], [12, 5, 12], "Window_Lit", spacing=3, height=1.8, faces=("north", "south", "east"))
+    w.ramp("OfficeRamp", [52.8, 0, -10], [52.8, 5, 7], 2.4, [0.8, 0.82, 0.85, 1], texture="concrete", tiling=2)
+    w.solid("OfficeLanding", [52.8, 4.85, 9], [2.4, 0.3, 4], [0.8, 0.82, 0.85, 1], "Ground", texture="concrete",
+            tiling=2)
     # The container yard: blocks of four, some stacked, with wide lanes between them.
     colours = [[0.7, 0.2, 0.15, 1], [0.15, 0.35, 0.6, 1], [0.2, 0.5, 0.3, 1], [0.85, 0.6, 0.15, 1],
                [0.55, 0.55, 0.58, 1], [0.5, 0.2, 0.45, 1]]
@@ -50,22 +62,50 @@ def harbour():
                     high = 1 if (bx, bz) == (14, 12) or (n % 3 == 0) else 0
                     w.container(bx + dx, bz + dz, 0, colours[n % len(colours)], stacked=high)
                     n += 1
-    w.ramp("ContainerRamp", [14, 0, 25.5], [14, 5.2, 14.45], 2.4, [0.5, 0.5, 0.52, 1])
+    w.ramp("ContainerRamp", [14, 0, 25.5], [14, 5.2, 14.45], 2.4, [0.9, 0.9, 0.9, 1], texture="metal", tiling=2)
     # Gantry cranes on the quay.
-    yellow = [0.95, 0.7, 0.1, 1]
     for cx in (-30, 25):
         for dx in (-6, 6):
             for dz in (-4.5, 4.5):
-                w.solid("CraneLeg", [cx + dx, 9, 50.5 + dz], [1, 18, 1], yellow)
-        w.solid("CraneBeam", [cx, 18.6, 50.5], [14, 1.2, 11], yellow, blocks=False)
-        w.solid("CraneBoom", [cx, 17.5, 66], [2, 1, 26], yellow, blocks=False)
-        w.solid("CraneCab", [cx, 16.5, 52], [3, 2.5, 3], [0.9, 0.9, 0.85, 1], [0.6, 0.6, 0.4, 1], blocks=False)
+                w.solid("CraneLeg", [cx + dx, 9, 50.5 + dz], [1, 18, 1], yellow, texture="metal", tiling=2)
+        w.solid("CraneBeam", [cx, 18.6, 50.5], [14, 1.2, 11], yellow, blocks=False, texture="metal", tiling=2)
+        w.solid("CraneBoom", [cx, 17.5, 66], [2, 1, 26], yellow, blocks=False, texture="metal", tiling=2)
+        w.solid("CraneCab", [cx, 16.5, 52], [3, 2.5, 3], [0.9, 0.9, 0.85, 1], [0.6, 0.6, 0.4, 1], blocks=False,
+                texture="windows_lit", tiling=1.5)
     for x, z, levels in [(-60, 30, 2), (-22, 40, 1), (36, 40, 1), (62, 30, 1), (-66, -8, 2), (-1, -24, 1),
                          (26, -22, 2), (-30, 0, 1), (30, 2, 1), (-50, 20, 1), (66, -20, 1)]:
         w.crate_stack(x, z, levels, color=(0.45, 0.33, 0.2, 1))
     for x, z, yaw in [(-5, 10, 90), (5, 30, 0), (-45, 2, 0), (45, 24, 0), (-20, -28, 0), (20, -30, 0)]:
         w.sandbags(x, z, yaw)
+    scenery(w)
     return w
+
+
+def scenery(w):
+    """Beyond the fences: the town's lit blocks to the south and east, stacks of containers
+    awaiting ships, and drums, pallets and reels about the quay's edge, out of every lane."""
+    rng = random.Random(23)
+    for k in range(9):
+        x = -80 + k * 20 + rng.uniform(-3, 3)
+        height = rng.uniform(10, 22)
+        z = -82 - rng.uniform(0, 8)
+        w.solid("Block", [x, height / 2, z], [14, height, 10], [0.42, 0.45, 0.52, 1], blocks=False,
+                texture="concrete", tiling=4)
+        # A lit band of windows on some floors, one model each, so the town costs a few draws.
+        for row in range(int(height // 4)):
+            if rng.random() < 0.6:
+                w.detail("Window_Lit", [x + rng.choice((-2, 0, 2)), 2.5 + row * 4, z + 5], 0, scale=[4, 1.6, 1],
+                         shadows=False)
+    for k in range(6):
+        name = ["Container_Red", "Container_Blue", "Container_Olive"][k % 3]
+        for level in range(1 + k % 2):
+            w.detail(name, [-70 + k * 28, 2.6 * level, -72], 90)
+    for x, z in [(-72, 56), (-68, 57), (70, 56), (72, -56), (-72, -56)]:
+        w.detail(rng.choice(["Barrel_Blue", "Barrel_Red", "Barrel_Rust"]), [x, 0, z], rng.uniform(0, 360))
+    for x, z in [(-60, 57), (58, 57), (72, 0)]:
+        w.detail("Pallet", [x, 0, z], rng.uniform(0, 90))
+    w.detail("Spool", [-36, 0, 57], 90)
+    w.detail("Tyres", [66, 0, -57], 30)
 
 
 def harbour_triggers(w):
@@ -111,7 +151,7 @@ def scene():
     vehicles = harbour_vehicles()
     note_vehicles(w, vehicles)
     plan = harbour_plan(w)
-    sun(w, [35, 150, 0], [0.5, 0.6, 0.85, 1], 0.5)  # moonlight
+    sun(w, [35, 150, 0], [0.5, 0.6, 0.85, 1], 0.7)  # moonlight
     for x, z in [(-60, 8), (-25, -5), (0, 8), (27, -8), (52, 14), (-55, 44), (-5, 44), (45, 44), (-40, -26),
                  (10, -26), (65, -8), (-65, 30), (-32, -48), (14, -52), (-66, -40), (66, -44)]:
         lamp_post(w, x, z, [1, 0.8, 0.45, 1], 7)
@@ -120,7 +160,7 @@ def scene():
     for k, (x, y, z) in enumerate([(-30, 26, 10), (30, 30, 20), (0, 34, -20)]):
         flier(w, f"drone{k}", x, y, z, [0.2, 0.22, 0.25, 1], burst=(k == 1))
     extras = [look([0.02, 0.03, 0.08, 1], [0.1, 0.12, 0.2, 1], [0.07, 0.07, 0.09, 1], [0.07, 0.09, 0.15, 1], 0.011,
-                   4.0, 0.8),
+                   4.0, 0.8, clouds=0.2, moon=True, cloud_color=[0.3, 0.35, 0.45, 1]),
               vehicles,
               pickups([(-28, -48), (20, -48), (-60, 0), (0, 32), (55, 36), (-30, 46), (62, 10), (-8, -8),
                        *inside],

@@ -10,6 +10,7 @@ PREFABS = {
     "MapIcon": effects.map_icon_prefab,
     "Explosion": effects.explosion_prefab,
     "Wreck": vehicles.wreck_prefab,
+    "JeepWreck": lambda: vehicles.wreck_prefab("Jeep"),
     "Truck": lambda: vehicles.vehicle_prefab("Truck"),
     "Jeep": lambda: vehicles.vehicle_prefab("Jeep"),
     "FlagZone": zones.flag_zone_prefab,

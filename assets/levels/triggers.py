@@ -24,8 +24,8 @@ def _turn(yaw, x, z):
     return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
 
 
-def _part(id_, name, center, size, color, layer=None):
-    return obj(id_, name, [{"type": "BoxCollider"}, mesh("Box", color)], layer=layer,
+def _part(id_, name, center, size, color, layer=None, texture="planks"):
+    return obj(id_, name, [{"type": "BoxCollider"}, mesh("Box", color, texture=texture, tiling=2)], layer=layer,
                transform=place(center, scale=size))
 
 
@@ -36,11 +36,11 @@ def hut(world, id_, x, z, yaw, color, width=6.0, depth=5.0, height=3.2):
     side = (half_w - DOOR_WIDTH / 2)
     front = -half_d + WALL / 2
     roof = [c * 0.75 for c in color[:3]] + [1]
-    leaf_color = [0.3, 0.24, 0.16, 1]
+    leaf_color = [0.42, 0.36, 0.26, 1]
     n = iter(range(1, 100))
 
-    def part(name, center, size, c=color, layer=None):
-        return _part(f"{id_}_{next(n)}", name, center, size, c, layer)
+    def part(name, center, size, c=color, layer=None, texture="planks"):
+        return _part(f"{id_}_{next(n)}", name, center, size, c, layer, texture)
 
     door = obj(f"{id_}Door", "Door", [
         box_collider([DOOR_WIDTH + 2, DOOR_HEIGHT, DOOR_REACH + 1], [0, DOOR_HEIGHT / 2, -DOOR_REACH / 2 + 0.5],
@@ -51,7 +51,7 @@ def hut(world, id_, x, z, yaw, color, width=6.0, depth=5.0, height=3.2):
         {"type": "Doors"}], layer="Ignore Raycast", transform=place([0, 0, front]), children=[
         # The leaf slides sideways into the wall beside the doorway, thinner than the wall,
         # so open it stands inside the wall and out of everyone's way.
-        obj(f"{id_}Leaf", "Leaf", [{"type": "BoxCollider"}, mesh("Box", leaf_color),
+        obj(f"{id_}Leaf", "Leaf", [{"type": "BoxCollider"}, mesh("Box", leaf_color, texture="metal", tiling=1),
                                    {"type": "StatePose", "fields": {"animator": ref(f"{id_}Door", "Animator"),
                                                                      "state": "Door_open",
                                                                      "moveBy": [DOOR_WIDTH + 0.1, 0, 0]}}],
@@ -64,7 +64,7 @@ def hut(world, id_, x, z, yaw, color, width=6.0, depth=5.0, height=3.2):
         part("FrontWall", [-(half_w + DOOR_WIDTH / 2) / 2, height / 2, front], [side, height, WALL]),
         part("FrontWall", [(half_w + DOOR_WIDTH / 2) / 2, height / 2, front], [side, height, WALL]),
         part("Lintel", [0, (DOOR_HEIGHT + height) / 2, front], [DOOR_WIDTH, height - DOOR_HEIGHT, WALL]),
-        part("Roof", [0, height + 0.1, 0], [width + 0.3, 0.2, depth + 0.3], roof),
+        part("Roof", [0, height + 0.1, 0], [width + 0.3, 0.2, depth + 0.3], roof, texture="corrugated"),
         door,
     ]
     world.objects.append(obj(id_, "Hut", children=children, transform=place([x, 0, z], [0, yaw, 0])))

@@ -27,9 +27,20 @@ TUTORIAL_PROMPTS = ["LOOK AROUND: {Look}", "WALK: {Move}", "RUN: HOLD {Run} WHIL
 
 def scene():
     w = World(22, 32)
-    w.solid("Ground", [0, -0.5, 0], [46, 1, 66], [0.45, 0.55, 0.38, 1], "Ground", footprint=False)
-    w.walls(4, [0.55, 0.5, 0.42, 1])
-    w.solid("Bunker", [12, 2, 0], [8, 4, 10], [0.6, 0.58, 0.52, 1])
+    w.solid("Ground", [0, -0.5, 0], [46, 1, 66], [1, 1, 1, 1], "Ground", footprint=False, texture="grass", tiling=5,
+            roughness=0.95)
+    w.walls(4, [1, 1, 1, 1], texture="planks", tiling=3)
+    w.solid("Bunker", [12, 2, 0], [8, 4, 10], [0.95, 0.92, 0.85, 1], texture="concrete", tiling=3)
+    w.dress([12, 2, 0], [8, 4, 10], "Window_A", spacing=4, height=2.4, faces=("west", "south", "north"), door=("west", -2))
+    # The range: targets along the north wall, beyond the enemy's post and the flag.
+    for x in (-16, -10, 2, 8, 14):
+        w.detail("Target", [x, 0, 31], 180)
+    for x, z in [(-20, -30), (20, -30), (-20, 30), (20, 30)]:
+        w.detail("Bush_A", [x, 0, z], 40 * x)
+    for k, (x, z) in enumerate([(-30, 10), (-32, -14), (30, 18), (31, -8), (-6, 40), (10, -40), (-26, 36), (28, -38)]):
+        w.detail("Tree_A", [x, 0, z], 70 * k, scale=[1.3] * 3)
+    for x, z, yaw in [(-34, -30, 20), (34, 30, 200)]:
+        w.detail("Tent", [x, 0, z], yaw, scale=[1.4] * 3)
     w.container(-12, 6, 90, [0.2, 0.35, 0.6, 1])
     for x, z, levels in [(-6, -10, 1), (6, -6, 2), (-14, -20, 1), (10, 18, 1), (-14, 16, 2)]:
         w.crate_stack(x, z, levels)
@@ -92,7 +103,8 @@ def scene():
     scene = {"objects": [
         controller([0]),
         navigation(w, 6),
-        look([0.26, 0.48, 0.82, 1], [0.75, 0.84, 0.9, 1], [0.35, 0.38, 0.3, 1], [0.75, 0.84, 0.9, 1], 0.008, 1.0),
+        look([0.26, 0.48, 0.82, 1], [0.75, 0.84, 0.9, 1], [0.35, 0.38, 0.3, 1], [0.75, 0.84, 0.9, 1], 0.008, 1.0,
+             clouds=0.45),
         obj("map", "Map", [{"type": "MapManager", "fields": {"MapCanvas": {"prefab": "level/MapIcon"}}}],
             [map_camera()]),
         player_instance([0, 0, -24], 0),

@@ -162,22 +162,46 @@ assert len(GUNS) == GUN_COUNT
 
 
 # --- Panels --------------------------------------------------------------------------------
+# The outpost rendered from our models, 2:1: the canvas's full height, and wide enough to
+# cover every canvas from 4:3 (1660x1250 units) to a wide phone (2120x980 units), so it
+# is never drawn more than an eighth out of its shape.
+BACKDROP_WIDTH = 2200
+
+
+def backdrop(id_, color):
+    return obj(id_, "Backdrop", [rect((0, 0), (BACKDROP_WIDTH, 0), (0.5, 0), (0.5, 1)),
+                                 image(color, raycast=False, sprite="MenuBackdrop")])
+
+
+def to_edge(node, side):
+    """Holds a node laid out on the 1920-unit-wide reference canvas to the screen's left
+    (side -1) or right (side 1) edge, so a narrower screen keeps it whole."""
+    fields = next(c for c in node["components"] if c["type"] == "RectTransform")["fields"]
+    fields["anchorMin"] = fields["anchorMax"] = [0 if side < 0 else 1, 0.5]
+    fields["anchoredPosition"] = [fields["anchoredPosition"][0] - side * 960, fields["anchoredPosition"][1]]
+    return node
+
+
 def home_panel():
     return panel("home", "Home", [
+        backdrop("homeBackdrop", WHITE),
+        # Dimmed all over, and more towards the bottom where the small buttons are, so text reads.
+        obj("homeVeil", "Veil", [stretch(), image([0.04, 0.05, 0.07, 0.35], raycast=False)], [
+            obj("homeVeilLow", "Low", [stretch(), image([0.04, 0.05, 0.07, 0.6], raycast=False, sprite="Veil")])]),
         label("homeTitle", "Title", "STRIKEPOINT", (0, 330), (1200, 160), 110, color=GOLD),
         button("homePlay", "Play", "PLAY", (0, 90), (460, 120), [menu_click("Start")], font=48, focus_first=True),
         button("homeGuns", "Guns", "GUNS", (0, -50), (460, 100), [menu_click("PlayGunSel")], BUTTON_DARK),
         button("homeSettings", "Settings", "SETTINGS", (0, -170), (460, 100),
                [call("menu", "MainMenuManager", "ToggleMenus", ref("home")),
                 call("menu", "MainMenuManager", "ToggleMenus", ref("settings"))], BUTTON_DARK),
-        button("homeDaily", "DailyReward", "DAILY REWARD", (-680, -300), (360, 100),
-               [call("daily", "RewardSystem", "DRPToggle")]),
-        label("timeLeftDRS", "TimeLeftDRS", "NEXT AWARD IN : 00:00:00", (-680, -390), (520, 50), 26, color=DIM),
-        button("homeMoreGames", "MoreGames", "MORE GAMES", (680, -300), (360, 90), [menu_click("MoreGames")],
-               BUTTON_DARK, 30),
-        button("homeRateUs", "RateUs", "RATE US", (680, -410), (360, 90), [menu_click("RateUs")], BUTTON_DARK, 30),
+        to_edge(button("homeDaily", "DailyReward", "DAILY REWARD", (-680, -300), (360, 100),
+                       [call("daily", "RewardSystem", "DRPToggle")]), -1),
+        to_edge(label("timeLeftDRS", "TimeLeftDRS", "NEXT AWARD IN : 00:00:00", (-680, -390), (520, 50), 26, color=DIM), -1),
+        to_edge(button("homeMoreGames", "MoreGames", "MORE GAMES", (680, -300), (360, 90), [menu_click("MoreGames")],
+                       BUTTON_DARK, 30), 1),
+        to_edge(button("homeRateUs", "RateUs", "RATE US", (680, -410), (360, 90), [menu_click("RateUs")], BUTTON_DARK, 30), 1),
         back_button("homeExit", "EXIT", "Exit"),
-        *lively.radio_line(), lively.radar(), lively.intel_map(), lively.soldier(),
+        *lively.radio_line(), to_edge(lively.radar(), 1), to_edge(lively.intel_map(), -1), to_edge(lively.soldier(), 1),
     ], active=True)
 
 
@@ -206,9 +230,8 @@ def touch_preview():
     editor to open in the menu."""
     controls = without_level_calls(hud.touch_layout_panel())
     # The picture lies under the controls, inside their branch: the editor shows that branch alone.
-    backdrop = obj("touchPreviewBackdrop", "Backdrop", [stretch(), image([0.75, 0.75, 0.75, 1], raycast=False,
-                                                                         sprite="Map_Outpost")])
-    controls["children"] = [backdrop] + [c for c in controls["children"] if c["name"] not in ("Pause", "Hints")]
+    picture = backdrop("touchPreviewBackdrop", [0.75, 0.75, 0.75, 1])
+    controls["children"] = [picture] + [c for c in controls["children"] if c["name"] not in ("Pause", "Hints")]
     return obj("touchPreview", "TouchPreview", [stretch()], [controls], active=False)
 
 
@@ -284,7 +307,7 @@ def mission_tile(i):
         obj(f"mission{i}Kind", "Kind", [rect((64, 50), (48, 44)), image([0, 0, 0, 0.55], raycast=False, sprite=ROUNDED)],
             [icon(f"mission{i}KindIcon", "Icon", KINDS[i], (0, 0), (34, 34))]),
         obj(f"mission{i}Lock", "Lock", [stretch(), image([0.02, 0.03, 0.05, 0.6], raycast=False, sprite=ROUNDED)],
-            [icon(f"mission{i}LockIcon", "Icon", "Lock", (0, 20), (64, 64), DIM)], active=i > 0),
+            [icon(f"mission{i}LockIcon", "Icon", "Lock", (0, 20), (96, 96))], active=i > 0),
     ])
 
 
@@ -292,7 +315,8 @@ def mission_panel():
     mission_guns = [icon(f"missionGun{g}", f"Gun{g}", GUNS[g][6], (0, 0), (400, 160), active=(g == 0))
                     for g in range(GUN_COUNT)]
     scroll = obj("missionList", "MissionList", [
-        rect((0, 250), (1700, 240)), image(MENU_WINDOW, sprite=ROUNDED),
+        # 1700 units across on the reference canvas, the screen's width less margins on a narrower one.
+        rect((0, 250), (-220, 240), (0, 0.5), (1, 0.5)), image(MENU_WINDOW, sprite=ROUNDED),
         {"type": "ScrollRect", "fields": {"content": ref("missionContent", "RectTransform"),
                                           "viewport": ref("missionViewport", "RectTransform"),
                                           "horizontal": True, "vertical": False,
@@ -308,18 +332,20 @@ def mission_panel():
     return panel("missions", "Missions", [
         label("missionsTitle", "Title", "SELECT MISSION", (0, 450), (900, 90), 64, color=GOLD),
         scroll,
-        label("missionTitle", "MissionTitle", "MISSION 1", (-430, 60), (900, 80), 50, "MiddleLeft", GOLD),
-        label("missionDesc", "MissionDesc", "", (-430, -70), (900, 170), 32, "UpperLeft"),
-        label("awardLabel", "AwardLabel", "AWARD", (-780, -210), (200, 60), 32, "MiddleLeft", DIM),
-        icon("awardCoin", "AwardCoin", "Coin", (-655, -210), (50, 50)),
-        label("missionCash", "MissionCash", str(AWARDS[0]), (-500, -210), (240, 60), 40, "MiddleLeft", GOLD),
-        obj("missionGuns", "MissionGuns", [rect((520, 20), (400, 170))], mission_guns),
-        label("missionGun", "MissionGun", GUNS[0][0], (520, -100), (500, 60), 36),
-        label("missionDamage", "MissionDamage", GUNS[0][5], (520, -160), (500, 50), 30, color=DIM),
+        *[to_edge(node, -1) for node in [
+            label("missionTitle", "MissionTitle", "MISSION 1", (-430, 60), (900, 80), 50, "MiddleLeft", GOLD),
+            label("missionDesc", "MissionDesc", "", (-430, -70), (900, 170), 32, "UpperLeft"),
+            label("awardLabel", "AwardLabel", "AWARD", (-780, -210), (200, 60), 32, "MiddleLeft", DIM),
+            icon("awardCoin", "AwardCoin", "Coin", (-655, -210), (50, 50)),
+            label("missionCash", "MissionCash", str(AWARDS[0]), (-500, -210), (240, 60), 40, "MiddleLeft", GOLD)]],
+        *[to_edge(node, 1) for node in [
+            obj("missionGuns", "MissionGuns", [rect((520, 20), (400, 170))], mission_guns),
+            label("missionGun", "MissionGun", GUNS[0][0], (520, -100), (500, 60), 36),
+            label("missionDamage", "MissionDamage", GUNS[0][5], (520, -160), (500, 50), 30, color=DIM)]],
         obj("messageBox", "MessageBox", [rect((0, -300), (1000, 60)),
                                          text_component("", 34, color=MENU_ERROR)], active=False),
         *lively.environment_buttons(-210),
-        button("missionPlay", "PlayBtn", "PLAY", (660, -420), (320, 100), [menu_click("PlayGunSel")], font=44),
+        to_edge(button("missionPlay", "PlayBtn", "PLAY", (660, -420), (320, 100), [menu_click("PlayGunSel")], font=44), 1),
         back_button("missionsBack"),
     ])
 
@@ -514,11 +540,11 @@ def bindings_page():
     rows_per_column = 7
     children = []
     for column in range(2):
-        x = -440 + 940 * column
+        x = -380 + 820 * column
         children += [label(f"bindingsKeyHead{column}", f"KeyHead{column}", "KEY", (x + 80, 255), (220, 40), 24, color=DIM),
                      label(f"bindingsPadHead{column}", f"PadHead{column}", "PAD", (x + 280, 255), (150, 40), 24, color=DIM)]
     for row, (control, caption, pad) in enumerate(CONTROLS):
-        x = -440 + 940 * (row // rows_per_column)
+        x = -380 + 820 * (row // rows_per_column)
         y = 195 - 64 * (row % rows_per_column)
         children += [
             label(f"bind{control}Label", f"{control}Label", caption, (x - 230, y), (360, 60), 28, "MiddleRight"),
@@ -581,26 +607,26 @@ def touch_editor():
         "LeftHandedToggle": ref("touchMirror", "Toggle")}}], [
         obj("touchSelection", "Selection", [rect((0, 0), (100, 100)), image([1, 0.82, 0.2, 0.3], raycast=False,
                                                                             sprite=ROUNDED)], active=False),
-        obj("touchTools", "Tools", [rect((0, tool_y), (1800, 110)), image([0.05, 0.06, 0.08, 0.9], sprite=ROUNDED)], [
-            label("touchSelected", "Selected", "TAP A CONTROL", (-700, 0), (360, 60), 32, color=GOLD),
-            label("touchSizeLabel", "SizeLabel", "SIZE", (-495, 0), (100, 50), 26, "MiddleRight", DIM),
-            button("touchSmaller", "Smaller", "-", (-380, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", -1)],
+        obj("touchTools", "Tools", [rect((0, tool_y), (1650, 110)), image([0.05, 0.06, 0.08, 0.9], sprite=ROUNDED)], [
+            label("touchSelected", "Selected", "TAP A CONTROL", (-630, 0), (300, 60), 32, color=GOLD),
+            label("touchSizeLabel", "SizeLabel", "SIZE", (-445, 0), (100, 50), 26, "MiddleRight", DIM),
+            button("touchSmaller", "Smaller", "-", (-342, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", -1)],
                    BUTTON_DARK, 40),
-            label("touchScale", "Scale", "", (-290, 0), (100, 50), 30),
-            button("touchBigger", "Bigger", "+", (-200, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", 1)],
+            label("touchScale", "Scale", "", (-261, 0), (100, 50), 30),
+            button("touchBigger", "Bigger", "+", (-180, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Resize", 1)],
                    BUTTON_DARK, 40),
-            label("touchOpacityLabel", "OpacityLabel", "OPACITY", (-90, 0), (150, 50), 26, "MiddleRight", DIM),
-            button("touchFainter", "Fainter", "-", (40, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", -1)],
+            label("touchOpacityLabel", "OpacityLabel", "OPACITY", (-81, 0), (150, 50), 26, "MiddleRight", DIM),
+            button("touchFainter", "Fainter", "-", (36, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", -1)],
                    BUTTON_DARK, 40),
-            label("touchOpacity", "Opacity", "", (130, 0), (100, 50), 30),
-            button("touchStronger", "Stronger", "+", (220, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", 1)],
+            label("touchOpacity", "Opacity", "", (117, 0), (100, 50), 30),
+            button("touchStronger", "Stronger", "+", (198, 0), (70, 70), [call("touchEditor", "TouchLayoutEditor", "Fade", 1)],
                    BUTTON_DARK, 40),
-            label("touchMirrorLabel", "MirrorLabel", "LEFT-HANDED", (360, 0), (200, 50), 26, "MiddleRight", DIM),
-            switch("touchMirror", "LeftHanded", (550, 0), [
+            label("touchMirrorLabel", "MirrorLabel", "LEFT-HANDED", (324, 0), (200, 50), 26, "MiddleRight", DIM),
+            switch("touchMirror", "LeftHanded", (495, 0), [
                 {**call("touchEditor", "TouchLayoutEditor", "SetLeftHanded"), "passEventValue": True}]),
-            button("touchReset", "Reset", "RESET", (690, 0), (120, 70), [call("touchEditor", "TouchLayoutEditor", "ResetLayout")],
+            button("touchReset", "Reset", "RESET", (630, 0), (120, 70), [call("touchEditor", "TouchLayoutEditor", "ResetLayout")],
                    BUTTON_DARK, 26),
-            button("touchDone", "Done", "DONE", (820, 0), (120, 70), [call("touchEditor", "TouchLayoutEditor", "Close")],
+            button("touchDone", "Done", "DONE", (756, 0), (120, 70), [call("touchEditor", "TouchLayoutEditor", "Close")],
                    font=28, cancel=True, focus_first=True),
         ]),
     ], active=False)
@@ -610,7 +636,7 @@ def settings_screen():
     tabs = []
     for t, caption in enumerate(SETTINGS_TABS):
         tabs.append(obj(f"settingsTab{t}", caption.title(), [
-            rect((-700 + 350 * t, 330), (330, 70)), image(BUTTON_DARK, sprite=ROUNDED),
+            rect((-632 + 316 * t, 330), (300, 70)), image(BUTTON_DARK, sprite=ROUNDED),
             button_component([screen_call("ShowTab", t)], focus_first=(t == 0))], [
             obj(f"settingsTab{t}On", "Open", [stretch(), image(BUTTON, raycast=False, sprite=ROUNDED)], active=(t == 0)),
             obj(f"settingsTab{t}Label", "Label", [stretch(), text_component(caption, 26)])]))

@@ -1,24 +1,29 @@
 #!/usr/bin/env python3
-"""Draws the menu's sprites into assets/sprites (Debian's python3-pil):
+"""Draws the menu's own sprites into assets/sprites (Debian's python3-pil and python3-numpy):
 
-    python3 assets/menu/make_menu_sprites.py [ASSETS_DIR]
+    python3 assets/menu/make_menu_sprites.py            write them
+    python3 assets/menu/make_menu_sprites.py --check    compare with the checked-in files
 
-The coin, the lock, the daily reward's three claim states, a picture of each of the six
-shop guns, a thumbnail of each map and an icon per kind of mission. Each is drawn at four
-times its size and scaled down, so edges are smooth. Icons are white on transparent, for
-the scene to tint; pictures carry their own colours. Running it again writes the same
-files.
+The daily reward's three claim states, a thumbnail of each map, an icon per kind of
+mission, the veil over the menu's backdrop and the parts of the home panel's soldier; the coin, the lock and the gun pictures are the art's (assets/art). Each is drawn
+at four times its size and scaled down, so edges are smooth. Icons are white on
+transparent, for the scene to tint; pictures carry their own colours.
 """
-import math
+import argparse
 import os
+import random
 import sys
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(HERE)
-OUT = os.path.join(ASSETS, "sprites")
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "art"))
+import pngfiles  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(HERE), "sprites")
 SS = 4  # supersampling
+IMAGES = {}  # file name: RGBA pixels
 
 
 def canvas(w, h):
@@ -27,7 +32,7 @@ def canvas(w, h):
 
 def save(img, name):
     w, h = img.size[0] // SS, img.size[1] // SS
-    img.resize((w, h), Image.LANCZOS).save(os.path.join(OUT, name + ".png"), optimize=True)
+    IMAGES[name + ".png"] = np.asarray(img.resize((w, h), Image.LANCZOS))
 
 
 def scaled(points, s=SS, dx=0, dy=0):
@@ -57,47 +62,6 @@ def shape_mask(size, draw_fn):
     mask = Image.new("L", size, 0)
     draw_fn(ImageDraw.Draw(mask))
     return mask
-
-
-# --- Coin, lock -------------------------------------------------------------------------------
-def coin():
-    n = 256
-    img = canvas(n, n)
-    c = n * SS / 2
-    d = ImageDraw.Draw(img)
-    r = c - 6 * SS
-    d.ellipse([c - r, c - r + 6 * SS, c + r, c + r + 6 * SS], fill=(150, 92, 10, 255))  # the edge seen below
-    d.ellipse([c - r, c - r, c + r, c + r], fill=(214, 150, 22, 255))
-    face = shape_mask(img.size, lambda m: m.ellipse([c - r * 0.86, c - r * 0.86, c + r * 0.86, c + r * 0.86], fill=255))
-    img.alpha_composite(masked(vertical_gradient(*img.size, (255, 226, 96, 255), (232, 160, 24, 255)), face))
-    d = ImageDraw.Draw(img)
-    d.ellipse([c - r * 0.72, c - r * 0.72, c + r * 0.72, c + r * 0.72], outline=(196, 128, 14, 255), width=5 * SS)
-    # A five-pointed star stamped in the middle.
-    star = []
-    for k in range(10):
-        a = -math.pi / 2 + k * math.pi / 5
-        rr = r * (0.46 if k % 2 == 0 else 0.19)
-        star.append((c + rr * math.cos(a), c + rr * math.sin(a)))
-    d.polygon([(x, y + 3 * SS) for x, y in star], fill=(190, 120, 12, 255))
-    d.polygon(star, fill=(255, 238, 150, 255))
-    # A gleam on the upper left.
-    gleam = shape_mask(img.size, lambda m: m.ellipse([c - r * 0.7, c - r * 0.8, c - r * 0.1, c - r * 0.45], fill=120))
-    img.alpha_composite(masked(Image.new("RGBA", img.size, (255, 255, 255, 255)), gleam.filter(ImageFilter.GaussianBlur(6 * SS))))
-    save(img, "Coin")
-
-
-def lock():
-    n = 128
-    img = canvas(n, n)
-    d = ImageDraw.Draw(img)
-    s = SS
-    d.arc([34 * s, 14 * s, 94 * s, 74 * s], 180, 360, fill=(255, 255, 255, 255), width=12 * s)
-    d.rectangle([34 * s, 44 * s, 46 * s, 62 * s], fill=(255, 255, 255, 255))
-    d.rectangle([82 * s, 44 * s, 94 * s, 62 * s], fill=(255, 255, 255, 255))
-    d.rounded_rectangle([22 * s, 58 * s, 106 * s, 118 * s], radius=12 * s, fill=(255, 255, 255, 255))
-    d.ellipse([56 * s, 72 * s, 72 * s, 88 * s], fill=(0, 0, 0, 0))
-    d.polygon(scaled([(59, 84), (69, 84), (72, 104), (56, 104)]), fill=(0, 0, 0, 0))
-    save(img, "Lock")
 
 
 # --- The daily reward's claim button ------------------------------------------------------------
@@ -134,97 +98,6 @@ def clock(d, x, y, r):
     d.ellipse([x - r, y - r, x + r, y + r], outline=white, width=int(r * 0.2))
     d.line([(x, y), (x, y - r * 0.62)], fill=white, width=int(r * 0.18))
     d.line([(x, y), (x + r * 0.48, y + r * 0.2)], fill=white, width=int(r * 0.18))
-
-
-# --- Guns ---------------------------------------------------------------------------------------
-# Side views facing right in units of a 100 x 40 box: each part a polygon and a material.
-STEEL = ((92, 98, 108), (46, 50, 58))
-DARK = ((62, 66, 74), (30, 32, 38))
-POLY = ((78, 72, 64), (40, 36, 32))
-WOOD = ((160, 104, 58), (96, 58, 30))
-OLIVE = ((112, 118, 74), (60, 64, 38))
-TAN = ((176, 150, 106), (112, 92, 60))
-
-GUNS = {
-    "Pistol": [
-        (DARK, [(30, 12), (76, 12), (76, 19), (30, 19)]),                      # slide
-        (STEEL, [(30, 19), (72, 19), (70, 22), (44, 22), (40, 34), (30, 34), (30, 26)]),  # frame and grip
-        (POLY, [(31, 23), (42, 23), (39, 34), (30, 34)]),                      # grip panel
-        (DARK, [(44, 22), (52, 22), (52, 26), (46, 27)]),                      # trigger guard
-        (STEEL, [(72, 10), (75, 10), (75, 12), (72, 12)]),                     # front sight
-    ],
-    "Rifle": [
-        (POLY, [(4, 17), (22, 15), (26, 15), (26, 23), (10, 27), (4, 27)]),    # stock
-        (DARK, [(26, 14), (60, 14), (60, 22), (26, 22)]),                      # receiver
-        (STEEL, [(60, 15), (86, 15), (86, 19), (60, 19)]),                     # handguard
-        (DARK, [(86, 16), (98, 16), (98, 18), (86, 18)]),                      # barrel
-        (POLY, [(36, 22), (44, 22), (41, 32), (34, 32)]),                      # grip
-        (DARK, [(46, 22), (54, 22), (56, 34), (49, 35)]),                      # magazine
-        (STEEL, [(32, 11), (56, 11), (56, 14), (32, 14)]),                     # rail and sight
-    ],
-    "Shotgun": [
-        (WOOD, [(2, 17), (24, 15), (28, 15), (28, 22), (8, 28), (2, 28)]),     # stock
-        (STEEL, [(28, 14), (50, 14), (50, 21), (28, 21)]),                     # receiver
-        (DARK, [(50, 15), (99, 15), (99, 18), (50, 18)]),                      # barrel
-        (DARK, [(50, 18), (92, 18), (92, 20), (50, 20)]),                      # magazine tube
-        (WOOD, [(56, 18), (76, 18), (76, 23), (56, 23)]),                      # pump
-        (DARK, [(32, 21), (40, 21), (40, 25), (34, 26)]),                      # trigger guard
-    ],
-    "SMG": [
-        (DARK, [(10, 15), (26, 15), (26, 17), (12, 17), (12, 24), (10, 24)]),  # folding stock
-        (DARK, [(26, 13), (66, 13), (66, 22), (26, 22)]),                      # body
-        (STEEL, [(66, 15), (82, 15), (82, 19), (66, 19)]),                     # barrel shroud
-        (POLY, [(34, 22), (42, 22), (40, 32), (33, 32)]),                      # grip
-        (DARK, [(48, 22), (54, 22), (55, 38), (49, 38)]),                      # long magazine
-        (STEEL, [(30, 10), (40, 10), (40, 13), (30, 13)]),                     # sight
-    ],
-    "Sniper": [
-        (OLIVE, [(2, 17), (24, 15), (28, 16), (28, 24), (20, 26), (6, 28), (2, 28)]),  # stock
-        (OLIVE, [(28, 16), (58, 16), (58, 22), (28, 22)]),                     # body
-        (DARK, [(58, 17), (99, 17), (99, 19), (58, 19)]),                      # long barrel
-        (OLIVE, [(34, 22), (42, 22), (39, 31), (33, 31)]),                     # grip
-        (DARK, [(30, 9), (58, 9), (58, 14), (30, 14)]),                        # scope
-        (DARK, [(26, 8), (32, 8), (32, 15), (26, 15)]),                        # eyepiece
-        (DARK, [(56, 7), (62, 7), (62, 16), (56, 16)]),                        # objective
-        (STEEL, [(70, 19), (72, 19), (66, 31), (64, 31)]),                     # bipod leg
-    ],
-    "LMG": [
-        (TAN, [(2, 16), (22, 14), (26, 14), (26, 24), (8, 28), (2, 28)]),      # stock
-        (DARK, [(26, 12), (62, 12), (62, 23), (26, 23)]),                      # receiver
-        (STEEL, [(62, 14), (84, 14), (84, 20), (62, 20)]),                     # shroud
-        (DARK, [(84, 15), (99, 15), (99, 18), (84, 18)]),                      # barrel
-        (TAN, [(34, 23), (42, 23), (40, 32), (33, 32)]),                       # grip
-        (OLIVE, [(44, 23), (60, 23), (60, 34), (44, 34)]),                     # ammunition box
-        (STEEL, [(80, 20), (82, 20), (76, 33), (74, 33)]),                     # bipod leg
-        (STEEL, [(84, 20), (86, 20), (90, 33), (88, 33)]),
-        (DARK, [(30, 9), (44, 9), (44, 12), (30, 12)]),                        # feed cover
-    ],
-}
-
-
-def gun_picture(name, parts):
-    w, h = 1024, 410
-    img = canvas(w, h)
-    unit = w * SS / 100.0
-    top = (h * SS - 40 * unit) / 2
-    shadow = Image.new("L", img.size, 0)
-    sd = ImageDraw.Draw(shadow)
-    for _, points in parts:
-        sd.polygon([(x * unit + 1.2 * unit, y * unit + top + 1.6 * unit) for x, y in points], fill=150)
-    img.alpha_composite(masked(Image.new("RGBA", img.size, (0, 0, 0, 255)), shadow.filter(ImageFilter.GaussianBlur(2 * unit))))
-    for (light, dark), points in parts:
-        poly = [(x * unit, y * unit + top) for x, y in points]
-        ys = [p[1] for p in poly]
-        y0, y1 = min(ys), max(ys)
-        mask = shape_mask(img.size, lambda m: m.polygon(poly, fill=255))
-        # Light from above: each part shades from its top edge down, with a lit rim.
-        grad = Image.new("RGBA", img.size, dark + (255,))
-        band = vertical_gradient(img.size[0], max(1, int(y1 - y0)), tuple(min(255, c + 40) for c in light) + (255,), dark + (255,))
-        grad.paste(band, (0, int(y0)))
-        img.alpha_composite(masked(grad, mask))
-        edge = ImageChops.subtract(mask, mask.filter(ImageFilter.MinFilter(5)))
-        img.alpha_composite(masked(Image.new("RGBA", img.size, (18, 20, 24, 255)), edge))
-    save(img, "Gun_" + name)
 
 
 # --- Map thumbnails -----------------------------------------------------------------------------
@@ -288,6 +161,94 @@ def maps():
     ], lights=harbour_lights, moon=True, water=((24, 40, 70, 255), (40, 56, 90, 255)))
 
 
+# --- The veil over the menu's backdrop ------------------------------------------------------------
+def veil():
+    """White from clear at the top to opaque at the bottom, eased, for the scene to tint:
+    the backdrop shows behind the title and darkens where the small buttons are."""
+    w, h = 8, 256
+    img = Image.new("RGBA", (w, h))
+    for y in range(h):
+        t = y / (h - 1)
+        img.paste((255, 255, 255, int(round(255 * t * t * (3 - 2 * t)))), (0, y, w, y + 1))
+    IMAGES["Veil.png"] = np.asarray(img)
+
+
+# --- The home panel's soldier -----------------------------------------------------------------
+# His four parts, each filling its rectangle in the scene at twice its size in canvas units;
+# the colours are the soldiers' of the levels: grey camouflage, a helmet with an orange band.
+SKIN, SKIN_SHADE = (214, 160, 118, 255), (176, 124, 88, 255)
+CAMO = [(74, 78, 82, 255), (52, 56, 60, 255), (98, 102, 104, 255), (38, 40, 44, 255)]
+HELMET, BAND, BOOT = (70, 76, 66, 255), (232, 132, 26, 255), (28, 28, 30, 255)
+
+
+def camouflaged(size, mask, seed):
+    """The camouflage cloth, blotched the same way on every run, cut to the mask."""
+    rnd = random.Random(seed)
+    cloth = Image.new("RGBA", size, CAMO[0])
+    d = ImageDraw.Draw(cloth)
+    for _ in range(size[0] * size[1] // (18 * SS) ** 2):
+        x, y = rnd.uniform(0, size[0]), rnd.uniform(0, size[1])
+        r = rnd.uniform(5, 12) * SS
+        d.ellipse([x - r, y - r * 0.7, x + r, y + r * 0.7], fill=CAMO[rnd.randrange(1, len(CAMO))])
+    return masked(cloth, mask)
+
+
+def soldier_head():
+    w = h = 88
+    img = canvas(w, h)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([18 * SS, 26 * SS, 70 * SS, 84 * SS], radius=18 * SS, fill=SKIN)      # face
+    d.rectangle([18 * SS, 64 * SS, 70 * SS, 84 * SS], fill=SKIN_SHADE)                          # the jaw in shade
+    d.rounded_rectangle([18 * SS, 58 * SS, 70 * SS, 78 * SS], radius=12 * SS, fill=SKIN)
+    for x in (34, 54):
+        d.rectangle([(x - 3) * SS, 50 * SS, (x + 3) * SS, 56 * SS], fill=(30, 26, 24, 255))  # eyes
+    d.pieslice([10 * SS, 4 * SS, 78 * SS, 76 * SS], 180, 360, fill=HELMET)                    # helmet
+    d.rectangle([6 * SS, 36 * SS, 82 * SS, 44 * SS], fill=HELMET)                               # its brim
+    d.rectangle([12 * SS, 30 * SS, 76 * SS, 37 * SS], fill=BAND)
+    save(img, "SoldierHead")
+
+
+def soldier_torso():
+    w, h = 120, 200
+    img = canvas(w, h)
+    body = shape_mask(img.size, lambda m: m.rounded_rectangle([4 * SS, 0, (w - 4) * SS, h * SS], radius=22 * SS, fill=255))
+    img.alpha_composite(camouflaged(img.size, body, 11))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([18 * SS, 24 * SS, (w - 18) * SS, 150 * SS], radius=12 * SS, fill=(44, 48, 50, 255))  # vest
+    for y in (60, 100):
+        d.rounded_rectangle([28 * SS, y * SS, 56 * SS, (y + 30) * SS], radius=5 * SS, fill=(58, 62, 64, 255))
+        d.rounded_rectangle([64 * SS, y * SS, 92 * SS, (y + 30) * SS], radius=5 * SS, fill=(58, 62, 64, 255))
+    d.rectangle([4 * SS, 168 * SS, (w - 4) * SS, 184 * SS], fill=(34, 34, 34, 255))             # belt
+    d.rectangle([52 * SS, 166 * SS, 68 * SS, 186 * SS], fill=(120, 110, 80, 255))               # buckle
+    d.polygon(scaled([(38, 0), (60, 22), (82, 0)]), fill=SKIN_SHADE)                             # collar
+    save(img, "SoldierTorso")
+
+
+def soldier_legs():
+    w, h = 100, 160
+    img = canvas(w, h)
+    legs = shape_mask(img.size, lambda m: (m.rounded_rectangle([0, 0, 46 * SS, h * SS], radius=10 * SS, fill=255),
+                                           m.rounded_rectangle([54 * SS, 0, w * SS, h * SS], radius=10 * SS, fill=255),
+                                           m.rectangle([0, 0, w * SS, 24 * SS], fill=255)))
+    img.alpha_composite(camouflaged(img.size, legs, 23))
+    d = ImageDraw.Draw(img)
+    for x0 in (0, 54):
+        d.rounded_rectangle([x0 * SS, 128 * SS, (x0 + 46) * SS, h * SS], radius=8 * SS, fill=BOOT)
+        d.rectangle([(x0 + 6) * SS, 60 * SS, (x0 + 40) * SS, 84 * SS], fill=(44, 48, 50, 255))   # knee pads
+    save(img, "SoldierLegs")
+
+
+def soldier_arm():
+    w, h = 32, 140
+    img = canvas(w, h)
+    sleeve = shape_mask(img.size, lambda m: m.rounded_rectangle([0, 0, w * SS, 112 * SS], radius=12 * SS, fill=255))
+    img.alpha_composite(camouflaged(img.size, sleeve, 37))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 100 * SS, w * SS, 112 * SS], fill=(44, 48, 50, 255))                          # cuff
+    d.rounded_rectangle([2 * SS, 108 * SS, (w - 2) * SS, h * SS], radius=12 * SS, fill=SKIN)      # hand
+    save(img, "SoldierArm")
+
+
 # --- Mission kinds ------------------------------------------------------------------------------
 WHITE = (255, 255, 255, 255)
 
@@ -345,15 +306,19 @@ def shield(d, s):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    coin()
-    lock()
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare with the checked-in files instead of writing")
+    parser.add_argument("--out", default=OUT, help="the sprites folder (default: assets/sprites)")
+    args = parser.parse_args()
     claim_button("DailyClaim", (255, 196, 64, 255), (214, 120, 12, 255), gift)
     claim_button("DailyClaimed", (96, 196, 104, 255), (36, 132, 56, 255), tick)
     claim_button("DailyNotReady", (98, 108, 124, 255), (58, 66, 80, 255), clock)
-    for name, parts in GUNS.items():
-        gun_picture(name, parts)
     maps()
+    veil()
+    soldier_head()
+    soldier_torso()
+    soldier_legs()
+    soldier_arm()
     icon("Mission_Kill", crosshair)
     icon("Mission_HeadShot", head_shot)
     icon("Mission_Timed", stopwatch)
@@ -361,7 +326,9 @@ def main():
     icon("Mission_Plant", bomb)
     icon("Mission_Dispose", defuse)
     icon("Mission_Defend", shield)
+    # The folder also holds the art's sprites, so files this does not make are no fault.
+    return pngfiles.write_or_check(IMAGES, args.out, args.check, "menu sprites", complete=False)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

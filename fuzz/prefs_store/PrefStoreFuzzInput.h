@@ -14,7 +14,8 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/PrefStore.h"
+#include "engine/prefs/SqlitePrefStore.h"
 
 namespace fuzzprefs {
 

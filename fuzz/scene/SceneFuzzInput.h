@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/EventBinding.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/PrefabRef.h"
 #include "engine/testing/Harness.h"
 
 namespace fuzzscene {

@@ -110,7 +110,7 @@ int FrontEnd::Run() {
     // The player's quality (--quality over it for this run); "auto" is low where the GL
     // driver draws in software. The settings screen may change it in any frame.
     auto& quality = runtime.GetSystem<engine::QualitySettings>();
-    quality.softwareRenderer = render::RenderQuality::ForDevice(window->description()) == render::QualityLevel::Low;
+    quality.deviceLevel = render::RenderQuality::Name(render::RenderQuality::ForDevice(window->description()));
     GameSettings::ApplyAll(settings);
     renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::From(quality));
     log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer->quality().level));

@@ -13,16 +13,17 @@
 #include "app/ShadowPrefStore.h"
 #include "engine/core/FileRead.h"
 #include "engine/prefs/DataDir.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefStore.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/prefs/SettingsStore.h"
+#include "game/GameHooks.h"
 #include "game/mission/Difficulty.h"
-#include "game/mission/GameHooks.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/CrossSceneState.h"
 
 namespace app {
 
@@ -42,7 +43,10 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.seed = options.seed;
   runtime_ = std::make_unique<engine::Runtime>(std::move(runtimeOptions));
-  game::GameHooks::Install();  // the game's side of the shooter kit's hook points
+  // A session starts the game afresh: no mission chosen, the shop's first gun, the kit's
+  // hook points wired to the game.
+  game::CrossSceneState::Reset();
+  game::GameHooks::Install();
   engine::Logger& log = runtime_->logger();
   if (listener) {
     log.SetEchoToStderr(false);

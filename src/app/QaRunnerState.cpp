@@ -14,8 +14,9 @@
 #include "app/ScriptClock.h"
 #include "app/UtcTime.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/FieldReadContext.h"
+#include "engine/core/JsonTape.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/FieldReadContext.h"
 #include "engine/scene/JsonPrefab.h"
 #include "engine/scene/JsonDocument.h"
 #include "engine/scene/SceneLoadSystem.h"
@@ -52,31 +53,32 @@ class PathReferences final : public engine::FieldReadContext {
  public:
   explicit PathReferences(engine::Runtime& runtime) : runtime_(runtime) {}
 
-  engine::GameObject* ResolveObject(const nlohmann::json& value) override {
-    if (value.is_null()) return nullptr;
-    auto path = value.is_object() ? value.find("ref") : value.end();
-    if (path == value.end() || !path->is_string()) throw engine::FieldError{"null or {\"ref\": \"PATH\"}"};
-    engine::GameObject* object = engine::ScriptedPointer::Find(runtime_, path->get<std::string>());
-    if (object == nullptr) throw engine::FieldError{"a path to an object; none is at " + path->get<std::string>(), "/ref"};
+  engine::GameObject* ResolveObject(const engine::JsonValue& value) override {
+    if (value.isNull()) return nullptr;
+    std::optional<engine::JsonValue> path = value.Find("ref");
+    if (!path || !path->isString()) throw engine::FieldError{"null or {\"ref\": \"PATH\"}"};
+    const std::string text(path->string());
+    engine::GameObject* object = engine::ScriptedPointer::Find(runtime_, text);
+    if (object == nullptr) throw engine::FieldError{"a path to an object; none is at " + text, "/ref"};
     return object;
   }
-  void* ResolveComponent(const nlohmann::json& value, const engine::ComponentQuery& query) override {
+  void* ResolveComponent(const engine::JsonValue& value, const engine::ComponentQuery& query) override {
     engine::GameObject* object = ResolveObject(value);
     if (object == nullptr) return nullptr;
-    auto wanted = value.find("component");
+    std::optional<engine::JsonValue> wanted = value.Find("component");
     for (size_t i = 0; i < object->componentCount(); ++i) {
       engine::Component& candidate = object->componentAt(i);
-      if (wanted != value.end() && (!wanted->is_string() || candidate.type().name() != wanted->get<std::string>())) continue;
+      if (wanted && (!wanted->isString() || candidate.type().name() != wanted->string())) continue;
       if (void* cast = query.cast(candidate)) return cast;
     }
     throw engine::FieldError{"an object with such a component", "/ref"};
   }
-  std::shared_ptr<const engine::Prefab> ResolvePrefab(const nlohmann::json& value) override {
-    if (value.is_null()) return nullptr;
-    auto name = value.is_object() ? value.find("prefab") : value.end();
-    if (name == value.end() || !name->is_string()) throw engine::FieldError{"null or {\"prefab\": \"Name\"}"};
+  std::shared_ptr<const engine::Prefab> ResolvePrefab(const engine::JsonValue& value) override {
+    if (value.isNull()) return nullptr;
+    std::optional<engine::JsonValue> name = value.Find("prefab");
+    if (!name || !name->isString()) throw engine::FieldError{"null or {\"prefab\": \"Name\"}"};
     try {
-      return runtime_.GetSystem<engine::SceneLoadSystem>().prefabs().Get(name->get<std::string>());
+      return runtime_.GetSystem<engine::SceneLoadSystem>().prefabs().Get(std::string(name->string()));
     } catch (const std::exception& fault) {
       throw engine::FieldError{std::string("a prefab that loads (") + fault.what() + ")", "/prefab"};
     }
@@ -145,9 +147,11 @@ void QaRunner::Set(const QaLine& line) {
   engine::Component& component = RequireComponent(object, line.words[1], typeName);
   const engine::FieldInfo& field = qa::RequireField(component, typeName, fieldName);
   const nlohmann::json value = qa::ValueOf(line.words[3]);
+  // Fields read what a scene file holds; the value is written out and read back as one.
+  const engine::JsonTape tape = engine::JsonTape::Parse(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   PathReferences references(session_.runtime());
   try {
-    field.read(component, value, references);
+    field.read(component, tape.root(), references);
   } catch (const engine::FieldError& fault) {
     Fail(typeName + "." + fieldName + " (" + field.typeName + ") needs " + fault.expected + (fault.where.empty() ? "" : " at " + fault.where) +
          ", found " + engine::DescribeJsonValue(value));

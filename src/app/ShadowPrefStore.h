@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/MemoryPrefStore.h"
+#include "engine/core/PrefStore.h"
 
 namespace app {
 

@@ -70,7 +70,7 @@ int PrintSettings(const app::Options& options) {
 
 int ListComponents() {
   engine::Runtime runtime;  // some components may reach the runtime while constructed
-  std::printf("%s\n", engine::ListComponents().dump(2).c_str());
+  std::printf("%s\n", engine::ListComponents().c_str());
   return 0;
 }
 

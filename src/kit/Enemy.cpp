@@ -1,5 +1,8 @@
 #include "kit/Enemy.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Mathf.h"
@@ -81,9 +84,36 @@ void Enemy::Kill(const glm::vec3& direction, engine::Rigidbody* body, float forc
 void Enemy::TakeDeathPose() {
   if (auto* animator = GetComponent<engine::Animator>()) {
     animator->Play(deathState);
+    StartRoutine(LayDownParts());
     return;
   }
   StartRoutine(Topple());
+}
+
+engine::Routine Enemy::LayDownParts() {
+  // The clip lays the model down; the parts' colliders fall with it about the feet, or the
+  // corpse would stand on as an invisible wall that takes the shots meant for the living.
+  struct Part {
+    engine::Transform* transform;
+    glm::vec3 position;
+    glm::quat rotation;
+  };
+  std::vector<Part> parts;
+  for (BodyPart* part : gameObject().GetComponentsInChildren<BodyPart>(true)) {
+    engine::Transform& t = part->transform();
+    parts.push_back({&t, t.localPosition(), t.localRotation()});
+  }
+  const glm::quat fallen = engine::Transform::Euler({-90, 0, 0});
+  for (float elapsed = 0;; elapsed += engine::Time::deltaTime()) {
+    float t = std::min(elapsed / 0.5f, 1.0f);
+    glm::quat turn = glm::slerp(glm::quat(1, 0, 0, 0), fallen, t * t);
+    for (Part& part : parts) {
+      part.transform->SetLocalPosition(turn * part.position);
+      part.transform->SetLocalRotation(turn * part.rotation);
+    }
+    if (t >= 1) break;
+    co_await engine::NextFrame{};
+  }
 }
 
 engine::Routine Enemy::Topple() {

@@ -60,6 +60,7 @@ class Enemy final : public engine::Component {
   void Kill(const glm::vec3& direction, engine::Rigidbody* body, float force);
   void TakeDeathPose();
   engine::Routine Topple();
+  engine::Routine LayDownParts();
 
   EnemyAI* ai_ = nullptr;
   bool dead_ = false;

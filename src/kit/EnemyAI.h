@@ -33,9 +33,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 
 namespace engine {
 class Animator;

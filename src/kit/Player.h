@@ -15,9 +15,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
-#include "engine/scene/PrefabRef.h"
 
 namespace engine {
 class AudioSource;

@@ -20,8 +20,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 
 namespace engine {
 class Camera;

@@ -13,9 +13,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
-#include "engine/scene/PrefabRef.h"
 #include "kit/Battlefield.h"
 
 namespace engine {

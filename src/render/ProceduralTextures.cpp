@@ -58,7 +58,8 @@ TextureImage ProceduralTextures::Noise(int size) {
 
 glm::vec4 ProceduralTextures::AtlasTile(engine::ParticleSprite sprite) {
   int index = static_cast<int>(sprite);
-  return {static_cast<float>(index % 2) * 0.5f, static_cast<float>(index / 2) * 0.5f, 0.5f, 0.5f};
+  int column = index % 2, row = index / 2;  // a 2x2 atlas
+  return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f, 0.5f, 0.5f};
 }
 
 TextureImage ProceduralTextures::ParticleAtlas(int tileSize) {

@@ -14,7 +14,10 @@ namespace {
 constexpr float kNearShare = 0.2f;
 }  // namespace
 
-ShadowMap::~ShadowMap() { Configure(0, 0); }
+ShadowMap::~ShadowMap() {
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteTextures(1, &texture_);
+}
 
 void ShadowMap::Configure(int tileSize, int cascades) {
   cascades = std::clamp(cascades, 1, kMaxCascades);

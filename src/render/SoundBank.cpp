@@ -20,6 +20,7 @@ std::string Fold(std::string_view name) {
 
 std::vector<Samples> Takes(int count, const std::function<Samples(int)>& make) {
   std::vector<Samples> takes;
+  takes.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int take = 0; take < count; ++take) takes.push_back(make(take));
   return takes;
 }

@@ -72,10 +72,10 @@ TEST(HouseAdsSettingsTest, BadValuesNameFilePathAndExpectation) {
 
   // Refused by the parser, each with the place.
   const std::pair<std::string, std::string> broken[] = {
-      {R"({"appKey": })", "house_ads.json: expected JSON; parse error at line 1, column 12"},
-      {R"({"loadDelaySeconds": 1e309})", "house_ads.json: expected JSON; number overflow parsing '1e309'"},
+      {R"({"appKey": })", "house_ads.json: expected JSON; syntax error at line 1, column 12: expected a value"},
+      {R"({"loadDelaySeconds": 1e309})", "house_ads.json: expected JSON; syntax error at line 1, column 22: expected a number within the range of a double"},
       {std::string(100'000, '[') + std::string(100'000, ']'), "house_ads.json: /0/0/0"},
-      {"{\"appKey\": \"\xff\"}", "house_ads.json: expected JSON; parse error at line 1, column 13: syntax error while parsing value - invalid string: ill-formed UTF-8"},
+      {"{\"appKey\": \"\xff\"}", "house_ads.json: expected JSON; syntax error at line 1, column 13: expected UTF-8 text in a string"},
   };
   for (const auto& [text, message] : broken) {
     std::string error = ParseError(text);

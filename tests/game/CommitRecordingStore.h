@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/core/MemoryPrefStore.h"
 
 namespace game::testsupport {
 

@@ -13,16 +13,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/GameHooks.h"
 #include "game/ads/AdsManagerKAVO.h"
 #include "game/hud/AmmoManager.h"
 #include "game/hud/MessageChild.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
-#include "game/mission/GameHooks.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelTimer.h"
 #include "game/objectives/FlagFiller.h"
+#include "game/state/CrossSceneState.h"
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
@@ -254,20 +255,11 @@ nlohmann::json* FindObjectInFile(nlohmann::json& objects, std::string_view id) {
   return nullptr;
 }
 
-void ResetStatics() {
-  MainMenuManager::CurrentMission = 0;
-  MainMenuManager::AwardMissionSpec = 0;
-  MainMenuManager::IsNext = false;
-  GunSelection::SelectedGun = 0;
-  AmmoManager::AmmoLeft = 0;
-  AmmoManager::TotalAmmo = 0;
-}
-
 }  // namespace
 
 LevelWorld::LevelWorld()
     : scene_(nlohmann::json::parse(kLevelScene)), harness_(std::make_unique<engine::testing::Harness>()) {
-  ResetStatics();
+  CrossSceneState::Reset();
   kit::Hooks::Get() = kit::Hooks{};
   GameHooks::Install();
 
@@ -285,7 +277,7 @@ LevelWorld::LevelWorld()
 LevelWorld::~LevelWorld() {
   harness_.reset();
   kit::Hooks::Get() = kit::Hooks{};
-  ResetStatics();
+  CrossSceneState::Reset();
 }
 
 nlohmann::json& LevelWorld::Fields(std::string_view id, std::string_view type) {

@@ -10,7 +10,7 @@
 #include "engine/testing/Harness.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
-#include "game/mission/GameHooks.h"
+#include "game/GameHooks.h"
 #include "kit/Hooks.h"
 
 namespace game::testsupport {

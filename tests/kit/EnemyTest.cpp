@@ -3,6 +3,7 @@
 
 #include "KitWorld.h"
 #include "engine/core/Runtime.h"
+#include "engine/media/Animator.h"
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
 #include "kit/EnemyAI.h"
@@ -57,6 +58,19 @@ TEST_F(EnemyTest, DieMessageKillsWithoutTheHook) {
   EXPECT_EQ(kills, 0);
   world.harness.Run(1.0);
   EXPECT_NEAR(enemy->transform().eulerAngles().x, 270, 1) << "the body lies on its back";
+}
+
+TEST_F(EnemyTest, WithADeathClipTheModelFallsByItAndThePartsLieDownWithIt) {
+  auto* animator = enemy->gameObject().AddComponent<engine::Animator>();
+  animator->states = {{"Idle", 1, true}, {"Death", 1.2f, false}};
+  world.harness.Step(1);
+  float standing = Part("Head").transform().position().y;
+  enemy->Die();
+  world.harness.Run(1.0);
+  EXPECT_EQ(animator->currentStateName(), "Death");
+  EXPECT_NEAR(enemy->transform().eulerAngles().x, 0, 1) << "the clip, not the root, lays the model down";
+  EXPECT_LT(Part("Head").transform().position().y, standing * 0.3f) << "the corpse's parts still stand";
+  EXPECT_LT(Part("Body").transform().position().y, 0.5f);
 }
 
 TEST_F(EnemyTest, PartsMultiplyOnlyThePlayersHits) {

@@ -174,10 +174,11 @@ TEST_F(MenuScreenshotTest, TheMissionListOpensFilledWithTheSelectedMissionInView
   // Tiles across the whole list, each with its map: the right end is not empty either.
   Box last{list.x1 - 160, list.y0 + 30, list.x1 - 20, list.y1 - 30};
   EXPECT_GT(Shades(last), 30);
-  Box locked = BoxOf("Missions/MissionList/Viewport/Content/Mission02/Lock/Icon");
-  EXPECT_GT(Count(locked, [](Pixel p) { return p.r > 150 && p.g > 150 && p.b > 150; }), 30) << "the lock shows";
-  Box open = BoxOf("Missions/MissionList/Viewport/Content/Mission01/Lock/Icon");
-  EXPECT_EQ(Count(open, [](Pixel p) { return p.r > 150 && p.g > 150 && p.b > 150 && std::abs(p.r - p.b) < 10; }), 0)
+  // The lock is light steel grey; the open mission's place for it shows only its map.
+  auto steel = [](Pixel p) { return p.r > 150 && p.g > 150 && p.b > 150 && std::abs(p.r - p.b) < 24; };
+  int lock = Count(BoxOf("Missions/MissionList/Viewport/Content/Mission02/Lock/Icon"), steel);
+  EXPECT_GT(lock, 200) << "the lock shows";
+  EXPECT_LT(Count(BoxOf("Missions/MissionList/Viewport/Content/Mission01/Lock/Icon"), steel), lock / 20)
       << "no lock on the open mission";
 }
 

@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Routine.h"
@@ -46,8 +46,10 @@ enum class AssetKind { None, Sprite, Mesh, Sound, AnimationClip };
 struct FieldInfo {
   std::string name;
   std::string typeName;
-  std::function<void(Component&, const nlohmann::json&, FieldReadContext&)> read;  // throws FieldError
-  std::function<nlohmann::json(const Component&)> write;
+  std::function<void(Component&, const JsonValue&, FieldReadContext&)> read;  // throws FieldError
+  std::function<void(const Component&, nlohmann::json&)> writeTo;
+  /// The field's value as JSON, for listings and tools.
+  nlohmann::json write(const Component& component) const;
   AssetKind names = AssetKind::None;
 };
 
@@ -137,10 +139,12 @@ class TypeBuilder {
   TypeBuilder& Field(std::string name, M T::*member) {
     type_.fields_.push_back(FieldInfo{
         std::move(name), std::string(FieldCodec<M>::TypeName()),
-        [member](Component& c, const nlohmann::json& value, FieldReadContext& context) {
+        [member](Component& c, const JsonValue& value, FieldReadContext& context) {
           FieldCodec<M>::Read(value, static_cast<T&>(c).*member, context);
         },
-        [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
+        [member](const Component& c, nlohmann::json& out) {
+          FieldCodec<M>::Write(static_cast<const T&>(c).*member, out);
+        }});
     return *this;
   }
 
@@ -151,13 +155,15 @@ class TypeBuilder {
     using V = std::remove_cvref_t<R>;
     type_.fields_.push_back(FieldInfo{
         std::move(name), std::string(FieldCodec<V>::TypeName()),
-        [getter, setter](Component& c, const nlohmann::json& value, FieldReadContext& context) {
+        [getter, setter](Component& c, const JsonValue& value, FieldReadContext& context) {
           T& self = static_cast<T&>(c);
           V read = (self.*getter)();
           FieldCodec<V>::Read(value, read, context);
           (self.*setter)(read);
         },
-        [getter](const Component& c) { return FieldCodec<V>::Write((static_cast<const T&>(c).*getter)()); }});
+        [getter](const Component& c, nlohmann::json& out) {
+          FieldCodec<V>::Write((static_cast<const T&>(c).*getter)(), out);
+        }});
     return *this;
   }
 

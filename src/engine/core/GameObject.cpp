@@ -40,16 +40,20 @@ GameObject* GameObject::Parent() const {
   return parent ? &parent->gameObject() : nullptr;
 }
 
-void GameObject::SendMessage(std::string_view method) { SendMessage(method, MethodArg{}); }
+bool GameObject::SendMessage(std::string_view method) { return SendMessage(method, MethodArg{}); }
 
-void GameObject::SendMessage(std::string_view method, const MethodArg& argument) {
+bool GameObject::SendMessage(std::string_view method, const MethodArg& argument) {
   ArgKind kind = KindOf(argument);
+  bool taken = false;
   // Indexing: a receiver may add components.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& component = *components_[i];
-    if (const MethodInfo* info = component.type().FindMethod(method, kind))
+    if (const MethodInfo* info = component.type().FindMethod(method, kind)) {
       runtime_->CallMethod(component, *info, argument, "SendMessage");
+      taken = true;
+    }
   }
+  return taken;
 }
 
 }  // namespace engine

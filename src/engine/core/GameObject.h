@@ -71,9 +71,9 @@ class GameObject : public Object {
 
   // --- Messages --------------------------------------------------------------------------
   /// Runs the named method without argument on every component that registers one; does
-  /// nothing when none does.
-  void SendMessage(std::string_view method);
-  void SendMessage(std::string_view method, const MethodArg& argument);
+  /// nothing when none does. True when some component took it.
+  bool SendMessage(std::string_view method);
+  bool SendMessage(std::string_view method, const MethodArg& argument);
 
  private:
   friend class Runtime;

@@ -1,26 +1,12 @@
 #include "engine/media/AnimatorState.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/media/ObjectReader.h"
 
 namespace engine {
 
-void FieldCodec<AnimatorState>::Read(const nlohmann::json& value, AnimatorState& out, FieldReadContext& context) {
-  AnimatorState state;
-  ObjectReader reader(value, "an animator state {\"name\": string, \"length\": seconds, \"loop\": bool}", context);
-  reader.Required("name", state.name);
-  reader.Optional("length", state.length);
-  reader.Optional("loop", state.loop);
-  reader.Finish();
-  if (state.name.empty()) throw FieldError{"a state name that is not empty", "/name"};
-  if (state.length < 0) throw FieldError{"a length of 0 seconds or more", "/length"};
-  out = std::move(state);
-}
-
-nlohmann::json FieldCodec<AnimatorState>::Write(const AnimatorState& value) {
-  return {{"name", value.name}, {"length", value.length}, {"loop", value.loop}};
-}
-
-void FieldCodec<AnimatorTransition>::Read(const nlohmann::json& value, AnimatorTransition& out,
+void FieldCodec<AnimatorTransition>::Read(const JsonValue& value, AnimatorTransition& out,
                                           FieldReadContext& context) {
   AnimatorTransition transition;
   ObjectReader reader(value,
@@ -34,11 +20,11 @@ void FieldCodec<AnimatorTransition>::Read(const nlohmann::json& value, AnimatorT
   reader.Optional("value", transition.boolValue);
   reader.Optional("float", transition.floatParameter);
   float threshold = 0;
-  if (value.contains("above")) {
+  if (value.Find("above")) {
     reader.Optional("above", threshold);
     transition.floatAbove = threshold;
   }
-  if (value.contains("below")) {
+  if (value.Find("below")) {
     reader.Optional("below", threshold);
     transition.floatBelow = threshold;
   }
@@ -52,8 +38,8 @@ void FieldCodec<AnimatorTransition>::Read(const nlohmann::json& value, AnimatorT
   out = std::move(transition);
 }
 
-nlohmann::json FieldCodec<AnimatorTransition>::Write(const AnimatorTransition& value) {
-  nlohmann::json out{{"from", value.from}, {"to", value.to}};
+void FieldCodec<AnimatorTransition>::Write(const AnimatorTransition& value, nlohmann::json& out) {
+  out = {{"from", value.from}, {"to", value.to}};
   if (!value.trigger.empty()) out["trigger"] = value.trigger;
   if (!value.boolParameter.empty()) {
     out["bool"] = value.boolParameter;
@@ -63,7 +49,6 @@ nlohmann::json FieldCodec<AnimatorTransition>::Write(const AnimatorTransition& v
   if (value.floatAbove) out["above"] = *value.floatAbove;
   if (value.floatBelow) out["below"] = *value.floatBelow;
   out["duration"] = value.duration;
-  return out;
 }
 
 }  // namespace engine

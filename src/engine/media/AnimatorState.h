@@ -11,9 +11,11 @@
 #include <string>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/media/AnimationClip.h"
 
 namespace engine {
 
+/// Read as an animation clip is, but a state loops unless told otherwise.
 struct AnimatorState {
   std::string name;
   /// Seconds at speed 1.
@@ -41,15 +43,21 @@ struct AnimatorTransition {
 template <>
 struct FieldCodec<AnimatorState> {
   static const char* TypeName() { return "animator state"; }
-  static void Read(const nlohmann::json& value, AnimatorState& out, FieldReadContext& context);
-  static nlohmann::json Write(const AnimatorState& value);
+  static void Read(const JsonValue& value, AnimatorState& out, FieldReadContext& context) {
+    const AnimatorState start;
+    AnimationClip clip = detail::ReadClip(value, {start.name, start.length, start.loop}, "an animator state", "state", context);
+    out = {std::move(clip.name), clip.length, clip.loop};
+  }
+  static void Write(const AnimatorState& value, nlohmann::json& out) {
+    detail::WriteClip({value.name, value.length, value.loop}, out);
+  }
 };
 
 template <>
 struct FieldCodec<AnimatorTransition> {
   static const char* TypeName() { return "animator transition"; }
-  static void Read(const nlohmann::json& value, AnimatorTransition& out, FieldReadContext& context);
-  static nlohmann::json Write(const AnimatorTransition& value);
+  static void Read(const JsonValue& value, AnimatorTransition& out, FieldReadContext& context);
+  static void Write(const AnimatorTransition& value, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "engine/media/AudioClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/media/ObjectReader.h"
 
 namespace engine {
 
-void FieldCodec<AudioClip>::Read(const nlohmann::json& value, AudioClip& out, FieldReadContext& context) {
-  if (value.is_null()) {
+void FieldCodec<AudioClip>::Read(const JsonValue& value, AudioClip& out, FieldReadContext& context) {
+  if (value.isNull()) {
     out = {};
     return;
   }
@@ -18,9 +20,9 @@ void FieldCodec<AudioClip>::Read(const nlohmann::json& value, AudioClip& out, Fi
   out = std::move(clip);
 }
 
-nlohmann::json FieldCodec<AudioClip>::Write(const AudioClip& value) {
-  if (!value) return nullptr;
-  return {{"name", value.name}, {"length", value.length}};
+void FieldCodec<AudioClip>::Write(const AudioClip& value, nlohmann::json& out) {
+  out = nullptr;
+  if (value) out = {{"name", value.name}, {"length", value.length}};
 }
 
 }  // namespace engine

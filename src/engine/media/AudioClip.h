@@ -22,8 +22,8 @@ struct AudioClip {
 template <>
 struct FieldCodec<AudioClip> {
   static const char* TypeName() { return "audio clip"; }
-  static void Read(const nlohmann::json& value, AudioClip& out, FieldReadContext& context);
-  static nlohmann::json Write(const AudioClip& value);
+  static void Read(const JsonValue& value, AudioClip& out, FieldReadContext& context);
+  static void Write(const AudioClip& value, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/media/AudioClip.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Mathf.h"
 #include "engine/media/ObjectReader.h"
 
@@ -46,7 +48,7 @@ Color Gradient::Evaluate(float time) const {
   return color;
 }
 
-void FieldCodec<Gradient>::Read(const nlohmann::json& value, Gradient& out, FieldReadContext& context) {
+void FieldCodec<Gradient>::Read(const JsonValue& value, Gradient& out, FieldReadContext& context) {
   std::vector<GradientColorKey> colorKeys;
   std::vector<GradientAlphaKey> alphaKeys;
   ObjectReader reader(value, "a gradient {\"colorKeys\": [...], \"alphaKeys\": [...]}", context);
@@ -56,12 +58,13 @@ void FieldCodec<Gradient>::Read(const nlohmann::json& value, Gradient& out, Fiel
   out.SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }
 
-nlohmann::json FieldCodec<Gradient>::Write(const Gradient& value) {
-  return {{"colorKeys", FieldCodec<std::vector<GradientColorKey>>::Write(value.colorKeys())},
-          {"alphaKeys", FieldCodec<std::vector<GradientAlphaKey>>::Write(value.alphaKeys())}};
+void FieldCodec<Gradient>::Write(const Gradient& value, nlohmann::json& out) {
+  out = nlohmann::json::object();
+  FieldCodec<std::vector<GradientColorKey>>::Write(value.colorKeys(), out["colorKeys"]);
+  FieldCodec<std::vector<GradientAlphaKey>>::Write(value.alphaKeys(), out["alphaKeys"]);
 }
 
-void FieldCodec<GradientColorKey>::Read(const nlohmann::json& value, GradientColorKey& out, FieldReadContext& context) {
+void FieldCodec<GradientColorKey>::Read(const JsonValue& value, GradientColorKey& out, FieldReadContext& context) {
   GradientColorKey key;
   ObjectReader reader(value, "a colour key {\"color\": [r, g, b, a], \"time\": 0..1}", context);
   reader.Required("color", key.color);
@@ -70,11 +73,13 @@ void FieldCodec<GradientColorKey>::Read(const nlohmann::json& value, GradientCol
   out = key;
 }
 
-nlohmann::json FieldCodec<GradientColorKey>::Write(const GradientColorKey& value) {
-  return {{"color", FieldCodec<Color>::Write(value.color)}, {"time", value.time}};
+void FieldCodec<GradientColorKey>::Write(const GradientColorKey& value, nlohmann::json& out) {
+  out = nlohmann::json::object();
+  FieldCodec<Color>::Write(value.color, out["color"]);
+  out["time"] = value.time;
 }
 
-void FieldCodec<GradientAlphaKey>::Read(const nlohmann::json& value, GradientAlphaKey& out, FieldReadContext& context) {
+void FieldCodec<GradientAlphaKey>::Read(const JsonValue& value, GradientAlphaKey& out, FieldReadContext& context) {
   GradientAlphaKey key;
   ObjectReader reader(value, "an alpha key {\"alpha\": 0..1, \"time\": 0..1}", context);
   reader.Required("alpha", key.alpha);
@@ -83,8 +88,8 @@ void FieldCodec<GradientAlphaKey>::Read(const nlohmann::json& value, GradientAlp
   out = key;
 }
 
-nlohmann::json FieldCodec<GradientAlphaKey>::Write(const GradientAlphaKey& value) {
-  return {{"alpha", value.alpha}, {"time", value.time}};
+void FieldCodec<GradientAlphaKey>::Write(const GradientAlphaKey& value, nlohmann::json& out) {
+  out = {{"alpha", value.alpha}, {"time", value.time}};
 }
 
 }  // namespace engine

@@ -44,22 +44,22 @@ class Gradient {
 template <>
 struct FieldCodec<Gradient> {
   static const char* TypeName() { return "gradient"; }
-  static void Read(const nlohmann::json& value, Gradient& out, FieldReadContext& context);
-  static nlohmann::json Write(const Gradient& value);
+  static void Read(const JsonValue& value, Gradient& out, FieldReadContext& context);
+  static void Write(const Gradient& value, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<GradientColorKey> {
   static const char* TypeName() { return "colour key"; }
-  static void Read(const nlohmann::json& value, GradientColorKey& out, FieldReadContext& context);
-  static nlohmann::json Write(const GradientColorKey& value);
+  static void Read(const JsonValue& value, GradientColorKey& out, FieldReadContext& context);
+  static void Write(const GradientColorKey& value, nlohmann::json& out);
 };
 
 template <>
 struct FieldCodec<GradientAlphaKey> {
   static const char* TypeName() { return "alpha key"; }
-  static void Read(const nlohmann::json& value, GradientAlphaKey& out, FieldReadContext& context);
-  static nlohmann::json Write(const GradientAlphaKey& value);
+  static void Read(const JsonValue& value, GradientAlphaKey& out, FieldReadContext& context);
+  static void Write(const GradientAlphaKey& value, nlohmann::json& out);
 };
 
 }  // namespace engine

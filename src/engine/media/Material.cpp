@@ -1,5 +1,7 @@
 #include "engine/media/Material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/media/ObjectReader.h"
 
 namespace engine {
@@ -13,7 +15,7 @@ Color Material::GetColor(std::string_view property) const {
   return found == colors_.end() ? Color::Clear() : found->second;
 }
 
-void FieldCodec<Material>::Read(const nlohmann::json& value, Material& out, FieldReadContext& context) {
+void FieldCodec<Material>::Read(const JsonValue& value, Material& out, FieldReadContext& context) {
   Material material;
   Color color = material.color(), emission = material.emissionColor();
   ObjectReader reader(value,
@@ -32,30 +34,29 @@ void FieldCodec<Material>::Read(const nlohmann::json& value, Material& out, Fiel
   if (!(material.metallic >= 0 && material.metallic <= 1)) throw FieldError{"a metallic value from 0 to 1", "/metallic"};
   material.SetColor(color);
   material.SetEmissionColor(emission);
-  if (auto colors = value.find("colors"); colors != value.end()) {
-    if (!colors->is_object()) throw FieldError{"an object of colour properties", "/colors"};
-    for (const auto& [property, entry] : colors->items()) {
+  if (std::optional<JsonValue> colors = value.Find("colors")) {
+    if (!colors->isObject()) throw FieldError{"an object of colour properties", "/colors"};
+    for (JsonMember entry : colors->members()) {
       Color read;
       try {
-        FieldCodec<Color>::Read(entry, read, context);
+        FieldCodec<Color>::Read(entry.value, read, context);
       } catch (FieldError& error) {
-        error.where = "/colors/" + property + error.where;
+        error.where = "/colors/" + std::string(entry.key) + error.where;
         throw;
       }
-      material.SetColor(property, read);
+      material.SetColor(entry.key, read);
     }
   }
   out = std::move(material);
 }
 
-nlohmann::json FieldCodec<Material>::Write(const Material& value) {
-  nlohmann::json colors = nlohmann::json::object();
-  for (const auto& [property, color] : value.colors()) colors[property] = FieldCodec<Color>::Write(color);
-  return {{"name", value.name},
-          {"tiling", value.tiling},
-          {"roughness", value.roughness},
-          {"metallic", value.metallic},
-          {"colors", colors}};
+void FieldCodec<Material>::Write(const Material& value, nlohmann::json& out) {
+  out = {{"name", value.name},
+         {"tiling", value.tiling},
+         {"roughness", value.roughness},
+         {"metallic", value.metallic},
+         {"colors", nlohmann::json::object()}};
+  for (const auto& [property, color] : value.colors()) FieldCodec<Color>::Write(color, out["colors"][property]);
 }
 
 }  // namespace engine

@@ -52,8 +52,8 @@ class Material {
 template <>
 struct FieldCodec<Material> {
   static const char* TypeName() { return "material"; }
-  static void Read(const nlohmann::json& value, Material& out, FieldReadContext& context);
-  static nlohmann::json Write(const Material& value);
+  static void Read(const JsonValue& value, Material& out, FieldReadContext& context);
+  static void Write(const Material& value, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/media/Material.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 
 namespace engine {
 

@@ -11,8 +11,6 @@
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
@@ -20,22 +18,22 @@ namespace engine {
 class ObjectReader {
  public:
   /// Throws FieldError{expected} unless value is an object.
-  ObjectReader(const nlohmann::json& value, std::string expected, FieldReadContext& context)
+  ObjectReader(const JsonValue& value, std::string expected, FieldReadContext& context)
       : value_(value), expected_(std::move(expected)), context_(context) {
-    if (!value_.is_object()) throw FieldError{expected_};
+    if (!value_.isObject()) throw FieldError{expected_};
   }
 
   template <class T>
   void Required(const char* key, T& out) {
-    if (!value_.contains(key)) throw FieldError{expected_ + " with \"" + key + "\""};
+    if (!value_.Find(key)) throw FieldError{expected_ + " with \"" + key + "\""};
     Optional(key, out);
   }
 
   template <class T>
   void Optional(const char* key, T& out) {
     seen_.insert(key);
-    auto member = value_.find(key);
-    if (member == value_.end()) return;
+    std::optional<JsonValue> member = value_.Find(key);
+    if (!member) return;
     try {
       FieldCodec<T>::Read(*member, out, context_);
     } catch (FieldError& error) {
@@ -49,14 +47,15 @@ class ObjectReader {
 
   /// Throws FieldError for a member that no Required, Optional or Custom named.
   void Finish() const {
-    for (const auto& [key, member] : value_.items()) {
-      (void)member;
-      if (!seen_.contains(key)) throw FieldError{expected_ + " without the unknown member \"" + key + "\"", "/" + key};
+    for (JsonMember member : value_.members()) {
+      if (!seen_.contains(member.key))
+        throw FieldError{expected_ + " without the unknown member \"" + std::string(member.key) + "\"",
+                         "/" + std::string(member.key)};
     }
   }
 
  private:
-  const nlohmann::json& value_;
+  JsonValue value_;
   std::string expected_;
   FieldReadContext& context_;
   std::set<std::string, std::less<>> seen_;

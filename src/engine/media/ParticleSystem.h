@@ -13,9 +13,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Random.h"
 #include "engine/media/Gradient.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/PrefStore.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/PrefStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

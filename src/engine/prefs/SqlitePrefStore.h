@@ -16,11 +16,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/MemoryPrefStore.h"
+#include "engine/core/PrefStore.h"
 #include "engine/prefs/SqlitePrefFile.h"
 
 namespace engine {
+
+class Logger;
 
 class SqlitePrefStore final : public PrefStore {
  public:
@@ -88,5 +90,11 @@ class SqlitePrefStore final : public PrefStore {
   bool read_ = false;  // the file's rows are in memory
   std::chrono::steady_clock::time_point nextConnect_{};
 };
+
+/// The SQLite store at path (SqlitePrefStore), its folder created if missing. A damaged
+/// file gives up the rows that still read into a fresh store and is kept as
+/// `<path>.corrupt-<unix time>`; a file that cannot be written is read and the changes
+/// saved when it can be. Never throws. log must outlive the store.
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Logger& log);
 
 }  // namespace engine

@@ -8,24 +8,30 @@
 #include "engine/scene/JsonDocument.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneLoadError.h"
 
 namespace engine {
 
 namespace {
-
-std::shared_ptr<const JsonDocument> ReadDocument(const AssetFolder& folder, const std::string& path) {
+std::string ReadText(const AssetFolder& folder, const std::string& path) {
   std::string error;
   std::optional<std::string> text = folder.Read(path, error);
   if (!text) throw SceneLoadError(folder.Describe(path), "", error);
-  return JsonDocument::Parse(folder.Describe(path), *text);
+  return std::move(*text);
+}
+BuildList ReadBuildList(const AssetFolder& folder) {
+  return BuildList::Parse(*JsonDocument::Parse(folder.Describe("build.json"), ReadText(folder, "build.json")));
+}
+std::shared_ptr<const SceneFile> ReadScene(const AssetFolder& folder, const std::string& path) {
+  return SceneFile::Parse(folder.Describe(path), ReadText(folder, path));
 }
 
 std::string Counted(size_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void CheckReferences(const JsonDocument& document, const AssetCatalog* catalog, AssetCheckResult& result) {
+void CheckReferences(const SceneFile& document, const AssetCatalog* catalog, AssetCheckResult& result) {
   if (catalog == nullptr) return;
   for (const AssetReference& reference : FindAssetReferences(document)) {
     result.names[reference.kind].insert(reference.name);
@@ -54,11 +60,11 @@ AssetCheckResult CheckAssetFolder(Runtime& runtime, const AssetFolder& folder, c
   prefabs.SetFolder(&folder);
 
   try {
-    BuildList list = BuildList::Parse(*ReadDocument(folder, "build.json"));
+    BuildList list = ReadBuildList(folder);
     for (const BuildEntry& entry : list.entries()) {
       ++result.scenes;
       try {
-        std::shared_ptr<const JsonDocument> document = ReadDocument(folder, entry.path());
+        std::shared_ptr<const SceneFile> document = ReadScene(folder, entry.path());
         // Built and discarded with the builder: nothing wakes.
         SceneBuilder builder(runtime, document, SceneBuilder::Kind::Scene, prefabs);
         builder.BuildAll();
@@ -78,7 +84,7 @@ AssetCheckResult CheckAssetFolder(Runtime& runtime, const AssetFolder& folder, c
     std::string name = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
     try {
       prefabs.Get(name);
-      CheckReferences(*ReadDocument(folder, path), catalog, result);
+      CheckReferences(*ReadScene(folder, path), catalog, result);
     } catch (const SceneLoadError& error) {
       result.faults.push_back(error.what());
     } catch (const PrefabNameError& error) {
@@ -122,7 +128,7 @@ void CollectFileTypes(const AssetFolder& folder, const std::string& path, std::s
 std::set<std::string> CarriedComponentTypes(const AssetFolder& folder) {
   std::set<std::string> types;
   try {
-    BuildList list = BuildList::Parse(*ReadDocument(folder, "build.json"));
+    BuildList list = ReadBuildList(folder);
     for (const BuildEntry& entry : list.entries()) CollectFileTypes(folder, entry.path(), types);
   } catch (const SceneLoadError&) {
     // No build list: no scenes to look in.

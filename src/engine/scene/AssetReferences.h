@@ -10,7 +10,7 @@
 
 namespace engine {
 
-struct JsonDocument;
+struct SceneFile;
 
 struct AssetReference {
   AssetKind kind = AssetKind::None;
@@ -23,7 +23,7 @@ struct AssetReference {
 /// registered as naming an asset, and fields of the audio clip type (sounds). A clip that
 /// an Animation's own list of clips defines is provided by it and left out. Components of
 /// unknown types are passed over: loading the file reports them.
-std::vector<AssetReference> FindAssetReferences(const JsonDocument& document);
+std::vector<AssetReference> FindAssetReferences(const SceneFile& document);
 
 /// "sprite", "mesh", "sound", "animation clip".
 const char* AssetKindName(AssetKind kind);

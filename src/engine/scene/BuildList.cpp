@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/AssetFolder.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/scene/SceneLoadError.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/JsonDocument.h"
-
 namespace engine {
+
+struct JsonDocument;
 
 struct BuildEntry {
   int index;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
-nlohmann::ordered_json ListComponents() {
+std::string ListComponents() {
   using ordered = nlohmann::ordered_json;
   auto components = ordered::array();
   for (const ComponentType* type : ComponentRegistry::Global().All()) {
@@ -29,7 +31,7 @@ nlohmann::ordered_json ListComponents() {
       if (std::find(methods.begin(), methods.end(), method->name) == methods.end()) methods.push_back(method->name);
     components.push_back({{"name", type->name()}, {"fields", std::move(fields)}, {"methods", methods}});
   }
-  return ordered{{"components", std::move(components)}};
+  return ordered{{"components", std::move(components)}}.dump(2);
 }
 
 }  // namespace engine

@@ -23,11 +23,11 @@ class FixedPrefabs final : public SceneBuilder::PrefabSource {
 };
 }  // namespace
 
-JsonPrefab::JsonPrefab(std::string name, std::shared_ptr<const JsonDocument> document, Uses uses)
+JsonPrefab::JsonPrefab(std::string name, std::shared_ptr<const SceneFile> document, Uses uses)
     : Prefab(std::move(name)), document_(std::move(document)), uses_(std::move(uses)) {}
 
 std::shared_ptr<const JsonPrefab> JsonPrefab::Check(Runtime& runtime, std::string name,
-                                                    std::shared_ptr<const JsonDocument> document,
+                                                    std::shared_ptr<const SceneFile> document,
                                                     SceneBuilder::PrefabSource& prefabs) {
   SceneBuilder builder(runtime, document, SceneBuilder::Kind::Prefab, prefabs);
   builder.BuildAll();

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Prefab.h"
-#include "engine/scene/JsonDocument.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ class JsonPrefab final : public Prefab {
   /// Checks a prefab file by building it once (and discarding the copy); throws
   /// SceneLoadError. The templates it names come from prefabs.
   static std::shared_ptr<const JsonPrefab> Check(Runtime& runtime, std::string name,
-                                                 std::shared_ptr<const JsonDocument> document,
+                                                 std::shared_ptr<const SceneFile> document,
                                                  SceneBuilder::PrefabSource& prefabs);
 
   /// A copy, unattached; objectsById, when given, receives its objects by id key.
@@ -28,13 +28,13 @@ class JsonPrefab final : public Prefab {
   /// empty object named after the template.
   GameObject& Build(Runtime& runtime) const override;
 
-  const JsonDocument& document() const { return *document_; }
+  const SceneFile& document() const { return *document_; }
 
  private:
   using Uses = std::map<std::string, std::shared_ptr<const JsonPrefab>>;
-  JsonPrefab(std::string name, std::shared_ptr<const JsonDocument> document, Uses uses);
+  JsonPrefab(std::string name, std::shared_ptr<const SceneFile> document, Uses uses);
 
-  std::shared_ptr<const JsonDocument> document_;
+  std::shared_ptr<const SceneFile> document_;
   Uses uses_;  // the templates this one names, fixed when it was checked
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/JsonDocument.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/JsonPrefab.h"
 #include "engine/scene/SceneLoadError.h"
 
@@ -43,7 +43,7 @@ std::shared_ptr<const JsonPrefab> PrefabLibrary::Get(const std::string& name) {
 }
 
 std::shared_ptr<const JsonPrefab> PrefabLibrary::Check(const std::string& name, std::string_view text, std::string label) {
-  auto document = JsonDocument::Parse(std::move(label), text);
+  auto document = SceneFile::Parse(std::move(label), text);
   checking_.push_back(name);
   try {
     auto prefab = JsonPrefab::Check(runtime_, name, document, *this);

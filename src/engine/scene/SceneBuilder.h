@@ -27,11 +27,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/FieldReadContext.h"
+#include "engine/core/JsonTape.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/FieldReadContext.h"
-#include "engine/scene/JsonDocument.h"
+#include "engine/scene/SceneFile.h"
 
 namespace engine {
 
@@ -59,7 +58,7 @@ class SceneBuilder final : private FieldReadContext {
 
   enum class Kind { Scene, Prefab };
 
-  SceneBuilder(Runtime& runtime, std::shared_ptr<const JsonDocument> document, Kind kind, PrefabSource& prefabs);
+  SceneBuilder(Runtime& runtime, std::shared_ptr<const SceneFile> document, Kind kind, PrefabSource& prefabs);
   /// Discards every tree that was built and not taken.
   ~SceneBuilder() override;
   SceneBuilder(const SceneBuilder&) = delete;
@@ -89,25 +88,25 @@ class SceneBuilder final : private FieldReadContext {
   const std::unordered_map<std::string, GameObject*>& objectsById() const { return ids_; }
   /// The templates the file named, by name.
   const std::map<std::string, std::shared_ptr<const JsonPrefab>>& prefabsUsed() const { return prefabsUsed_; }
-  const JsonDocument& document() const { return *document_; }
+  const SceneFile& document() const { return *document_; }
 
   /// The key of an id in objectsById: its JSON text (12 -> "12", "door" -> "\"door\""),
   /// or empty when the value is no valid id.
-  static std::string IdKey(const nlohmann::json& id);
+  static std::string IdKey(const JsonValue& id);
 
  private:
   // Pointers are worked out only for messages: a load of thousands of objects should
   // not build thousands of strings it never shows.
   static constexpr size_t kNoParent = static_cast<size_t>(-1);
   struct PendingObject {
-    const nlohmann::json* entry;
+    JsonValue entry;
     size_t parentEntry;  // index in objects_, or kNoParent for a root
     size_t index;        // in the parent's children, or in the file's objects
     GameObject* parent;
   };
   struct PendingFields {
     Component* component;
-    const nlohmann::json* fields;
+    JsonValue fields;
     size_t objectEntry;     // index in objects_
     const char* list;       // "components" or "overrides"
     size_t index;           // in that list
@@ -122,27 +121,27 @@ class SceneBuilder final : private FieldReadContext {
   GameObject& BuildInstance(const PendingObject& pending, const ObjectEntry& entry, const std::string& pointer);
   void Attach(GameObject& object, GameObject* parent);
   void ApplyCommon(GameObject& object, const ObjectEntry& entry, const std::string& pointer);
-  void ApplyTransform(GameObject& object, const nlohmann::json& transform, const std::string& pointer);
-  void AddComponents(GameObject& object, const nlohmann::json& components, const std::string& pointer);
+  void ApplyTransform(GameObject& object, const JsonValue& transform, const std::string& pointer);
+  void AddComponents(GameObject& object, const JsonValue& components, const std::string& pointer);
   void QueueOverrides(GameObject& root, const std::string& prefabName,
                       const std::unordered_map<std::string, GameObject*>& instanceIds,
-                      const nlohmann::json& overrides, const std::string& pointer);
+                      const JsonValue& overrides, const std::string& pointer);
   // pointer names the entry (component or override) for messages about it.
-  void QueueFields(Component& component, const nlohmann::json& entry, const char* list, size_t index,
+  void QueueFields(Component& component, const JsonValue& entry, const char* list, size_t index,
                    const std::string& pointer);
-  void QueueChildren(GameObject& object, const nlohmann::json& children, const std::string& pointer);
+  void QueueChildren(GameObject& object, const JsonValue& children, const std::string& pointer);
   void ReadFieldBlock(const PendingFields& pending);
   std::shared_ptr<const JsonPrefab> GetPrefab(const std::string& name);
   [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const;
 
   // FieldReadContext
-  GameObject* ResolveObject(const nlohmann::json& value) override;
-  void* ResolveComponent(const nlohmann::json& value, const ComponentQuery& query) override;
-  std::shared_ptr<const Prefab> ResolvePrefab(const nlohmann::json& value) override;
-  GameObject* ResolveTarget(const nlohmann::json& value, bool allowComponent);
+  GameObject* ResolveObject(const JsonValue& value) override;
+  void* ResolveComponent(const JsonValue& value, const ComponentQuery& query) override;
+  std::shared_ptr<const Prefab> ResolvePrefab(const JsonValue& value) override;
+  GameObject* ResolveTarget(const JsonValue& value, bool allowComponent);
 
   Runtime& runtime_;
-  std::shared_ptr<const JsonDocument> document_;
+  std::shared_ptr<const SceneFile> document_;
   PrefabSource& prefabs_;
 
   std::vector<PendingObject> objects_;  // grows as children are reached
@@ -156,6 +155,7 @@ class SceneBuilder final : private FieldReadContext {
   std::unordered_map<std::string, GameObject*> ids_;
   size_t current_ = 0;  // the entry being built
   std::map<std::string, std::shared_ptr<const JsonPrefab>> prefabsUsed_;
+  std::vector<JsonMember> sortedFields_;  // ReadFieldBlock's, kept for its capacity
 };
 
 }  // namespace engine

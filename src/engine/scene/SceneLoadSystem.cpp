@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "engine/scene/JsonDocument.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/MemoryAssetFolder.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneLoadError.h"
@@ -134,7 +135,7 @@ void SceneLoadSystem::Advance(PendingLoad& load) {
       std::string error;
       std::optional<std::string> text = folder_->Read(path, error);
       if (!text) throw SceneLoadError(folder_->Describe(path), "", error);
-      auto document = JsonDocument::Parse(folder_->Describe(path), *text);
+      auto document = SceneFile::Parse(folder_->Describe(path), *text);
       load.builder = std::make_unique<SceneBuilder>(runtime_, std::move(document), SceneBuilder::Kind::Scene, prefabs_);
       load.step = PendingLoad::Step::Build;
       load.state->progress = kReadDone;
@@ -157,9 +158,9 @@ void SceneLoadSystem::Advance(PendingLoad& load) {
   }
 }
 
-void SceneLoadSystem::LoadNow(std::string_view text, std::string label, std::string sceneName, int buildIndex) {
+void SceneLoadSystem::LoadNow(std::string_view text, std::string label, const std::string& sceneName, int buildIndex) {
   try {
-    SceneBuilder builder(runtime_, JsonDocument::Parse(std::move(label), text), SceneBuilder::Kind::Scene, prefabs_);
+    SceneBuilder builder(runtime_, SceneFile::Parse(std::move(label), text), SceneBuilder::Kind::Scene, prefabs_);
     builder.BuildAll();
     Finish(builder, sceneName, buildIndex);
   } catch (const SceneLoadError& error) {

@@ -52,7 +52,7 @@ class SceneLoadSystem final : public System {
   AsyncOperation Load(const SceneId& scene, bool async);
   /// Loads scene JSON at once in place of the active scene (tests and tools; between
   /// frames). Throws SceneLoadError, leaving the scene as it was.
-  void LoadNow(std::string_view text, std::string label, std::string sceneName, int buildIndex = -1);
+  void LoadNow(std::string_view text, std::string label, const std::string& sceneName, int buildIndex = -1);
   /// Loads a scene of the build list at once in place of the active scene (between
   /// frames). False with the reason in error, the scene left as it was.
   bool LoadNow(const SceneId& scene, std::string& error);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/scene/PrefabRef.h"
 
 namespace engine::testing {
 
@@ -55,10 +55,10 @@ class Harness {
   /// Loads scene JSON at once in place of the active scene, as a load does at the end of
   /// a frame. False when the text is faulty: the message is logged and in sceneError(),
   /// and the scene stays as it was.
-  bool LoadSceneFromString(std::string_view json, std::string sceneName = "Test");
+  bool LoadSceneFromString(std::string_view json, const std::string& sceneName = "Test");
   /// Checks a prefab given as JSON and keeps it under name, for scenes ("prefab": name)
   /// and template fields to use. Empty when faulty, with the message logged.
-  PrefabRef LoadPrefabFromString(std::string name, std::string_view json);
+  PrefabRef LoadPrefabFromString(const std::string& name, std::string_view json);
   /// Puts a file in an in-memory asset folder that SceneManager loads from
   /// ("build.json", "scenes/Level1.json", "prefabs/Popup.json").
   void AddAsset(std::string path, std::string text);

@@ -14,7 +14,7 @@ namespace {
 SceneLoadSystem& Loader(Runtime& runtime) { return runtime.GetSystem<SceneLoadSystem>(); }
 }  // namespace
 
-bool Harness::LoadSceneFromString(std::string_view json, std::string sceneName) {
+bool Harness::LoadSceneFromString(std::string_view json, const std::string& sceneName) {
   try {
     Loader(*runtime_).LoadNow(json, sceneName, sceneName);
     return true;
@@ -25,7 +25,7 @@ bool Harness::LoadSceneFromString(std::string_view json, std::string sceneName) 
   }
 }
 
-PrefabRef Harness::LoadPrefabFromString(std::string name, std::string_view json) {
+PrefabRef Harness::LoadPrefabFromString(const std::string& name, std::string_view json) {
   try {
     return PrefabRef(Loader(*runtime_).prefabs().Add(name, json, name));
   } catch (const SceneLoadError& error) {
@@ -39,11 +39,11 @@ void Harness::AddAsset(std::string path, std::string text) {
 }
 
 GameObject* Harness::FindObjectById(int id) const {
-  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(id));
+  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(JsonTape::Parse(std::to_string(id)).root()));
 }
 
 GameObject* Harness::FindObjectById(std::string_view id) const {
-  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(std::string(id)));
+  return Loader(*runtime_).FindObjectById(SceneBuilder::IdKey(JsonTape::Parse(nlohmann::json(std::string(id)).dump()).root()));
 }
 
 const std::string& Harness::sceneError() const { return Loader(*runtime_).lastError(); }

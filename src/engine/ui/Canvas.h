@@ -9,7 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/scene/LoaderFieldCodecs.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/LoaderFieldCodecs.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 

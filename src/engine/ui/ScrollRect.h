@@ -6,8 +6,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"

@@ -6,8 +6,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventBinding.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 

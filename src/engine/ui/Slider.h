@@ -8,8 +8,8 @@
 #pragma once
 
 #include "engine/core/EventBinding.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/LoaderFieldCodecs.h"
 #include "engine/ui/LayoutHook.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"

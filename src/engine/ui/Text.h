@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/scene/LoaderFieldCodecs.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

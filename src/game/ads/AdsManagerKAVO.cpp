@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
+#include "game/state/CrossSceneState.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedProgress.h"
 
@@ -40,6 +41,8 @@ const adnet::AdCallback& RewardVideoCallback() {
 }  // namespace
 
 engine::Ref<AdsManagerKAVO> AdsManagerKAVO::instance;
+
+SP_CROSS_SCENE_STATE(AdsManagerKAVO) { AdsManagerKAVO::instance = nullptr; }
 
 SP_REGISTER_COMPONENT(AdsManagerKAVO) {
   type.Method("ShowBanner", &AdsManagerKAVO::ShowBanner);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/scene/LoaderFieldCodecs.h"
+#include "engine/core/FieldCodec.h"
 
 namespace game {
 

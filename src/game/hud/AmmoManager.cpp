@@ -3,8 +3,14 @@
 #include "engine/core/Format.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(AmmoManager) {
+  AmmoManager::AmmoLeft = 0;
+  AmmoManager::TotalAmmo = 0;
+}
 
 SP_REGISTER_COMPONENT(AmmoManager) { type.Field("AmmoText", &AmmoManager::AmmoText); }
 

@@ -2,8 +2,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Slider.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(HealthManager) { HealthManager::Instance = nullptr; }
 
 SP_REGISTER_COMPONENT(HealthManager) {
   type.Field("HealthPoints", &HealthManager::HealthPoints);

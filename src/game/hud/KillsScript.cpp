@@ -3,10 +3,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/LevelManager.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(KillsScript) { KillsScript::instance = nullptr; }
 
 SP_REGISTER_COMPONENT(KillsScript) {
   type.Field("NPCKilled", &KillsScript::NPCKilled);
@@ -18,25 +19,33 @@ SP_REGISTER_COMPONENT(KillsScript) {
 
 void KillsScript::Awake() { instance = this; }
 
+namespace {
+
+KillsScript::Counts Read() {
+  if (KillsScript::ReadMission == nullptr) throw engine::MissingReference("the kill counter has no mission to read");
+  return KillsScript::ReadMission();
+}
+
+}  // namespace
+
 void KillsScript::Start() {
   // The controller refreshes the counter at the end of its own set-up; one that has not
   // set up yet (it starts after this) would show a target of 0 for now.
-  GameManager* mission = GameManager::Instance.get();
-  if (mission == nullptr || mission->setUp()) NPCKillsUpdate();
+  if (Read().setUp) NPCKillsUpdate();
 }
 
 void KillsScript::NPCKillsUpdate() {
-  GameManager& mission = *GameManager::Instance;
-  const LevelManager& level = *mission.LevelManagerObj;
-  NPCKilled = mission.NPCKilled;
-  NPCToKill = mission.NPCToKill;
+  Counts counts = Read();
+  if (!counts.setUp) throw engine::MissingReference("the mission controller has not set up its level");
+  NPCKilled = counts.killed;
+  NPCToKill = counts.toKill;
 
-  bool pureDefend = level.DefendFlag && !level.ActivateAnotherObjectAfterFirstFlag;
-  KillsText->text = pureDefend ? engine::FormatDecimal(NPCKilled)
-                               : engine::FormatDecimal(NPCKilled) + " / " + engine::FormatDecimal(NPCToKill);
+  KillsText->text = counts.pureDefend
+                        ? engine::FormatDecimal(NPCKilled)
+                        : engine::FormatDecimal(NPCKilled) + " / " + engine::FormatDecimal(NPCToKill);
 
-  std::string headShots = engine::Format00(mission.HeadShots);
-  if (level.HeadShotLevel) headShots += " / " + engine::Format00(level.NumberOfHeadshots);
+  std::string headShots = engine::Format00(counts.headShots);
+  if (counts.headShotLevel) headShots += " / " + engine::Format00(counts.headShotTarget);
   HeadShots->text = headShots;
 }
 

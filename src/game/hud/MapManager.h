@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/PrefabRef.h"
 
 namespace game {
 

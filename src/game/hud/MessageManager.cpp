@@ -3,8 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(MessageManager) { MessageManager::instance = nullptr; }
 
 SP_REGISTER_COMPONENT(MessageManager) {
   type.Field("MessageChild", &MessageManager::MessageChild);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/PrefabRef.h"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManagerKAVO.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/state/CrossSceneState.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedProgress.h"
 
@@ -41,6 +42,8 @@ int ParsePrice(const std::string& text) {
 }
 
 }  // namespace
+
+SP_CROSS_SCENE_STATE(GunSelection) { GunSelection::SelectedGun = 0; }
 
 SP_REGISTER_COMPONENT(GunSelection) {
   type.Field("GunsParent", &GunSelection::GunsParent);

@@ -21,6 +21,7 @@
 #include "game/menu/ScrollRectExtensions.h"
 #include "game/menu/StoreLinks.h"
 #include "game/menu/TextCharacters.h"
+#include "game/state/CrossSceneState.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedProgress.h"
 
@@ -60,6 +61,13 @@ engine::Text& LabelOf(engine::Button& button) {
 }
 
 }  // namespace
+
+SP_CROSS_SCENE_STATE(MainMenuManager) {
+  MainMenuManager::CurrentMission = 0;
+  MainMenuManager::AwardMissionSpec = 0;
+  MainMenuManager::IsNext = false;
+  MainMenuManager::Instance = nullptr;
+}
 
 SP_REGISTER_COMPONENT(MainMenuManager) {
   type.Field("deleteAll", &MainMenuManager::deleteAll);

@@ -11,7 +11,7 @@ struct Scale {
 };
 
 // Easy forgives a mistake or two; hard punishes standing in the open.
-constexpr Scale kEasy{0.75f, 0.7f, 1.4f, 0.7f};
+constexpr Scale kEasy{0.6f, 0.5f, 1.5f, 0.6f};
 constexpr Scale kHard{1.2f, 1.3f, 0.75f, 1.3f};
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/mission/Difficulty.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelTimer.h"
+#include "game/state/CrossSceneState.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedProgress.h"
 #include "kit/EnemyAI.h"
@@ -24,6 +25,8 @@
 #include "kit/ScreenFade.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(GameManager) { GameManager::Instance = nullptr; }
 
 SP_REGISTER_COMPONENT(GameManager) {
   type.Field("Test", &GameManager::Test);

@@ -1,7 +1,6 @@
 #include "game/mission/LevelManager.h"
 
 #include "engine/core/Runtime.h"
-#include "game/objectives/FlagManager.h"
 
 namespace game {
 
@@ -41,9 +40,10 @@ void LevelManager::Start() {
 
 void LevelManager::ActivateBombOnFill() {
   engine::GameObject& zone = *BombToPlant;
-  FlagManager* plant = zone.GetComponent<FlagManager>();
-  if (plant == nullptr) throw engine::MissingReference("the plant zone \"" + zone.name() + "\" has no FlagManager");
-  plant->ArmPlantedBomb();
+  // The zone's FlagManager arms it; objectives build on the level configuration, so it is
+  // reached by its message.
+  if (!zone.SendMessage("ArmPlantedBomb"))
+    throw engine::MissingReference("the plant zone \"" + zone.name() + "\" has no FlagManager");
 }
 
 void LevelManager::ActivateAdditionalObjects() {

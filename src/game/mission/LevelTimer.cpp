@@ -4,10 +4,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/mission/ClockText.h"
+#include "game/hud/ClockText.h"
 #include "game/mission/GameManager.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(LevelTimer) { LevelTimer::instance = nullptr; }
 
 SP_REGISTER_COMPONENT(LevelTimer) {
   type.Field("TimerText", &LevelTimer::TimerText);

@@ -6,8 +6,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
+#include "game/hud/ClockText.h"
 #include "game/hud/MessageManager.h"
-#include "game/mission/ClockText.h"
 #include "game/mission/GameManager.h"
 #include "game/objectives/Timer.h"
 

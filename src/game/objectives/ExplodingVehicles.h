@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/scene/PrefabRef.h"
+#include "engine/core/PrefabRef.h"
 
 namespace game {
 

@@ -8,8 +8,11 @@
 #include "game/hud/MessageManager.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(FlagFiller) { FlagFiller::instance = nullptr; }
 
 SP_REGISTER_COMPONENT(FlagFiller) {
   type.Field("Filler", &FlagFiller::Filler);

@@ -7,7 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
-#include "game/mission/ClockText.h"
+#include "game/hud/ClockText.h"
 
 namespace game {
 

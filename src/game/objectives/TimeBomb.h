@@ -5,10 +5,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/media/AudioClip.h"
-#include "engine/scene/PrefabRef.h"
 
 namespace engine {
 class Text;

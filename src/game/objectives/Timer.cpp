@@ -2,9 +2,12 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/mission/ClockText.h"
+#include "game/hud/ClockText.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game {
+
+SP_CROSS_SCENE_STATE(Timer) { Timer::instance = nullptr; }
 
 SP_REGISTER_COMPONENT(Timer) {
   type.Field("TimeLeft", &Timer::TimeLeft);

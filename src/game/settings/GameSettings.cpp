@@ -124,16 +124,15 @@ void GameSettings::ApplyAll(const engine::SettingsStore& store) {
   minimap::MarkerPalette::Current().colourBlindSafe = store.GetBool(ColourBlindSafe);
 
   engine::QualitySettings& quality = engine::QualitySettings::Current();
-  quality.SetLevel(EffectiveQuality(store, quality.softwareRenderer));
+  quality.SetLevel(EffectiveQuality(store, quality.deviceLevel));
   quality.resolutionScale = store.GetFloat(ResolutionScale);
 }
 
 std::string GameSettings::CurrentDifficulty() { return Store().GetChoice(Difficulty); }
 
-std::string GameSettings::EffectiveQuality(const engine::SettingsStore& store, bool softwareRenderer) {
+std::string GameSettings::EffectiveQuality(const engine::SettingsStore& store, const std::string& deviceLevel) {
   std::string quality = store.GetChoice(Quality);
-  if (quality != "auto") return quality;
-  return softwareRenderer ? "low" : "high";
+  return quality != "auto" ? quality : deviceLevel;
 }
 
 std::optional<std::string> GameSettings::TouchLayoutFit(const json& value) {

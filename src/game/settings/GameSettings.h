@@ -69,8 +69,8 @@ class GameSettings {
   /// input table's bindings and dead zone, the renderer's quality.
   static void ApplyAll(const engine::SettingsStore& store);
 
-  /// The quality in effect: "auto" is low on a software renderer and high elsewhere.
-  static std::string EffectiveQuality(const engine::SettingsStore& store, bool softwareRenderer);
+  /// The quality in effect: "auto" is the level the window picked for its device.
+  static std::string EffectiveQuality(const engine::SettingsStore& store, const std::string& deviceLevel);
   /// "easy", "normal" or "hard".
   static std::string CurrentDifficulty();
 

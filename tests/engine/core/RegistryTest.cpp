@@ -1,6 +1,8 @@
 // The component registry: fields, methods, inheritance, and copies of templates.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/testing/Harness.h"
@@ -46,26 +48,27 @@ TEST(RegistryTest, FieldsReadAndWriteThroughTheirCodecs) {
 
   testing::NoReferences plainFieldsOnly;
   FieldReadContext* noContext = &plainFieldsOnly;
-  type->FindField("damage")->read(weapon, 25, *noContext);
-  type->FindField("magazine")->read(weapon, nlohmann::json::array({1, 2, 3}), *noContext);
+  testing::ReadField(*type->FindField("damage"), weapon, "25", *noContext);
+  testing::ReadField(*type->FindField("magazine"), weapon, "[1, 2, 3]", *noContext);
   EXPECT_EQ(weapon.damage, 25);
   EXPECT_EQ(weapon.magazine, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(type->FindField("tint")->write(weapon), nlohmann::json::parse("[1.0, 0.0, 0.0, 1.0]"));
 
   struct Bad {
     const char* field;
-    nlohmann::json value;
+    const char* value;
     const char* expected;
   };
-  const Bad bad[] = {{"damage", 2.5, "an integer"},
-                     {"damage", 1e12, "an integer"},
-                     {"damage", 4294967296LL, "an integer that fits 32 bits"},
-                     {"label", 3, "a string"},
-                     {"magazine", nlohmann::json::array({1, "x"}), "at index 1: an integer"},
-                     {"tint", nlohmann::json::array({1, 0}), "an array of 3 or 4 numbers"}};
+  const Bad bad[] = {{"damage", "2.5", "an integer"},
+                     {"damage", "1e12", "an integer"},
+                     {"damage", "4294967296", "an integer that fits 32 bits"},
+                     {"damage", "18446744073709551615", "an integer that fits 32 bits"},
+                     {"label", "3", "a string"},
+                     {"magazine", R"([1, "x"])", "at index 1: an integer"},
+                     {"tint", "[1, 0]", "an array of 3 or 4 numbers"}};
   for (const Bad& b : bad) {
     try {
-      type->FindField(b.field)->read(weapon, b.value, *noContext);
+      testing::ReadField(*type->FindField(b.field), weapon, b.value, *noContext);
       ADD_FAILURE() << b.field << " accepted " << b.value;
     } catch (const FieldError& error) {
       EXPECT_EQ(error.expected, b.expected) << b.field;

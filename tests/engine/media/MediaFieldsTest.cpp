@@ -2,7 +2,6 @@
 // read strictly, with faults that say where inside the value they are.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/ComponentType.h"
@@ -23,12 +22,12 @@ class MediaFieldsTest : public ::testing::Test {
   void Read(Component& component, const char* field, const char* json) {
     const FieldInfo* info = component.type().FindField(field);
     ASSERT_NE(info, nullptr) << field;
-    info->read(component, nlohmann::json::parse(json), context);
+    testing::ReadField(*info, component, json, context);
   }
   /// The fault reading json into the field, as "where: expected".
   std::string Fault(Component& component, const char* field, const char* json) {
     try {
-      component.type().FindField(field)->read(component, nlohmann::json::parse(json), context);
+      testing::ReadField(*component.type().FindField(field), component, json, context);
     } catch (const FieldError& error) {
       return error.where + ": " + error.expected;
     }

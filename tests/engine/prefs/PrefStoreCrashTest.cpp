@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefStore.h"
 
 extern char** environ;
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/MemoryPrefStore.h"
+#include "engine/prefs/SqlitePrefStore.h"
 
 namespace engine {
 namespace {

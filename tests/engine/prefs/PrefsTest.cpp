@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefStore.h"
 
 namespace engine {
 namespace {

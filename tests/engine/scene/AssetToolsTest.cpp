@@ -7,6 +7,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "SceneTestTypes.h"
 #include "engine/scene/AssetCheck.h"
 #include "engine/scene/AssetReferences.h"
@@ -102,7 +104,7 @@ TEST(DirectoryAssetFolderTest, ReadsAndListsInsideItsFolderOnly) {
 }
 
 TEST(ComponentListingTest, ListsFieldsWithTypesAndDefaultsAndMethodNames) {
-  nlohmann::json listing = nlohmann::json::parse(ListComponents().dump());
+  nlohmann::json listing = nlohmann::json::parse(ListComponents());
   const auto& components = listing.at("components");
   auto find = [&](const std::string& name) {
     auto found = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.at("name") == name; });

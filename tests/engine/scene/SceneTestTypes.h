@@ -8,8 +8,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/EventBinding.h"
+#include "engine/core/PrefabRef.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/PrefabRef.h"
 
 namespace engine::scenetest {
 

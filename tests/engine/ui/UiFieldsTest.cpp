@@ -2,8 +2,6 @@
 // matter, toggles load without firing, enums read by name.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "UiBuilder.h"
 #include "engine/core/ComponentType.h"
 #include "engine/testing/NoReferences.h"
@@ -19,7 +17,7 @@ void Read(Component& component, const char* field, const char* json) {
   NoReferences context;
   const FieldInfo* info = component.type().FindField(field);
   ASSERT_NE(info, nullptr) << field;
-  info->read(component, nlohmann::json::parse(json), context);
+  testing::ReadField(*info, component, json, context);
 }
 
 TEST(UiFieldsTest, ASliderReadsItsValueAndRangeInAnyOrder) {

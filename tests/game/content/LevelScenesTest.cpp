@@ -27,15 +27,16 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Text.h"
+#include "game/GameHooks.h"
 #include "game/effects/BezierRandomSpline.h"
 #include "game/hud/PlayerManager.h"
 #include "game/menu/GunSelection.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/mission/Difficulty.h"
-#include "game/mission/GameHooks.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/objectives/FlagManager.h"
+#include "game/state/CrossSceneState.h"
 #include "game/tutorial/TutorialManager.h"
 #include "kit/BodyPart.h"
 #include "kit/Enemy.h"
@@ -79,7 +80,7 @@ std::string ReadFile(const fs::path& path) {
 class LevelScenesTest : public ::testing::Test {
  protected:
   LevelScenesTest() {
-    ResetStatics();
+    CrossSceneState::Reset();
     kit::Hooks::Get() = kit::Hooks{};
     GameHooks::Install();
     const fs::path assets = SP_SOURCE_DIR "/assets";
@@ -92,14 +93,7 @@ class LevelScenesTest : public ::testing::Test {
   }
   ~LevelScenesTest() override {
     kit::Hooks::Get() = kit::Hooks{};
-    ResetStatics();
-  }
-
-  static void ResetStatics() {
-    MainMenuManager::CurrentMission = 0;
-    MainMenuManager::AwardMissionSpec = 0;
-    MainMenuManager::IsNext = false;
-    GunSelection::SelectedGun = 0;
+    CrossSceneState::Reset();
   }
 
   /// Loads a level scene as the menu would for this mission and steps its first frame.

@@ -6,14 +6,16 @@
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/core/PrefStore.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/prefs/SqlitePrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/menu/ScrollRectExtensions.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/CrossSceneState.h"
 
 namespace game::menutest {
 
@@ -24,24 +26,17 @@ std::string StandInLevel(std::string_view name) {
   return R"({"objects": [{"id": 1, "name": ")" + std::string(name) + R"(Marker"}]})";
 }
 
-void ResetCrossSceneChoice() {
-  MainMenuManager::CurrentMission = 0;
-  MainMenuManager::AwardMissionSpec = 0;
-  MainMenuManager::IsNext = false;
-  GunSelection::SelectedGun = 0;
-}
-
 }  // namespace
 
 MenuFixture::MenuFixture() {
-  ResetCrossSceneChoice();
+  CrossSceneState::Reset();
   Start();
 }
 
 MenuFixture::~MenuFixture() {
   harness_.reset();
   if (!storeDir_.empty()) std::filesystem::remove_all(storeDir_);
-  ResetCrossSceneChoice();
+  CrossSceneState::Reset();
 }
 
 const std::string& MenuFixture::ShippedMenuScene() {
@@ -94,7 +89,7 @@ void MenuFixture::Launch() {
 void MenuFixture::Relaunch() {
   ASSERT_FALSE(storeDir_.empty()) << "a relaunch keeps only what a SQLite store kept";
   harness_.reset();
-  ResetCrossSceneChoice();
+  CrossSceneState::Reset();
   Start();
   Launch();
 }

@@ -11,7 +11,7 @@
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/testing/Harness.h"
-#include "game/mission/GameHooks.h"
+#include "game/GameHooks.h"
 
 namespace game {
 namespace {

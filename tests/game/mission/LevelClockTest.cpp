@@ -6,7 +6,7 @@
 
 #include "../LevelFixture.h"
 #include "engine/core/Time.h"
-#include "game/mission/ClockText.h"
+#include "game/hud/ClockText.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelTimer.h"
 #include "kit/Player.h"

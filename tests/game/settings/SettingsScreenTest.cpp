@@ -130,7 +130,7 @@ TEST_F(SettingsScreenTest, QualityLowTurnsTheRenderersSettingsDownAndAutoFollows
   StepTo("Settings/GeneralPage/Quality", "HIGH");
   EXPECT_EQ(quality.localLights, 8);
 
-  quality.softwareRenderer = true;
+  quality.deviceLevel = "low";  // as the window sets it on a software renderer
   StepTo("Settings/GeneralPage/Quality", "AUTO");
   EXPECT_EQ(quality.level, "low") << "auto on a software renderer is low";
 

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# clang-tidy over the game's sources with the checks in .clang-tidy; any finding fails.
+#   scripts/tidy.sh BUILD_DIR JOBS     (BUILD_DIR holds compile_commands.json)
+set -euo pipefail
+build=${1:-build/debug}
+jobs=${2:-$(nproc)}
+root=$(cd "$(dirname "$0")/.." && pwd)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# The compile commands are g++'s: clang does not know some of its warning options.
+status=0
+run-clang-tidy -p "$build" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$root/src/" >"$log" 2>&1 || status=$?
+# Only the findings; clang-tidy's counts of the warnings it hid are noise.
+grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^clang-tidy-14 |^Running clang-tidy|^Enabled checks' "$log" || true
+if [[ $status -ne 0 ]]; then
+  echo "tidy: findings above (checks in .clang-tidy)" >&2
+  exit 1
+fi
+echo "tidy: no findings"
