@@ -11,9 +11,9 @@ from levels.minimap import map_overlay
 # The captions of the HUD's buttons are a size larger than the menu's.
 FONT = 36
 
-# Where the HUD's corner groups hold on: the level's canvas expands (the whole 1920 x 1080
-# area fits any window), so what is placed inside it is never cut off, and these groups
-# follow their corner or edge outwards on a wider or taller window.
+# Where the HUD's corner groups hold on: the canvas expands (the whole 1920 x 1080 area
+# fits any window), so what is placed inside it is never cut off, and these groups follow
+# their corner or edge outwards on a wider or taller window.
 TOP_LEFT, TOP, TOP_RIGHT, BOTTOM_LEFT, BOTTOM = (0, 1), (0.5, 1), (1, 1), (0, 0), (0.5, 0)
 
 
@@ -271,7 +271,5 @@ def level_canvas(play_extra=(), touch_extra=(), pause_extra=()):
     """The level's canvas: the play panel (with play_extra, and touch_extra among its touch
     controls), the HUD, the map, the pause and result panels, and the menu's settings screen
     over the pause panel (it closes itself)."""
-    level = canvas([play_panel(play_extra, touch_extra), hud(), map_overlay(), *panels(pause_extra),
-                    instance("settings", "menu/SettingsScreen", "Settings", active=False)])
-    level["components"][0]["fields"]["screenMatchMode"] = "Expand"
-    return level
+    return canvas([play_panel(play_extra, touch_extra), hud(), map_overlay(), *panels(pause_extra),
+                   instance("settings", "menu/SettingsScreen", "Settings", active=False)])

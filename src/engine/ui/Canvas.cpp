@@ -53,10 +53,9 @@ float Canvas::ScaleFor(glm::vec2 screenSize) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
   // Blending logarithms treats a screen twice as wide and half as high as the reference
   // evenly at a match of 0.5: the scale stays 1.
-  if (screenMatchMode == ScreenMatchMode::Expand)
-    return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
   float logWidth = std::log2(screenSize.x / referenceResolution.x);
   float logHeight = std::log2(screenSize.y / referenceResolution.y);
+  if (screenMatchMode == CanvasMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
   return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, Mathf::Clamp01(matchWidthOrHeight)));
 }
 

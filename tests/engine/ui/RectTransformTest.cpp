@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <functional>
-#include <utility>
 
 #include "UiBuilder.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,14 +37,11 @@ TEST(CanvasScaleTest, ReferenceResolutionBlendsWidthAndHeight) {
     canvas.matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
-  // Expanding: the whole reference area fits, whatever the shape; the match plays no part.
-  canvas.screenMatchMode = ScreenMatchMode::Expand;
-  canvas.matchWidthOrHeight = 0.5f;
-  for (auto [screen, scale] : {std::pair{glm::vec2(800, 600), 1.0f}, {{1600, 600}, 1.0f}, {{400, 1200}, 0.5f},
-                               {{2400, 1200}, 2.0f}, {{1100, 400}, 400.0f / 600}}) {
-    EXPECT_NEAR(canvas.ScaleFor(screen), scale, 1e-5f) << screen.x << "x" << screen.y;
-    EXPECT_GE(screen.x / canvas.ScaleFor(screen), 800 - 1e-3f);
-    EXPECT_GE(screen.y / canvas.ScaleFor(screen), 600 - 1e-3f);
+  // Expanding keeps the whole reference on screen, whichever side is short; the match is ignored.
+  canvas.screenMatchMode = CanvasMatchMode::Expand;
+  for (Case c : {Case{{1600, 600}, 0.5f, 1}, {{400, 1200}, 0.5f, 0.5f}, {{1600, 1200}, 0, 2}, {{2340, 1080}, 1, 1.8f}}) {
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " expanding";
   }
   canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas.scaleFactor = 1.5f;
