@@ -174,15 +174,16 @@ def play_panel(play_extra=(), touch_extra=()):
     controls, which wait for the first touch (OnScreenControls)."""
     controls = touch_controls()
     # The layout editor shows the branch that holds the layout: the controls alone.
-    on_screen = obj("touchControls", "TouchControls", [stretch(), {"type": "TouchLayout", "fields": touch_layout_fields(controls)}],
-                    [*controls, *touch_extra], active=False)
+    layout = {"type": "TouchLayout", "fields": touch_layout_fields(controls)}
+    on_screen = obj("touchControls", "TouchControls", [stretch(), layout], [*controls, *touch_extra], active=False)
     buttons = [pinned(button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")], BUTTON_DARK, 40),
                       TOP_RIGHT),
                pinned(button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")], BUTTON_DARK, 44),
                       TOP_RIGHT)]
     messages = obj("messages", "Messages", [rect((0, 220), (1000, 90)), {"type": "MessageManager", "fields": {
         "MessageChild": {"prefab": "level/Popup"}}}])
-    return obj("playPanel", "Play", [stretch(), {"type": "OnScreenControls", "fields": {"Controls": ref("touchControls")}}],
+    shown_by_touch = {"type": "OnScreenControls", "fields": {"Controls": ref("touchControls")}}
+    return obj("playPanel", "Play", [stretch(), shown_by_touch],
                [on_screen, messages, *buttons, *play_panels(), *play_extra])
 
 
