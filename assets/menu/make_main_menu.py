@@ -15,7 +15,7 @@ if __name__ == "__main__":
     sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 from common import jsonfile, sounds, sources  # noqa: E402
-from common.palette import (BUTTON, BUTTON_DARK, DIM, GOLD, HIGHLIGHT, MENU_ERROR, MENU_PANEL,  # noqa: E402
+from common.palette import (BUTTON, BUTTON_DARK, DIM, GOLD, MENU_ERROR, MENU_PANEL,  # noqa: E402
                             MENU_WINDOW, OVERLAY, TEXT)
 from common.scene import call, instance, obj, ref  # noqa: E402
 from common.ui import canvas, image, label, rect, stretch, text_component  # noqa: E402
@@ -330,6 +330,7 @@ def mission_panel():
                                                              "fitContentSize": True}}],
                 [mission_tile(i) for i in range(MISSION_COUNT)])])])
     return panel("missions", "Missions", [
+        backdrop("missionsBackdrop", [0.17, 0.18, 0.21, 1]),
         label("missionsTitle", "Title", "SELECT MISSION", (0, 450), (900, 90), 64, color=GOLD),
         scroll,
         *[to_edge(node, -1) for node in [
@@ -352,16 +353,20 @@ def mission_panel():
 
 def loading_panel():
     return panel("loading", "Loading", [
-        obj("loadingCircleBack", "LoadingCircleBack", [rect((0, 100), (220, 220)), image(BUTTON_DARK, raycast=False)]),
+        backdrop("loadingBackdrop", [0.4, 0.4, 0.44, 1]),
+        # The art's ring and bar, each over its dark back; the bar at its picture's shape.
+        obj("loadingCircleBack", "LoadingCircleBack", [rect((0, 100), (260, 260)),
+                                                       image(WHITE, raycast=False, sprite="LoadingCircleBack")]),
         obj("loadingCircle", "LoadingCircle", [
-            rect((0, 100), (220, 220)),
-            image(BUTTON, raycast=False, type="Filled", fillMethod="Radial360", fillAmount=0)]),
-        obj("loadingBarBack", "LoadingBarBack", [rect((0, -140), (1000, 34)), image(BUTTON_DARK, raycast=False)]),
+            rect((0, 100), (260, 260)),
+            image(WHITE, raycast=False, sprite="LoadingCircle", type="Filled", fillMethod="Radial360", fillAmount=0)]),
+        obj("loadingBarBack", "LoadingBarBack", [rect((0, -140), (760, 72)),
+                                                 image(WHITE, raycast=False, sprite="LoadingBarBack")]),
         obj("loadingBar", "LoadingBar", [
-            rect((0, -140), (1000, 34)),
-            image(GOLD, raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0)]),
-        label("loadingText", "LoadingText", "00%", (0, -210), (300, 70), 44),
-        label("loadingTip", "Tip", "LOADING MISSION...", (0, -300), (900, 60), 32, color=DIM),
+            rect((0, -140), (760, 72)),
+            image(WHITE, raycast=False, sprite="LoadingBar", type="Filled", fillMethod="Horizontal", fillAmount=0)]),
+        label("loadingText", "LoadingText", "00%", (0, -240), (300, 70), 44),
+        label("loadingTip", "Tip", "LOADING MISSION...", (0, -320), (900, 60), 32, color=DIM),
         lively.loading_needle(),
     ])
 
