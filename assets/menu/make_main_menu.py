@@ -166,6 +166,8 @@ assert len(GUNS) == GUN_COUNT
 # cover every canvas from 4:3 (1660x1250 units) to a wide phone (2120x980 units), so it
 # is never drawn more than an eighth out of its shape.
 BACKDROP_WIDTH = 2200
+# Behind panels full of text, the backdrop only darkly.
+MENU_BACKDROP_DIM = [0.17, 0.18, 0.21, 1]
 
 
 def backdrop(id_, color):
@@ -208,6 +210,10 @@ def home_panel():
 def settings_panel():
     """The shared settings screen; here its Back and its volume sliders are the menu's own."""
     return instance("settings", "menu/SettingsScreen", "Settings", active=False, overrides=[
+        # The menu's settings lie over the outpost as its mission list does; a level's over the level.
+        {"path": "Backdrop", "component": "RectTransform", "fields": {
+            "anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "sizeDelta": [BACKDROP_WIDTH, 0]}},
+        {"path": "Backdrop", "component": "Image", "fields": {"sprite": "MenuBackdrop", "color": MENU_BACKDROP_DIM}},
         {"path": "Back", "component": "Button", "fields": {"onClick": [menu_click("BackClick")]}},
         {"path": "SoundSlider", "component": "Slider", "fields": {
             "onValueChanged": [call("menu", "MainMenuManager", "SoundSetting")]}},
@@ -330,7 +336,7 @@ def mission_panel():
                                                              "fitContentSize": True}}],
                 [mission_tile(i) for i in range(MISSION_COUNT)])])])
     return panel("missions", "Missions", [
-        backdrop("missionsBackdrop", [0.17, 0.18, 0.21, 1]),
+        backdrop("missionsBackdrop", MENU_BACKDROP_DIM),
         label("missionsTitle", "Title", "SELECT MISSION", (0, 450), (900, 90), 64, color=GOLD),
         scroll,
         *[to_edge(node, -1) for node in [
