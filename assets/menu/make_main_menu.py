@@ -379,6 +379,7 @@ def loading_panel():
 
 def quit_panel():
     return panel("quit", "Quit", [
+        backdrop("quitBackdrop", MENU_BACKDROP_DIM),
         label("quitText", "Text", "DO YOU WANT TO QUIT?", (0, 120), (1200, 100), 60),
         button("quitYes", "Yes", "YES", (-220, -80), (320, 110), [menu_click("Yes")], BUTTON_DARK, 44),
         button("quitNo", "No", "NO", (220, -80), (320, 110), [menu_click("No")], font=44, focus_first=True,
