@@ -98,7 +98,6 @@ def loading_needle():
                                            {"type": "RotateUI"}])
 
 
-
 def gun_preview():
     """The gun shop's rifle on its turntable, right of the shop's gun display: held down,
     a mouse or a finger turns it. The camera clears to the panels' own colour, and the shop

@@ -15,7 +15,7 @@ if __name__ == "__main__":
     sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 from common import jsonfile, sounds, sources  # noqa: E402
-from common.palette import (BUTTON, BUTTON_DARK, DIM, GOLD, HIGHLIGHT, MENU_ERROR, MENU_PANEL,  # noqa: E402
+from common.palette import (BUTTON, BUTTON_DARK, DIM, GOLD, MENU_ERROR, MENU_PANEL,  # noqa: E402
                             MENU_WINDOW, OVERLAY, TEXT)
 from common.scene import call, instance, obj, ref  # noqa: E402
 from common.ui import canvas, image, label, rect, stretch, text_component  # noqa: E402
@@ -166,6 +166,8 @@ assert len(GUNS) == GUN_COUNT
 # cover every canvas from 4:3 (1660x1250 units) to a wide phone (2120x980 units), so it
 # is never drawn more than an eighth out of its shape.
 BACKDROP_WIDTH = 2200
+# Behind panels full of text, the backdrop only darkly.
+MENU_BACKDROP_DIM = [0.17, 0.18, 0.21, 1]
 
 
 def backdrop(id_, color):
@@ -208,6 +210,10 @@ def home_panel():
 def settings_panel():
     """The shared settings screen; here its Back and its volume sliders are the menu's own."""
     return instance("settings", "menu/SettingsScreen", "Settings", active=False, overrides=[
+        # The menu's settings lie over the outpost as its mission list does; a level's over the level.
+        {"path": "Backdrop", "component": "RectTransform", "fields": {
+            "anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "sizeDelta": [BACKDROP_WIDTH, 0]}},
+        {"path": "Backdrop", "component": "Image", "fields": {"sprite": "MenuBackdrop", "color": MENU_BACKDROP_DIM}},
         {"path": "Back", "component": "Button", "fields": {"onClick": [menu_click("BackClick")]}},
         {"path": "SoundSlider", "component": "Slider", "fields": {
             "onValueChanged": [call("menu", "MainMenuManager", "SoundSetting")]}},
@@ -228,7 +234,7 @@ def without_level_calls(node):
 def touch_preview():
     """The level's own on-screen controls over a picture of a level, for the touch layout
     editor to open in the menu."""
-    controls = without_level_calls(hud.play_panel())
+    controls = without_level_calls(hud.touch_layout_panel())
     # The picture lies under the controls, inside their branch: the editor shows that branch alone.
     picture = backdrop("touchPreviewBackdrop", [0.75, 0.75, 0.75, 1])
     controls["children"] = [picture] + [c for c in controls["children"] if c["name"] not in ("Pause", "Hints")]
@@ -330,6 +336,7 @@ def mission_panel():
                                                              "fitContentSize": True}}],
                 [mission_tile(i) for i in range(MISSION_COUNT)])])])
     return panel("missions", "Missions", [
+        backdrop("missionsBackdrop", MENU_BACKDROP_DIM),
         label("missionsTitle", "Title", "SELECT MISSION", (0, 450), (900, 90), 64, color=GOLD),
         scroll,
         *[to_edge(node, -1) for node in [
@@ -352,22 +359,27 @@ def mission_panel():
 
 def loading_panel():
     return panel("loading", "Loading", [
-        obj("loadingCircleBack", "LoadingCircleBack", [rect((0, 100), (220, 220)), image(BUTTON_DARK, raycast=False)]),
+        backdrop("loadingBackdrop", [0.4, 0.4, 0.44, 1]),
+        # The art's ring and bar, each over its dark back; the bar at its picture's shape.
+        obj("loadingCircleBack", "LoadingCircleBack", [rect((0, 100), (260, 260)),
+                                                       image(WHITE, raycast=False, sprite="LoadingCircleBack")]),
         obj("loadingCircle", "LoadingCircle", [
-            rect((0, 100), (220, 220)),
-            image(BUTTON, raycast=False, type="Filled", fillMethod="Radial360", fillAmount=0)]),
-        obj("loadingBarBack", "LoadingBarBack", [rect((0, -140), (1000, 34)), image(BUTTON_DARK, raycast=False)]),
+            rect((0, 100), (260, 260)),
+            image(WHITE, raycast=False, sprite="LoadingCircle", type="Filled", fillMethod="Radial360", fillAmount=0)]),
+        obj("loadingBarBack", "LoadingBarBack", [rect((0, -140), (760, 72)),
+                                                 image(WHITE, raycast=False, sprite="LoadingBarBack")]),
         obj("loadingBar", "LoadingBar", [
-            rect((0, -140), (1000, 34)),
-            image(GOLD, raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0)]),
-        label("loadingText", "LoadingText", "00%", (0, -210), (300, 70), 44),
-        label("loadingTip", "Tip", "LOADING MISSION...", (0, -300), (900, 60), 32, color=DIM),
+            rect((0, -140), (760, 72)),
+            image(WHITE, raycast=False, sprite="LoadingBar", type="Filled", fillMethod="Horizontal", fillAmount=0)]),
+        label("loadingText", "LoadingText", "00%", (0, -240), (300, 70), 44),
+        label("loadingTip", "Tip", "LOADING MISSION...", (0, -320), (900, 60), 32, color=DIM),
         lively.loading_needle(),
     ])
 
 
 def quit_panel():
     return panel("quit", "Quit", [
+        backdrop("quitBackdrop", MENU_BACKDROP_DIM),
         label("quitText", "Text", "DO YOU WANT TO QUIT?", (0, 120), (1200, 100), 60),
         button("quitYes", "Yes", "YES", (-220, -80), (320, 110), [menu_click("Yes")], BUTTON_DARK, 44),
         button("quitNo", "No", "NO", (220, -80), (320, 110), [menu_click("No")], font=44, focus_first=True,
@@ -528,7 +540,8 @@ def controls_page():
 CONTROLS = [("MoveForward", "MOVE FORWARD", False), ("MoveBack", "MOVE BACK", False), ("MoveLeft", "MOVE LEFT", False),
             ("MoveRight", "MOVE RIGHT", False), ("Fire", "FIRE", True), ("Aim", "AIM", False), ("Jump", "JUMP", True),
             ("Crouch", "CROUCH", True), ("Run", "RUN", True), ("Reload", "RELOAD", True),
-            ("NextWeapon", "NEXT WEAPON", True), ("PreviousWeapon", "PREVIOUS WEAPON", True)]
+            ("NextWeapon", "NEXT WEAPON", True), ("PreviousWeapon", "PREVIOUS WEAPON", True),
+            ("AutoFire", "AUTO FIRE", True)]
 
 
 def bindings_call(method, row):
@@ -536,7 +549,7 @@ def bindings_call(method, row):
 
 
 def bindings_page():
-    rows_per_column = 6
+    rows_per_column = 7
     children = []
     for column in range(2):
         x = -380 + 820 * column
@@ -544,7 +557,7 @@ def bindings_page():
                      label(f"bindingsPadHead{column}", f"PadHead{column}", "PAD", (x + 280, 255), (150, 40), 24, color=DIM)]
     for row, (control, caption, pad) in enumerate(CONTROLS):
         x = -380 + 820 * (row // rows_per_column)
-        y = 195 - 72 * (row % rows_per_column)
+        y = 195 - 64 * (row % rows_per_column)
         children += [
             label(f"bind{control}Label", f"{control}Label", caption, (x - 230, y), (360, 60), 28, "MiddleRight"),
             button(f"bind{control}Key", f"{control}Key", "", (x + 80, y), (220, 60), [bindings_call("ListenKey", row)],

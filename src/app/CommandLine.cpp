@@ -231,7 +231,8 @@ const char* UsageText() {
          "                           software renderer, else high)\n"
          "\n"
          "in the window: F3 debug overlay, F11 fullscreen; in a level a click on the view takes the\n"
-         "mouse for looking around and Escape gives it back\n"
+         "mouse for looking around (a panel gives it back), Escape or a gamepad's Start pauses and\n"
+         "resumes, Enter presses a panel's main button; any key ends the attract mode\n"
          "\n"
          "exit codes: 0 the run succeeded; 1 it failed (a script's failure, a mission lost, a scene\n"
          "or file that cannot be loaded: the reason is printed); 2 the command line cannot be used\n";

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/mission/DesktopControls.h"
 #include "game/settings/GameSettings.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
@@ -43,17 +44,6 @@ bool HasEnvironment(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 #endif
-
-// The mouse locked to the window for looking around (hidden), or free for the menus.
-void TakeMouse(engine::InputSystem& input, bool take) {
-  input.SetCursorLockState(take ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
-  input.SetCursorVisible(!take);
-}
-
-// A level is in play: a level scene with game time running (not paused, no result panel).
-bool PlayingALevel(engine::Runtime& runtime) {
-  return runtime.activeScene().buildIndex() > 0 && runtime.time().timeScale > 0;
-}
 
 }  // namespace
 
@@ -172,8 +162,16 @@ void FrontEnd::ConnectControls() {
   if (platform_.touchScreen) input_->PreferTouch();
   inputSystem_ = &runtime().GetSystem<engine::InputSystem>();
   // The attract mode's bot takes the controls; of the window's own it passes on the size.
-  if (options_.autoplay) inputSystem_->SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
-  else inputSystem_->SetSource(std::move(ownedInput));
+  if (options_.autoplay) {
+    auto bot = std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput));
+    if (options_.autoplayTrace) bot->SetTrace([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    inputSystem_->SetSource(std::move(bot));
+  } else {
+    inputSystem_->SetSource(std::move(ownedInput));
+    // A person at the controls: the mouse, Escape and Enter as desktop shooters have them.
+    // Made before any scene so that it reads the keys before the UI's navigation does.
+    desktop_ = &runtime().GetSystem<game::DesktopControls>();
+  }
   inputSystem_->ScreenResized(window_->drawableSize().x, window_->drawableSize().y);
 }
 
@@ -227,6 +225,7 @@ bool FrontEnd::Frame() {
   frameStart_ = Clock::now();
 
   ArrangeTouchControls();
+  if (desktop_ != nullptr) desktop_->advertShowing = session_->houseAds() != nullptr && session_->houseAds()->overlay().has_value();
   runtime().Step(frameSeconds);
   FollowCursor();
   if (!StepAttractMode(frameSeconds)) return false;
@@ -272,19 +271,23 @@ bool FrontEnd::Intercept(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input_->Resize(window_->size(), window_->drawableSize());
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window_->SetMouseCaptured(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        window_->SetMouseCaptured(false);
+        // Away from the window, the level waits on its pause panel.
+        if (desktop_ != nullptr) desktop_->MouseLost();
+      }
       return true;
     case SDL_KEYDOWN: {
       SDL_Scancode key = event.key.keysym.scancode;
       bool first = event.key.repeat == 0;
+      // Any key ends the attract mode, as it does a screen saver.
+      if (options_.autoplay && first) {
+        runtime().application().quitRequested = true;
+        return true;
+      }
       // Escape (a phone's back button) closes an advert, as its close control does.
       if (ads != nullptr && ads->overlay() && (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK)) {
         if (first) ads->Close();
-        return true;
-      }
-      if (first && key == SDL_SCANCODE_ESCAPE && !options_.autoplay && inputSystem_->cursorLockState() == engine::CursorLockMode::Locked) {
-        // Escape gives the mouse back (the next click on the view takes it again).
-        TakeMouse(*inputSystem_, false);
         return true;
       }
       if (first && key == SDL_SCANCODE_F3) debug_ = !debug_;
@@ -315,17 +318,7 @@ bool FrontEnd::InterceptPress(const SDL_Event& event) {
     else if (hit == render::AdOverlayView::Hit::Advert) ads->Click();
     return true;
   }
-  if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) return true;
-  // In a level a click on the view itself (no button under it) takes the mouse for
-  // looking around, as a desktop shooter does; that click fires nothing.
-  if (!finger && !options_.autoplay && PlayingALevel(runtime()) && inputSystem_->cursorLockState() != engine::CursorLockMode::Locked) {
-    auto* widgets = runtime().FindSystem<engine::EventSystem>();
-    if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
-      TakeMouse(*inputSystem_, true);
-      return true;
-    }
-  }
-  return false;
+  return ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point);
 }
 
 // --- Around the game's step ---------------------------------------------------------------------
@@ -348,13 +341,9 @@ void FrontEnd::ArrangeTouchControls() {
 }
 
 void FrontEnd::FollowCursor() {
-  // A pause or result panel wants the pointer: a person's locked mouse is let go. So does
-  // a browser's Escape, which ends the capture without telling the page.
+  // A browser's Escape ends the capture without telling the page: as Escape, it pauses.
+  if (desktop_ != nullptr && window_->MouseCaptureLost()) desktop_->MouseLost();
   bool locked = inputSystem_->cursorLockState() == engine::CursorLockMode::Locked;
-  if (!options_.autoplay && locked && (!PlayingALevel(runtime()) || window_->MouseCaptureLost())) {
-    TakeMouse(*inputSystem_, false);
-    locked = false;
-  }
   adnet::HouseAds* ads = session_->houseAds();
   bool overlayUp = ads != nullptr && ads->overlay().has_value();
   window_->SetMouseCaptured(locked && !overlayUp && (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);

@@ -23,6 +23,9 @@ namespace engine {
 class InputSystem;
 class Runtime;
 }  // namespace engine
+namespace game {
+class DesktopControls;
+}
 namespace render {
 class AudioOutput;
 class Renderer;
@@ -125,6 +128,8 @@ class FrontEnd {
   engine::InputSystem* inputSystem_ = nullptr;
   render::TouchControls touch_;
   bool touchShown_ = false;
+  /// The desktop's mouse, Escape and Enter in a level; none for the attract mode's bot.
+  game::DesktopControls* desktop_ = nullptr;
 
   // --- The run -------------------------------------------------------------------------------
   std::unique_ptr<MissionRun> mission_;  // --mission N (and the attract mode's next ones)

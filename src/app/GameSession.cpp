@@ -97,6 +97,7 @@ void GameSession::LoadSettings(engine::Runtime& runtime, const std::string& data
   if (options.width) store.Override(GameSettings::Width, *options.width);
   if (options.height) store.Override(GameSettings::Height, *options.height);
   if (options.fullscreen) store.Override(GameSettings::Fullscreen, true);
+  if (options.touchControls) store.Override(GameSettings::TouchControls, true);
   if (options.fpsCap) store.Override(GameSettings::FpsCap, *options.fpsCap);
   if (options.sensitivity) store.Override(GameSettings::LookSensitivity, *options.sensitivity);
   if (options.invertY) store.Override(GameSettings::InvertY, *options.invertY);

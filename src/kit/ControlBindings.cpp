@@ -11,21 +11,24 @@ namespace {
 using engine::KeyCode;
 
 // The keys a first-person shooter on a desktop usually starts with; the pad's buttons in
-// an Xbox layout: A fires, Y jumps, B crouches, X reloads, the bumpers switch weapons and
-// the left stick's click runs.
+// an Xbox layout: A fires, Y jumps, B crouches, X reloads, the bumpers switch weapons, the
+// left stick's click runs and Back switches auto fire (Start pauses, and is no binding).
+using engine::PadButton;
+using engine::PadKey;
 constexpr ControlBinding kControls[] = {
     {"MoveForward", "MOVE FORWARD", "Vertical", false, KeyCode::W, KeyCode::None},
     {"MoveBack", "MOVE BACK", "Vertical", true, KeyCode::S, KeyCode::None},
     {"MoveLeft", "MOVE LEFT", "Horizontal", true, KeyCode::A, KeyCode::None},
     {"MoveRight", "MOVE RIGHT", "Horizontal", false, KeyCode::D, KeyCode::None},
-    {"Fire", "FIRE", "Fire1", false, KeyCode::LeftControl, KeyCode::JoystickButton0},
+    {"Fire", "FIRE", "Fire1", false, KeyCode::LeftControl, PadKey(PadButton::A)},
     {"Aim", "AIM", "Aim", false, KeyCode::None, KeyCode::None},
-    {"Jump", "JUMP", "Jump", false, KeyCode::Space, KeyCode::JoystickButton3},
-    {"Crouch", "CROUCH", "Crouch", false, KeyCode::C, KeyCode::JoystickButton1},
-    {"Run", "RUN", "Run", false, KeyCode::LeftShift, KeyCode::JoystickButton8},
-    {"Reload", "RELOAD", "Reload", false, KeyCode::R, KeyCode::JoystickButton2},
-    {"NextWeapon", "NEXT WEAPON", "Next Weapon", false, KeyCode::E, KeyCode::JoystickButton5},
-    {"PreviousWeapon", "PREVIOUS WEAPON", "Previous Weapon", false, KeyCode::Q, KeyCode::JoystickButton4},
+    {"Jump", "JUMP", "Jump", false, KeyCode::Space, PadKey(PadButton::Y)},
+    {"Crouch", "CROUCH", "Crouch", false, KeyCode::C, PadKey(PadButton::B)},
+    {"Run", "RUN", "Run", false, KeyCode::LeftShift, PadKey(PadButton::LeftStick)},
+    {"Reload", "RELOAD", "Reload", false, KeyCode::R, PadKey(PadButton::X)},
+    {"NextWeapon", "NEXT WEAPON", "Next Weapon", false, KeyCode::E, PadKey(PadButton::RightBumper)},
+    {"PreviousWeapon", "PREVIOUS WEAPON", "Previous Weapon", false, KeyCode::Q, PadKey(PadButton::LeftBumper)},
+    {"AutoFire", "AUTO FIRE", "Auto Fire", false, KeyCode::B, PadKey(PadButton::Back)},
 };
 
 bool HasAxis(const engine::InputSystem& input, std::string_view name) {

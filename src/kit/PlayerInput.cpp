@@ -63,7 +63,7 @@ void PlayerInput::OnDisable() {
 }
 
 void PlayerInput::Clear() {
-  fire = fireHold = crouchHold = jumpHold = jump = run = zoom = reload = nextWeapon = previousWeapon = false;
+  fire = fireHold = crouchHold = jumpHold = jump = run = zoom = reload = nextWeapon = previousWeapon = autoFireSwitch = false;
   move = look = glm::vec2(0);
 }
 
@@ -100,6 +100,7 @@ void PlayerInput::Sample() {
   float wheel = Input::mouseScrollDelta().y;
   nextWeapon = nextPressed || Input::GetButtonDown("Next Weapon") || wheel > 0;
   previousWeapon = previousPressed || Input::GetButtonDown("Previous Weapon") || wheel < 0;
+  autoFireSwitch = Input::GetButtonDown("Auto Fire");
 
   move = glm::vec2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")) + touchMove_;
   if (float length = glm::length(move); length > 1) move /= length;

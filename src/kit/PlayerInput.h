@@ -4,10 +4,11 @@
 //
 // Keyboard and mouse: W A S D or arrows move, the mouse looks (while the cursor is
 // locked), left button or left Ctrl fires, right button aims, Space jumps, C crouches,
-// left Shift runs, R reloads, Q and E or the wheel switch weapons; the keys and the
-// pad's buttons are the player's to rebind (ControlBindings).
+// left Shift runs, R reloads, Q and E or the wheel switch weapons, B switches auto fire;
+// the keys and the pad's buttons are the player's to rebind (ControlBindings).
 // Gamepad: left stick moves, right stick looks, right trigger fires, left trigger aims,
-// Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs.
+// Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs,
+// Back switches auto fire.
 // Looking follows the player's sensitivity and inverted look (PlayerSettings); a finger or
 // a stick that looks near an enemy's body is slowed and bent gently towards it (aim
 // assist, each on by default, never for the mouse).
@@ -86,6 +87,8 @@ class PlayerInput final : public engine::Component {
   bool reload = false;
   bool nextWeapon = false;
   bool previousWeapon = false;
+  /// The auto-fire control went down this frame (the game keeps the switch).
+  bool autoFireSwitch = false;
   /// x strafes right, y walks forward; length at most 1.
   glm::vec2 move{0};
   /// Degrees to turn this frame: x to the right, y up.

@@ -141,6 +141,17 @@ class MenuScreenshotTest : public ::testing::Test {
   glm::ivec2 size_{0};
 };
 
+// The home panel lies over the outpost rendered from our models, not a flat colour.
+TEST_F(MenuScreenshotTest, TheHomePanelLiesOverTheRenderedOutpost) {
+  OpenMenu();
+  harness_.input().MoveMouse({0, 0});
+  Render("home");
+  Box play = BoxOf("Home/Play");
+  Box settings = BoxOf("Home/Settings");
+  // Below the column of buttons, above the radio line: only the picture shows there.
+  EXPECT_GT(Shades({play.x0, settings.y1 + 10, play.x1, settings.y1 + (settings.y1 - settings.y0)}), 20);
+}
+
 // The shop with an owned gun: its picture, not a blank rectangle, and OWNED where the price was.
 TEST_F(MenuScreenshotTest, TheShopShowsAnOwnedGunsPictureAndOwnedInPlaceOfThePrice) {
   engine::Prefs::SetInt(game::SavedKeys::Gun(1), 1);

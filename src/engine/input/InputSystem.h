@@ -101,6 +101,13 @@ class InputSystem final : public System, public InputSink {
   /// This frame's presses, motions and releases of the primary button and the fingers, in order.
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
 
+  // --- Devices -------------------------------------------------------------------------------
+  /// The device of the last key press, mouse motion or click, controller button or stick
+  /// push, or touch (keyboard and mouse until any arrives).
+  InputDevice lastDevice() const { return lastDevice_; }
+  /// A finger has touched the screen at some time in this run.
+  bool touchSeen() const { return touchSeen_; }
+
   // --- Screen and cursor ------------------------------------------------------------------------
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -165,6 +172,8 @@ class InputSystem final : public System, public InputSink {
 
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
+  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+  bool touchSeen_ = false;
   CursorLockMode lockState_ = CursorLockMode::None;
   bool cursorVisible_ = true;
 };

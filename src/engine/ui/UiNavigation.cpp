@@ -26,13 +26,12 @@ constexpr double kRepeatDelay = 0.4;
 constexpr double kRepeatInterval = 0.12;
 // How far the stick must lean to count as a direction.
 constexpr float kStickThreshold = 0.5f;
-// Gamepad buttons as SDL's game controller numbers them.
-constexpr KeyCode kPadA = KeyCode::JoystickButton0;
-constexpr KeyCode kPadB = KeyCode::JoystickButton1;
-constexpr KeyCode kPadUp = KeyCode::JoystickButton11;
-constexpr KeyCode kPadDown = KeyCode::JoystickButton12;
-constexpr KeyCode kPadLeft = KeyCode::JoystickButton13;
-constexpr KeyCode kPadRight = KeyCode::JoystickButton14;
+constexpr KeyCode kPadA = PadKey(PadButton::A);
+constexpr KeyCode kPadB = PadKey(PadButton::B);
+constexpr KeyCode kPadUp = PadKey(PadButton::DpadUp);
+constexpr KeyCode kPadDown = PadKey(PadButton::DpadDown);
+constexpr KeyCode kPadLeft = PadKey(PadButton::DpadLeft);
+constexpr KeyCode kPadRight = PadKey(PadButton::DpadRight);
 
 glm::vec2 CenterOf(const Selectable& widget) {
   auto* rect = widget.gameObject().GetComponent<RectTransform>();

@@ -8,6 +8,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiNavigation.h"
+#include "game/settings/ControlNames.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/SettingsScreen.h"
 #include "kit/ControlBindings.h"
@@ -21,17 +22,6 @@ namespace {
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
-}
-
-// "joystick button 3" reads as the pad's own name for it.
-std::string Caption(const std::string& key) {
-  static constexpr const char* kPadNames[] = {"A", "B", "X", "Y", "LB", "RB", "BACK", "START", "L-STICK", "R-STICK"};
-  const std::string prefix = "joystick button ";
-  if (key.starts_with(prefix)) {
-    int button = std::stoi(key.substr(prefix.size()));
-    return button < static_cast<int>(std::size(kPadNames)) ? kPadNames[button] : "BUTTON " + std::to_string(button);
-  }
-  return key.empty() ? "-" : Upper(key);
 }
 
 std::string CaptionOf(const std::string& control) {
@@ -101,13 +91,13 @@ bool BindingsPage::Bind(const std::string& control, bool pad, const std::string&
   std::string holder = GameSettings::BoundElsewhere(bindings, pad, control, key);
   if (!holder.empty()) {
     if (SettingsScreen* screen = Screen.get())
-      screen->ShowMessage(Caption(key) + " is already used by " + CaptionOf(holder) + ". Choose another key.");
+      screen->ShowMessage(ControlNames::KeyCaption(key) + " is already used by " + CaptionOf(holder) + ". Choose another key.");
     return false;
   }
   bindings[control] = key;
   std::string expected;
   if (!GameSettings::Store().Set(setting, bindings, &expected)) {
-    if (SettingsScreen* screen = Screen.get()) screen->ShowMessage(Caption(key) + " cannot be bound to " + CaptionOf(control) + ".");
+    if (SettingsScreen* screen = Screen.get()) screen->ShowMessage(ControlNames::KeyCaption(key) + " cannot be bound to " + CaptionOf(control) + ".");
     return false;
   }
   Show();
@@ -127,9 +117,9 @@ void BindingsPage::Show() {
   for (size_t i = 0; i < Controls.size(); ++i) {
     bool waiting = static_cast<int>(i) == listening_;
     if (i < KeyTexts.size() && KeyTexts[i])
-      KeyTexts[i]->text = waiting && !listeningPad_ ? "PRESS A KEY" : Caption(GameSettings::BoundKey(keys, false, Controls[i]));
+      KeyTexts[i]->text = waiting && !listeningPad_ ? "PRESS A KEY" : ControlNames::KeyCaption(GameSettings::BoundKey(keys, false, Controls[i]));
     if (i < PadTexts.size() && PadTexts[i])
-      PadTexts[i]->text = waiting && listeningPad_ ? "PRESS A BUTTON" : Caption(GameSettings::BoundKey(pads, true, Controls[i]));
+      PadTexts[i]->text = waiting && listeningPad_ ? "PRESS A BUTTON" : ControlNames::KeyCaption(GameSettings::BoundKey(pads, true, Controls[i]));
   }
 }
 

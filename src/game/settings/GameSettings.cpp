@@ -66,6 +66,7 @@ void GameSettings::Define(engine::SettingsStore& store) {
   store.Define(Flag(AimAssistTouch, true));
   store.Define(Flag(AimAssistGamepad, true));
   store.Define(Object(TouchLayout, TouchLayoutFit));
+  store.Define(Flag(TouchControls, false));
   store.Define(Choice(Difficulty, kDifficulties, "normal"));
   store.Define(Choice(Quality, kQualities, "auto"));
   store.Define(Number(FpsCap, Kind::Float, 0, 0, 1000));
@@ -159,10 +160,10 @@ std::optional<std::string> GameSettings::TouchLayoutFit(const json& value) {
 }
 
 bool GameSettings::Bindable(engine::KeyCode key, bool pad) {
-  bool joystick = key >= engine::KeyCode::JoystickButton0 && key <= engine::KeyCode::JoystickButton15;
-  // Escape pauses and closes; the primary and secondary mouse buttons fire and aim.
+  bool joystick = engine::IsControllerButton(key);
+  // Escape and the pad's Start pause and close; the primary and secondary mouse buttons fire and aim.
   bool reserved = key == engine::KeyCode::None || key == engine::KeyCode::Escape || key == engine::KeyCode::Mouse0 ||
-                  key == engine::KeyCode::Mouse1;
+                  key == engine::KeyCode::Mouse1 || key == engine::PadKey(engine::PadButton::Start);
   return !reserved && joystick == pad;
 }
 

@@ -37,6 +37,7 @@ class GameSettings {
   static constexpr std::string_view AimAssistTouch = "aimAssistTouch";      // bool
   static constexpr std::string_view AimAssistGamepad = "aimAssistGamepad";  // bool
   static constexpr std::string_view TouchLayout = "touchLayout";            // object: see TouchLayoutFit
+  static constexpr std::string_view TouchControls = "touchControls";        // bool: on-screen controls before any touch
   // --- Play ----------------------------------------------------------------------------------
   static constexpr std::string_view Difficulty = "difficulty";  // choice: easy, normal, hard
   // --- Graphics ------------------------------------------------------------------------------

@@ -4,44 +4,23 @@
 // interstitial can be closed only after its first seconds.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "adnet/HouseAds.h"
 #include "adnet/HouseAdsSettings.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/DirectoryAssetFolder.h"
-#include "engine/scene/SceneLoadSystem.h"
 #include "engine/testing/Harness.h"
-#include "game/menu/GunSelection.h"
-#include "game/menu/MainMenuManager.h"
+#include "game/ShippedGame.h"
 #include "game/menu/MissionLaunch.h"
-#include "game/GameHooks.h"
-#include "kit/Hooks.h"
 
 namespace game {
 namespace {
 
 class AdPacingTest : public ::testing::Test {
  protected:
-  AdPacingTest() {
-    ResetStatics();
-    GameHooks::Install();
-    harness_.runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(
-        std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
-    ads_ = &adnet::HouseAds::Install(harness_.runtime(),
-                                     adnet::HouseAdsSettings::Load(SP_SOURCE_DIR "/" + std::string(adnet::HouseAdsSettings::kDefaultPath)));
-  }
-  ~AdPacingTest() override {
-    kit::Hooks::Get() = kit::Hooks{};
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    MainMenuManager::CurrentMission = 0;
-    MainMenuManager::AwardMissionSpec = 0;
-    MainMenuManager::IsNext = false;
-    GunSelection::SelectedGun = 0;
-  }
+  AdPacingTest()
+      : ads_(&adnet::HouseAds::Install(harness_.runtime(), adnet::HouseAdsSettings::Load(
+                                                               SP_SOURCE_DIR "/" + std::string(adnet::HouseAdsSettings::kDefaultPath)))) {}
 
   void Play(int mission) {
     std::string error;
@@ -60,7 +39,8 @@ class AdPacingTest : public ::testing::Test {
   }
 
   engine::testing::Harness harness_;
-  adnet::HouseAds* ads_ = nullptr;
+  testsupport::ShippedGame game_{harness_};
+  adnet::HouseAds* ads_;
 };
 
 TEST_F(AdPacingTest, PausesRestartsAndSceneLoadsKeepAMinuteBeforeTheFirstAndAfterEachAdvert) {
