@@ -42,6 +42,8 @@ struct Surface {
   float rim = 0;
   bool blend = false;
   bool doubleSided = false;
+
+  bool operator==(const Surface&) const = default;
 };
 
 struct GpuModel {
