@@ -251,6 +251,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime, glm::ivec2 size, bool debugOv
 
 void SceneRenderer::Gather(engine::Runtime& runtime, const engine::AssetFolder& folder, glm::vec3 eye) {
   items_.clear();
+  glowSpheres_.clear();
   surfaces_.clear();
   palette_.clear();
   for (auto& [renderer, posed] : poses_) posed.valid = false;
@@ -323,8 +324,9 @@ void SceneRenderer::GatherMeshes(engine::Runtime& runtime, const engine::AssetFo
     engine::Color emission = renderer->material.emissionColor();
     if (std::max({emission.r, emission.g, emission.b}) > 1) {
       item.glow = Rgb(emission);
-      item.glowCentre = item.centre;
-      item.glowRadius = item.radius;
+      item.glowFirst = static_cast<int>(glowSpheres_.size());
+      item.glowCount = 1;
+      glowSpheres_.push_back({item.centre, item.radius});
     }
     items_.push_back(item);
   }
@@ -425,10 +427,11 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
         // limbs move away from theirs: they do not glow).
         float peak = std::max({surface.emission.r, surface.emission.g, surface.emission.b});
         if (peak > 1 && !mesh.skinned) {
-          const GpuModel::Sphere& sphere = gpu.primitiveBounds[static_cast<size_t>(part.mesh)][p];
           item.glow = glm::pow(surface.emission / peak, glm::vec3(1 / 2.2f)) * peak;
-          item.glowCentre = glm::vec3(matrix * glm::vec4(sphere.centre, 1));
-          item.glowRadius = sphere.radius * LargestScale(matrix);
+          item.glowFirst = static_cast<int>(glowSpheres_.size());
+          for (const GpuModel::Sphere& piece : gpu.primitivePieces[static_cast<size_t>(part.mesh)][p])
+            glowSpheres_.push_back({glm::vec3(matrix * glm::vec4(piece.centre, 1)), piece.radius * LargestScale(matrix)});
+          item.glowCount = static_cast<int>(glowSpheres_.size()) - item.glowFirst;
         }
         items_.push_back(item);
       }
@@ -498,11 +501,13 @@ void SceneRenderer::Cull(const View& view) {
       item.indexCount = static_cast<std::uint32_t>(item.mesh->indexCount);
     }
     float peak = std::max({item.glow.r, item.glow.g, item.glow.b});
-    float glowDistance = peak > 1 ? glm::distance(item.glowCentre, view.position) : 0;
-    if (quality_.glows && peak > 1 && glowDistance > item.glowRadius) {
-      glm::vec3 toCamera = (view.position - item.glowCentre) / glowDistance;
+    for (int g = item.glowFirst; quality_.glows && peak > 1 && g < item.glowFirst + item.glowCount; ++g) {
+      const GpuModel::Sphere& sphere = glowSpheres_[static_cast<size_t>(g)];
+      float glowDistance = glm::distance(sphere.centre, view.position);
+      if (glowDistance <= sphere.radius) continue;
+      glm::vec3 toCamera = (view.position - sphere.centre) / glowDistance;
       float seen = glowDistance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
-      glows_.push_back({item.glowCentre + toCamera * item.glowRadius, glm::vec2(item.glowRadius * kGlowSize), glm::vec3(0), 0,
+      glows_.push_back({sphere.centre + toCamera * sphere.radius, glm::vec2(sphere.radius * kGlowSize), glm::vec3(0), 0,
                         glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), glowDistance, 0});
     }
     if (surfaces_[static_cast<size_t>(item.surface)].blend) transparent_.push_back(static_cast<int>(i));

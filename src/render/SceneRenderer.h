@@ -132,10 +132,10 @@ class SceneRenderer {
     bool castShadows = true;
     bool closed = true;
     /// Emission brighter than white (as on screen, times its peak), which glows past the
-    /// mesh's edge from a sphere of its own.
+    /// mesh's edge from spheres of its own: glowSpheres_[glowFirst, glowFirst + glowCount).
     glm::vec3 glow{0};
-    glm::vec3 glowCentre{0};
-    float glowRadius = 0;
+    int glowFirst = 0;
+    int glowCount = 0;
   };
   /// Per program: where its uniforms are, looked up once.
   struct SurfaceProgram {
@@ -262,6 +262,7 @@ class SceneRenderer {
 
   // Reused every frame.
   std::vector<Item> items_;
+  std::vector<GpuModel::Sphere> glowSpheres_;  // in the world
   std::vector<Surface> surfaces_;
   std::vector<glm::mat4> palette_;
   struct Posed {
