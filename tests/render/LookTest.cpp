@@ -353,6 +353,27 @@ TEST_F(LookTest, AnEnemyFortyMetresAwayStandsOutOfTheNight) {
   EXPECT_GT(contrast / count, 30) << "the enemy does not stand out: " << count << " pixels";
 }
 
+TEST_F(LookTest, CopiesOfOneMeshInOneSurfaceGoDownInOneDrawEachInItsPlace) {
+  // A row of eight boxes: six red, then two blue.
+  std::string boxes;
+  for (int i = 0; i < 8; ++i)
+    boxes += R"(, {"id": "box)" + std::to_string(i) + R"(", "name": "Box", "transform": {"position": [)" + std::to_string(i - 3.5f) +
+             R"(, 0, 2], "scale": [0.5, 0.5, 0.5]}, "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"color": )" +
+             (i < 6 ? "[0.9, 0.1, 0.1, 1]" : "[0.1, 0.1, 0.9, 1]") + "}}}]}";
+  Load(Scene(boxes, R"("position": [0, 0, -5])"));
+  renderer_->SetQuality(RenderQuality::For(QualityLevel::Low));
+  Render();
+  EXPECT_EQ(renderer_->sceneStats().meshesDrawn, 8);
+  EXPECT_EQ(renderer_->sceneStats().drawCalls, 2) << "a draw for the red boxes and one for the blue";
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    glm::ivec2 at = ScreenOf({static_cast<float>(i) - 3.5f, 0, 1.75f});
+    Pixel p = At(at.x, at.y);
+    if (i < 6) EXPECT_GT(p.r, p.b + 40);
+    else EXPECT_GT(p.b, p.r + 40);
+  }
+}
+
 TEST_F(LookTest, AModelsBrightSurfaceGlowsFromWhereItIs) {
   // A lamp: a dark post with a pair of small bulbs brighter than white, high on either
   // side, both in the bulbs' one material (as a vehicle's headlamps are).
