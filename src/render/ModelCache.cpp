@@ -45,6 +45,7 @@ std::vector<GpuModel::Sphere> Pieces(const engine::ModelMesh& mesh, const engine
     if (!added) box->second = {glm::min(box->second.first, low[t]), glm::max(box->second.second, high[t])};
   }
   std::vector<GpuModel::Sphere> spheres;
+  spheres.reserve(boxes.size());
   for (const auto& [key, box] : boxes) spheres.push_back({(box.first + box.second) * 0.5f, glm::distance(box.first, box.second) * 0.5f});
   return spheres;
 }
