@@ -27,8 +27,8 @@ TUTORIAL_PROMPTS = ["LOOK AROUND: {Look}", "WALK: {Move}", "RUN: HOLD {Run} WHIL
 
 def scene():
     w = World(22, 32)
-    w.solid("Ground", [0, -0.5, 0], [46, 1, 66], [1, 1, 1, 1], "Ground", footprint=False, texture="grass", tiling=5,
-            roughness=0.95)
+    w.solid("Ground", [0, -0.5, 0], [46, 1, 66], [1, 1, 1, 1], "Ground", footprint=False, shadows=False,
+            texture="grass", tiling=5, roughness=0.95)
     w.walls(4, [1, 1, 1, 1], texture="planks", tiling=3)
     w.solid("Bunker", [12, 2, 0], [8, 4, 10], [0.95, 0.92, 0.85, 1], texture="concrete", tiling=3)
     w.dress([12, 2, 0], [8, 4, 10], "Window_A", spacing=4, height=2.4, faces=("west", "south", "north"), door=("west", -2))
