@@ -148,8 +148,9 @@ TEST_F(MenuScreenshotTest, TheHomePanelLiesOverTheRenderedOutpost) {
   Render("home");
   Box play = BoxOf("Home/Play");
   Box settings = BoxOf("Home/Settings");
-  // Below the column of buttons, above the radio line: only the picture shows there.
-  EXPECT_GT(Shades({play.x0, settings.y1 + 10, play.x1, settings.y1 + (settings.y1 - settings.y0)}), 20);
+  // Below the column of buttons, above the radio line: only the picture shows there (under
+  // the veil a dusky ground of some 20 shades; a flat colour gives one or two).
+  EXPECT_GT(Shades({play.x0, settings.y1 + 10, play.x1, settings.y1 + (settings.y1 - settings.y0)}), 10);
 }
 
 // The shop with an owned gun: its picture, not a blank rectangle, and OWNED where the price was.
