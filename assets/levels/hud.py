@@ -72,9 +72,9 @@ def hit_marker():
     strokes = [obj(f"hitStroke{k}", "Stroke", [rect((x * 22, y * 22), (26, 5)), image(TEXT, raycast=False)],
                    transform=place(rotation=[0, 0, 45 if x * y > 0 else -45]))
                for k, (x, y) in enumerate([(1, 1), (-1, 1), (-1, -1), (1, -1)])]
-    return obj("hitMarker", "HitMarker", [rect((0, 0), (80, 80)), sounds.audio(spatial=False), {"type": "HitMarker", "fields": {
+    return upright(obj("hitMarker", "HitMarker", [rect((0, 0), (80, 80)), sounds.audio(spatial=False), {"type": "HitMarker", "fields": {
         "Marker": ref("hitCross"), "HitSound": sounds.clip("HitTick", 0.05), "HeadShotSound": sounds.clip("HeadShot", 0.7),
-        "KillSound": sounds.clip("KillCue", 0.32)}}], [obj("hitCross", "Cross", [rect((0, 0), (80, 80))], strokes)])
+        "KillSound": sounds.clip("KillCue", 0.32)}}], [obj("hitCross", "Cross", [rect((0, 0), (80, 80))], strokes)]))
 
 
 def low_health():
@@ -100,10 +100,10 @@ def crosshair():
                for k, size in enumerate([(16, 4), (4, 16), (16, 4), (4, 16)])]
     dot = obj("crossDot", "Dot", [rect((0, 0), (8, 8)), image(TEXT, raycast=False, sprite="Circle")], active=False)
     ring = obj("crossRing", "Ring", [rect((0, 0), (20, 20)), image(TEXT, raycast=False, sprite="Ring")], active=False)
-    return obj("crosshair", "Crosshair", [stretch(), {"type": "Crosshair", "fields": {
+    return upright(obj("crosshair", "Crosshair", [stretch(), {"type": "Crosshair", "fields": {
         "Player": ref("player", "Player"), "Strokes": [ref(f"crossStroke{k}", "RectTransform") for k in range(4)],
         "Dot": ref("crossDot", "RectTransform"), "Ring": ref("crossRing", "RectTransform")}}],
-        [*strokes, dot, ring])
+        [*strokes, dot, ring]))
 
 
 def damage_indicator():
@@ -111,8 +111,8 @@ def damage_indicator():
     arrows = [obj(f"damageArrow{k}", "Arrow", [rect((0, 170), (70, 54)),
                                                 image([1, 0.15, 0.1, 0.9], raycast=False, sprite="Arrow")], active=False)
               for k in range(3)]
-    return obj("damageIndicator", "DamageIndicator", [stretch(), {"type": "DamageIndicator", "fields": {
-        "Player": ref("player", "Player"), "Arrows": [ref(f"damageArrow{k}", "Image") for k in range(3)]}}], arrows)
+    return upright(obj("damageIndicator", "DamageIndicator", [stretch(), {"type": "DamageIndicator", "fields": {
+        "Player": ref("player", "Player"), "Arrows": [ref(f"damageArrow{k}", "Image") for k in range(3)]}}], arrows))
 
 
 def hud():

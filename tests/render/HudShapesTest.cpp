@@ -24,6 +24,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hud/Crosshair.h"
 #include "game/hud/MessageChild.h"
 #include "game/hud/MessageManager.h"
 #include "game/mission/GameManager.h"
@@ -177,6 +178,12 @@ TEST_F(HudShapesTest, PlayingTheHudKeepsItsCornersAndThePauseButtonTakesAPress) 
       float pixels = static_cast<float>(text->fontSize) * engine::RectTransform::Of(text->gameObject()).layout().scale.y;
       EXPECT_GE(pixels, 8) << text->gameObject().name() << " \"" << text->text << "\"";
     }
+    // The crosshair's strokes are drawn lines, not dots too small to see.
+    for (const auto& stroke : Object(*harness, "Hud/Crosshair").GetComponent<game::Crosshair>()->Strokes) {
+      engine::Rect line = stroke->screenRect();
+      EXPECT_GE(std::min(line.width(), line.height()), 1.4f) << "a crosshair stroke";
+      EXPECT_GE(std::max(line.width(), line.height()), 5.0f) << "a crosshair stroke";
+    }
     // The pop-up shows where its spawner is, in the upper third, clear of the crosshair.
     std::vector<game::MessageChild*> popups = harness->runtime().FindObjectsOfType<game::MessageChild>();
     ASSERT_EQ(popups.size(), 1u);
@@ -203,6 +210,11 @@ TEST_F(HudShapesTest, ThePauseAndResultPanelsFitAndNothingOfPlayLiesOverThem) {
     if (HasFatalFailure()) return;
     game::GameManager& mission = *game::GameManager::Instance;
     ASSERT_TRUE(Object(*harness, "Play/TutorialPanel").activeInHierarchy());
+    // The map is drawn under its sweep before anything is marked on it (the enemy comes later).
+    Draw(*harness, shape, "tutorial");
+    engine::Rect map = RectOf(*harness, "MiniMap");
+    EXPECT_LT(RingLuminance(map.center(), 0, map.width() * 0.4f), RingLuminance(map.center(), map.width() * 0.55f, map.width() * 0.6f) - 30)
+        << "no map over the sky";
     mission.Pause();
     harness->Step();
     ExpectAllInside(*harness, shape.size);

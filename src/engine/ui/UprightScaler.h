@@ -18,8 +18,8 @@ class Canvas;
 
 class UprightScaler final : public Component, public LayoutHook {
  public:
-  /// How much larger than its canvas lays it out the element is drawn on a screen of
-  /// this size under canvas: 1 or more.
+  /// The factor (1 or more) by which the element is drawn larger than canvas alone would
+  /// draw it on a screen of this size.
   static float FactorFor(const Canvas& canvas, glm::vec2 screenSize);
 
   void Awake() override;
