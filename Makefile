@@ -116,10 +116,11 @@ play-web: web
 # or a second connection to the file (the browser build's SQLite holds its file alone).
 WEB_NODE_SKIPS := PrefStoreCrash.*:*StoreLockedByAnotherConnection*:*FailedWritesAreLogged*:*CannotBeSavedSaysSo*:*ABatchReachesTheFile*
 web-test: web configure
-	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node sp_kit_grid_tests_node
 	@cmake --build $(BUILD) -j $(JOBS) --target sp_e2e_tests
 	@cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; }
 	build/web/node/sp_engine_core_tests --gtest_brief=1 --gtest_filter='-$(WEB_NODE_SKIPS)'
+	build/web/node/sp_kit_grid_tests --gtest_brief=1
 	SP_GAME=$(CURDIR)/build/web/node/strikepoint $(BUILD)/tests/sp_e2e_tests --gtest_filter='PlayerLoop*'
 	node web/tests/run.mjs build/web/page
 
