@@ -62,13 +62,13 @@ test-long: build
 	SP_LONG_TESTS=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 bench:
-	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target content_bench
+	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target bench_programs
 	@scripts/run-benchmarks.sh build/release/bench
 
 soak: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build/release -j $(JOBS) --target sp_soak
-	build/release/tests/sp_soak --minutes $(SOAK_MINUTES)
+	build/release/tests/sp_soak --minutes $(SOAK_MINUTES) --difficulty $(SOAK_DIFFICULTY)
 
 fuzz: deps
 	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
