@@ -29,7 +29,9 @@ std::string DecoderReason() {
 /// otherwise have it allocate gigabytes.
 bool ChunksFit(std::string_view bytes) {
   size_t at = 8;
-  while (bytes.size() - at >= 12) {
+  while (at < bytes.size()) {
+    // A chunk is its length, type, data and check sum; part of one is a chunk past the end.
+    if (bytes.size() - at < 12) return false;
     std::uint32_t length = 0;
     for (size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
     if (length > bytes.size() - at - 12) return false;
