@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
         case app::MissionRun::Outcome::Failed:
           ++figures.lost;
           ++figures.lostBy[static_cast<size_t>(mission)];
+          std::printf("soak: lost: %s (seed %ld)\n", run.Summary().c_str(), figures.missions - 1);
           break;
         case app::MissionRun::Outcome::Playing:
           ++figures.unfinished;
