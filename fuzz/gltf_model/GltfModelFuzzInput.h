@@ -80,9 +80,12 @@ inline bool SoundModel(const engine::Model& model) {
   for (const engine::ModelMesh& mesh : model.meshes) sound = sound && SoundMesh(model, mesh);
   for (const engine::ModelPart& part : model.parts)
     sound = sound && part.node >= -1 && part.node < nodes && part.mesh >= 0 && static_cast<size_t>(part.mesh) < model.meshes.size();
-  for (const engine::ModelMaterial& material : model.materials)
+  for (const engine::ModelMaterial& material : model.materials) {
+    sound = sound && Finite(material.baseColor.vec4()) && Finite(material.emissive.vec4()) && std::isfinite(material.normalScale) &&
+            std::isfinite(material.alphaCutoff);
     for (const std::string* texture : {&material.baseColorTexture, &material.normalTexture, &material.emissiveTexture})
       sound = sound && (texture->empty() || engine::IsValidAssetName(*texture));
+  }
   if (model.skin) {
     sound = sound && !model.skin->joints.empty() && model.skin->inverseBind.size() == model.skin->joints.size();
     for (int joint : model.skin->joints) sound = sound && joint >= 0 && joint < nodes;

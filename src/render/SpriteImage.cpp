@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <cctype>
+#include <cstdint>
 #include <climits>
 
 #include "engine/core/FileRead.h"
@@ -23,6 +24,23 @@ std::string DecoderReason() {
   return words ? text : "the decoder gives no reason";
 }
 
+/// Whether every chunk of a PNG file lies within it. The decoder allocates room for a
+/// chunk's data as its length claims before reading it: a file of a hundred bytes would
+/// otherwise have it allocate gigabytes.
+bool ChunksFit(std::string_view bytes) {
+  size_t at = 8;
+  while (at < bytes.size()) {
+    // A chunk is its length, type, data and check sum; part of one is a chunk past the end.
+    if (bytes.size() - at < 12) return false;
+    std::uint32_t length = 0;
+    for (size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
+    if (length > bytes.size() - at - 12) return false;
+    if (bytes.substr(at + 4, 4) == "IEND") return true;
+    at += 12 + length;
+  }
+  return true;  // cut short between chunks: the decoder says so
+}
+
 }  // namespace
 
 std::string DecodePicture(std::string_view bytes, std::string_view kind, int maxSide, SpriteImage& out) {
@@ -30,6 +48,7 @@ std::string DecodePicture(std::string_view bytes, std::string_view kind, int max
   // Pictures are PNG files; the decoder's other formats (its JPEG reader writes past a
   // table on a hostile file) are kept away from what a file may hold.
   if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) return "not a PNG file";
+  if (!ChunksFit(bytes)) return "the picture is damaged (a chunk runs past the end of the file)";
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

@@ -40,8 +40,8 @@ TEST(ReaderFuzzReplayTest, SpriteSeedsDecodeAndFindsEndCleanly) {
   }
 }
 
-// Textures share the sprites' reader with a bound of their own; a header asking for a
-// picture of a gigabyte is refused before the decoder allocates it.
+// Textures share the sprites' reader with a bound of their own. What a hostile file asks
+// the decoder to allocate first (a picture, or a chunk, of gigabytes) is refused.
 TEST(ReaderFuzzReplayTest, TextureSeedsDecodeAndFindsEndCleanly) {
   ASSERT_FALSE(Seeds("texture").empty());
   for (const auto& seed : Seeds("texture")) {
@@ -53,8 +53,12 @@ TEST(ReaderFuzzReplayTest, TextureSeedsDecodeAndFindsEndCleanly) {
     EXPECT_TRUE(outcome.sound) << find;
     EXPECT_TRUE(outcome.image || IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
   }
-  fuzztexture::Outcome huge = fuzztexture::RunTextureFuzzInput(ReadFile(SP_SOURCE_DIR "/fuzz/regressions/texture/huge-header.png"));
-  EXPECT_EQ(huge.error, "the picture is 16000 x 16000 pixels; a texture is at most 4096 on a side");
+  const std::pair<const char*, const char*> refusals[] = {
+      {"huge-header.png", "the picture is 16000 x 16000 pixels; a texture is at most 4096 on a side"},
+      {"chunk-past-the-end.png", "the picture is damaged (a chunk runs past the end of the file)"},
+  };
+  for (const auto& [file, error] : refusals)
+    EXPECT_EQ(fuzztexture::RunTextureFuzzInput(ReadFile(std::string(SP_SOURCE_DIR "/fuzz/regressions/texture/") + file)).error, error);
 }
 
 }  // namespace

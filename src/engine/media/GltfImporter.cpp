@@ -69,10 +69,8 @@ class Importer {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const { throw ModelError(path_ + ": " + what); }
-  static std::string Beyond() {
-    const std::string limit = std::to_string(static_cast<int>(GltfImporter::kMaxMagnitude));
-    return "a value outside -" + limit + " to " + limit + ", or not a number";
-  }
+  static std::string Limit() { return std::to_string(static_cast<int>(GltfImporter::kMaxMagnitude)); }
+  static std::string Beyond() { return "a value outside -" + Limit() + " to " + Limit() + ", or not a number"; }
 
   // --- Accessors ----------------------------------------------------------------------------
 
@@ -281,6 +279,9 @@ class Importer {
       material.alphaMode = source.alphaMode == "BLEND" ? AlphaMode::Blend : source.alphaMode == "MASK" ? AlphaMode::Mask : AlphaMode::Opaque;
       material.alphaCutoff = static_cast<float>(source.alphaCutoff);
       material.doubleSided = source.doubleSided;
+      for (float value : {material.baseColor.r, material.baseColor.g, material.baseColor.b, material.baseColor.a, material.emissive.r,
+                          material.emissive.g, material.emissive.b, material.normalScale, material.alphaCutoff})
+        if (!(std::abs(value) <= GltfImporter::kMaxMagnitude)) Fail("material " + Quoted(source.name) + ": " + Beyond());
       model_.materials.push_back(std::move(material));
     }
   }
@@ -561,16 +562,14 @@ class Importer {
     // Each number is within range, but their products may not be.
     for (size_t node = 0; node < model_.nodes.size(); ++node)
       if (!Within(glm::vec3(model_.RestMatrix(static_cast<int>(node))[3]), GltfImporter::kMaxMagnitude))
-        Fail("node " + Quoted(model_.nodes[node].name) + " lies beyond " + std::to_string(static_cast<int>(GltfImporter::kMaxMagnitude)) +
-             " of the origin");
+        Fail("node " + Quoted(model_.nodes[node].name) + " lies beyond " + Limit() + " of the origin");
     bool any = false;
     for (const ModelPart& part : model_.parts) {
       const ModelMesh& mesh = model_.meshes[static_cast<size_t>(part.mesh)];
       glm::mat4 matrix = model_.RestMatrix(part.node);
       for (const ModelVertex& vertex : mesh.vertices) {
         glm::vec3 p = glm::vec3(matrix * glm::vec4(vertex.position, 1));
-        if (!Within(p, GltfImporter::kMaxMagnitude))
-          Fail("the model reaches beyond " + std::to_string(static_cast<int>(GltfImporter::kMaxMagnitude)) + " of its origin");
+        if (!Within(p, GltfImporter::kMaxMagnitude)) Fail("the model reaches beyond " + Limit() + " of its origin");
         model_.boundsMin = any ? glm::min(model_.boundsMin, p) : p;
         model_.boundsMax = any ? glm::max(model_.boundsMax, p) : p;
         any = true;

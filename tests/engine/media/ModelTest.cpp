@@ -215,6 +215,11 @@ TEST(GltfImporterTest, FaultsNameTheFileAndWhatIsWrong) {
       {"a name of control bytes", brokenName, true, "mesh \"Line?break\": index 9"},
       {"vertex beyond range", farVertex, true, "mesh \"Far\" vertex 1: a value outside -100000 to 100000, or not a number"},
       {"translation beyond range", [&] { return withNode("translation", {0, 1e39, 0}); }, true, "node \"Lid\": a value outside -100000 to 100000"},
+      {"colour beyond range", [] {
+         GltfWriter writer = Crate();
+         writer.json()["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1e39, 0, 0, 1};
+         return writer.Bytes();
+       }, true, "material \"Red\": a value outside -100000 to 100000"},
       {"rotation of nothing", [&] { return withNode("rotation", {0, 0, 0, 0}); }, true, "node \"Lid\": its rotation is not a rotation"},
       {"products beyond range", [&] { return chain(3, 1000); }, true, "node \"Link1\" lies beyond 100000 of the origin"},
       {"tree too deep", [&] { return chain(300, 1); }, true, "the node tree is deeper than 256 levels"},
