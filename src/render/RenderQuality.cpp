@@ -57,10 +57,12 @@ const char* RenderQuality::Name(QualityLevel level) {
   return "high";
 }
 
-QualityLevel RenderQuality::ForDevice(std::string_view glRenderer) {
+QualityLevel RenderQuality::ForDevice(std::string_view glRenderer) { return IsSoftware(glRenderer) ? QualityLevel::Low : QualityLevel::High; }
+
+bool RenderQuality::IsSoftware(std::string_view glRenderer) {
   for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software"})
-    if (glRenderer.find(software) != std::string_view::npos) return QualityLevel::Low;
-  return QualityLevel::High;
+    if (glRenderer.find(software) != std::string_view::npos) return true;
+  return false;
 }
 
 }  // namespace render

@@ -50,6 +50,8 @@ struct RenderQuality {
   static const char* Name(QualityLevel level);
   /// The level for a GL renderer string: low on a software renderer, else high.
   static QualityLevel ForDevice(std::string_view glRenderer);
+  /// Whether a GL renderer string names one that draws on the processor.
+  static bool IsSoftware(std::string_view glRenderer);
 };
 
 }  // namespace render

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/AssetFolder.h"
+#include "render/RenderQuality.h"
 
 // Anisotropic filtering is an extension everywhere; WebGL 2's headers may not name it.
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
@@ -55,7 +56,11 @@ TextureLibrary::TextureLibrary() {
   white_ = Solid(255, 255, 255, 255);
   flatNormal_ = Solid(128, 128, 255, 255);
   black_ = Solid(0, 0, 0, 255);
-  if (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic"))
+  // Not on a software renderer: Mesa's anisotropic filter there took minutes over single
+  // frames of the harbour at 8x (and slowed 4x to a crawl), while plain trilinear is cheap.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  bool software = RenderQuality::IsSoftware(renderer != nullptr ? renderer : "");
+  if (!software && (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }
 
