@@ -7,7 +7,7 @@ namespace {
 // Nesting hundreds of levels deep makes a pointer longer than any message should be: the
 // innermost steps, which say where the fault is, are kept.
 std::string Shown(const std::string& pointer) {
-  constexpr size_t kShown = 240;
+  constexpr size_t kShown = 600;
   if (pointer.size() <= kShown) return pointer;
   size_t step = pointer.find('/', pointer.size() - kShown);
   return "..." + (step == std::string::npos ? pointer.substr(pointer.size() - kShown) : pointer.substr(step));
