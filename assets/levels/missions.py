@@ -46,19 +46,21 @@ LEADS = {
 
 # Objectives that already press the player (a whole group converging on the flag it holds,
 # a clock that keeps it running in the open) climb the curve more slowly.
-CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.65, TIMED: 0.7, HEADSHOT: 0.9, PLANT: 1.25}
+CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.9, TIMED: 0.9, HEADSHOT: 0.9}
 
 
 def fight_curve(m, enemies):
     """How well mission m's enemies fight, as factors on each kind's own numbers: from a
     forgiving mission 2 to a deadly mission 29 (easy and hard scale these again in play).
-    From mission 10 on some of them hunt the player from the start instead of waiting."""
+    From mission 10 on some of them hunt the player from the start instead of waiting, and
+    the gunners' reach (how far off they open fire) grows to twice their own: late in the
+    campaign a player who picks them off from afar is answered."""
     t = min(1.0, max(0.0, (m - 2) / 27)) * CURVE_PACE.get(OBJECTIVES[m], 1)
     # Quicker at first, so the middle missions already bite.
     rise = t ** 0.8
-    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise, 3),
+    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise + 4.0 * t ** 3, 3),
             "reaction": round(1.25 - 0.7 * t, 3), "aggression": round(0.8 + 1.0 * t, 3),
-            "hunters": 0 if m < 10 else math.ceil(enemies * (0.4 + 0.2 * t))}
+            "reach": round(1 + 1.5 * t ** 3, 3), "hunters": 0 if m < 10 else math.ceil(enemies * (0.4 + 0.2 * t))}
 
 
 def make_mission(m):
@@ -74,19 +76,20 @@ def make_mission(m):
     if kind == KILL:
         brief = (f"Eliminate all {enemies} enemies, then capture the flag shown on the map: stand in "
                  "its ring until the bar fills.")
-        hints = "Enemies show as red dots on the map. Crouch behind cover to reload; pick up ammo crates."
+        hints = ("Enemies show as red dots on the map. Crouch ({Crouch}) behind cover to reload ({Reload}); "
+                 "pick up ammo crates.")
     elif kind == HEADSHOT:
         row["headShots"] = HEAD_SHOTS[m]
         brief = (f"Marksman work: take down all {enemies} enemies with at least {HEAD_SHOTS[m]} head shots, "
                  "then capture the flag. Run out of enemies first and the mission fails.")
-        hints = ("Hold ZOOM to steady your aim and go for the head: a head shot also deals triple "
+        hints = ("Aim ({Aim}) to steady your shots and go for the head: a head shot also deals triple "
                  "damage. Each enemy's head scores once.")
     elif kind == TIMED:
         # A minute for the walk to the flag, and 40 s an enemy at first, 27 s by the last.
         row["time"] = int(round((60 + enemies * (40 - (m - 5) * 0.6)) / 10.0) * 10)
         brief = (f"Against the clock: eliminate all {enemies} enemies and capture the flag within "
                  f"{clock_text(row['time'])}.")
-        hints = "Run between fights (RUN), let auto fire shoot for you and head for the flag at once."
+        hints = "Run between fights ({Run}), let auto fire ({AutoFire}) shoot for you and head for the flag at once."
     elif kind == DISPOSE:
         row["bombSeconds"] = {6: 120, 14: 105, 21: 95, 28: 85}[m]
         brief = (f"Eliminate all {enemies} enemies. Their bomb then starts ticking: reach it and dispose "

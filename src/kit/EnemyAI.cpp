@@ -323,8 +323,10 @@ void EnemyAI::Step(float speed, float dt) {
 bool EnemyAI::Look(const Player& player) {
   glm::vec3 eye = transform().position() + glm::vec3(0, eyeHeight - (crouched_ ? crouchDrop : 0), 0);
   glm::vec3 target = player.aimPoint();
-  // Once alerted it looks all round.
-  Sight sight{sightRange, Unalerted(state_) ? viewAngle : 360.0f};
+  // Once alerted it looks all round, and once it has found the player it keeps it in
+  // sight as far off as it can shoot.
+  bool alerted = !Unalerted(state_);
+  Sight sight{alerted && !hunting_ ? std::max(sightRange, attackRange) : sightRange, alerted ? 360.0f : viewAngle};
   if (!sight.MaySee(eye, transform().forward(), target)) return false;
   return Sight::InLine(eye, target, static_cast<std::uint32_t>(sightMask), player);
 }

@@ -119,6 +119,8 @@ class EnemyAI final : public engine::Component {
   float turnSpeed = 360;
 
   // --- Fields: senses -----------------------------------------------------------------------
+  /// Metres it sees the player within; once it is fighting (not merely hunting from the
+  /// start) it picks the player out as far off as it shoots, when that is farther.
   float sightRange = 35;
   /// Full width of the view cone in degrees while not yet alerted.
   float viewAngle = 120;

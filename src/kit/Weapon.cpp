@@ -102,7 +102,8 @@ void Weapon::Step(const WeaponControls& controls, const engine::Transform& aim, 
     StartReload();
   }
   if (!controls.fireHeld) clicked_ = false;
-  currentSpread_ = Spread(controls);
+  currentSpread_ = Spread(controls, bloom_);
+  restingSpread_ = Spread(controls, 0);
   if (!reloading && controls.fireHeld && canFire) {
     if (roundsInMagazine > 0) {
       Fire(controls, aim, attacker);
@@ -121,7 +122,7 @@ void Weapon::Fire(const WeaponControls& controls, const engine::Transform& aim, 
   shooting = true;
   Play(fireSound);
   glm::vec3 origin = aim.position();
-  float cone = Spread(controls);
+  float cone = Spread(controls, bloom_);
   // The view's kick: up, growing a little through a burst, and sideways along a drift of
   // the gun's own (right, then back left) that a player learns to pull against.
   ++burst_;
@@ -148,11 +149,11 @@ void Weapon::Fire(const WeaponControls& controls, const engine::Transform& aim, 
   battlefield.ReportPlayerShot(origin);
 }
 
-float Weapon::Spread(const WeaponControls& controls) const {
+float Weapon::Spread(const WeaponControls& controls, float bloom) const {
   float base = controls.aiming ? aimSpread : spread;
   float moving = 1 + moveSpreadScale * std::clamp(controls.pace, 0.0f, 2.0f) * (controls.aiming ? 0.5f : 1.0f);
   float crouched = controls.crouched ? 0.7f : 1.0f;
-  return base * moving * crouched + bloom_ * (controls.aiming ? 0.5f : 1.0f);
+  return base * moving * crouched + bloom * (controls.aiming ? 0.5f : 1.0f);
 }
 
 void Weapon::Flash() {

@@ -70,6 +70,8 @@ class Weapon final : public engine::Component {
   // --- What the view and the HUD show -----------------------------------------------------------
   /// The half-angle in degrees that the next shot would scatter in, as of the last step.
   float currentSpread() const { return currentSpread_; }
+  /// The same once the bloom of recent shots has faded: what waiting would bring it to.
+  float restingSpread() const { return restingSpread_; }
   /// The view's kick from the last step's shot, degrees: x to the right, y up (0 without one).
   glm::vec2 kick() const { return kick_; }
   /// Shots in the current burst (0 once the trigger has rested).
@@ -159,7 +161,7 @@ class Weapon final : public engine::Component {
   void Swing(const engine::Transform& aim, engine::GameObject& attacker);
   void FinishReload();
   void Play(const engine::AudioClip& clip);
-  float Spread(const WeaponControls& controls) const;
+  float Spread(const WeaponControls& controls, float bloom) const;
   void Flash();
   /// Deals the hit and says what it struck.
   ShotEnd ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction, engine::GameObject& attacker);
@@ -173,6 +175,7 @@ class Weapon final : public engine::Component {
   bool clicked_ = false;   // the empty click sounded for this press
   float bloom_ = 0;        // degrees added by recent shots
   float currentSpread_ = 0;
+  float restingSpread_ = 0;
   glm::vec2 kick_{0};
   int burst_ = 0;
   float sinceShot_ = 0;

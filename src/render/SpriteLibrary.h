@@ -4,12 +4,13 @@
 // that is neither is reported once and the image draws as a plain rectangle.
 #pragma once
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <glm/vec2.hpp>
 #include <map>
 #include <string>
+
+#include "render/Gl.h"
 
 namespace render {
 
@@ -30,6 +31,12 @@ class SpriteLibrary {
 
   /// The sprite of this name, or null for "" and for a sprite that cannot be had.
   const Sprite* Find(const std::string& name);
+
+  /// The names of the shapes drawn at start-up.
+  static constexpr const char* kBuiltIn[] = {"Knob",   "Circle",   "Ring",     "Checkmark", "Reticle",
+                                             "Arrow",  "Vignette", "UISprite", "Background"};
+  /// The file a sprite that is not built in is read from, relative to the asset folder.
+  static std::string FileFor(const std::string& name) { return "sprites/" + name + ".png"; }
 
  private:
   const Sprite* Load(const std::string& name);

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 const std::string kGame = SP_BINARY_DIR "/strikepoint";
 constexpr int kMissions = 29;
 constexpr const char* kSeed = "7";
-// Easy still asks something late in the campaign: a mission counts as winnable when the
-// bot wins it with one of these seeds (the first that wins ends the trial).
+// Normal asks something late in the campaign, and the bot is meant to lose a run now and
+// then: a mission counts as winnable when the bot wins it with one of these seeds (the
+// first that wins ends the trial).
 constexpr const char* kWinnableSeeds[] = {"7", "8", "9"};
 // Coarser than a display's frame, to keep the runs quick: two physics steps a frame.
 constexpr const char* kFrameSeconds = "0.04";
@@ -95,15 +96,14 @@ class MissionRunTest : public ::testing::Test {
 
 class AutoplayTest : public MissionRunTest, public ::testing::WithParamInterface<int> {};
 
-// Every mission can be won: on easy at a display's frame rate, with one of a few fixed
-// seeds. On normal the bot is meant to lose now and then late in the campaign; make
-// balance measures how often over many seeds.
+// Every mission can be won on normal, at a display's frame rate, with one of a few fixed
+// seeds; make balance measures how often over many seeds.
 TEST_P(AutoplayTest, TheBotWinsTheMission) {
   int mission = GetParam();
   testsupport::ProgramResult run;
   Result result;
   for (const char* seed : kWinnableSeeds) {
-    run = Run(mission, true, kDisplayFrameSeconds, "easy", seed);
+    run = Run(mission, true, kDisplayFrameSeconds, "normal", seed);
     ASSERT_FALSE(run.timedOut) << "seed " << seed;
     result = ParseResult(run.out);
     if (result.outcome == "Mission Completed") break;

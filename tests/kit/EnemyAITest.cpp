@@ -1,5 +1,5 @@
-// Enemies' senses and fighting: sight through a clear line, a wall that hides the
-// player, hearing shots, and close combat.
+// Enemies' senses and fighting: sight through a clear line and, once fighting, out to the
+// reach of the gun, a wall that hides the player, hearing shots, and close combat.
 #include <gtest/gtest.h>
 
 #include "KitWorld.h"
@@ -39,6 +39,25 @@ TEST_F(EnemyAITest, EnemyThatSeesThePlayerChasesAndShootsIt) {
   world.harness.Run(6.0);
   EXPECT_EQ(ai.state(), EnemyState::Attack);
   EXPECT_LT(player->hitPoints, 1000) << "its bursts find the player";
+}
+
+TEST_F(EnemyAITest, OnceFightingItKeepsThePlayerInSightAsFarOffAsItShoots) {
+  EnemyAI& ai = Enemy({0, 0, 20}, 180);
+  ai.sightRange = 30;
+  ai.attackRange = 50;
+  ai.keepDistance = 10;
+  world.harness.Step(1);
+  ASSERT_TRUE(ai.seesPlayer());
+  // The player backs off beyond the sight range but within the reach of its gun.
+  player->transform().SetPosition({0, 0, -22});
+  world.harness.Step(2);
+  EXPECT_TRUE(ai.seesPlayer()) << "found once, the player stays found";
+
+  EnemyAI& fresh = Enemy({6, 0, 14}, 180);  // 36 m off, facing it, never alerted
+  fresh.sightRange = 30;
+  fresh.attackRange = 50;
+  world.harness.Step(1);
+  EXPECT_FALSE(fresh.seesPlayer()) << "spotting the player is still up to the sight range";
 }
 
 TEST_F(EnemyAITest, WallHidesThePlayer) {

@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Toggle.h"
 #include "game/mission/GameManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "kit/NavMesh.h"
@@ -36,17 +35,34 @@ constexpr float kAimGain = 0.8f;
 constexpr float kReplanSeconds = 1.5f;
 // A goal that moved this far since the path was planned is planned for again.
 constexpr float kReplanDistance = 1.5f;
-// Fire when the aim is off the point by less than the angle these radii (metres, a little
-// under the parts' own) make at the target's distance.
-constexpr float kBodyRadius = 0.22f;
-constexpr float kHeadRadius = 0.1f;
 // Aiming down the sights is worth it beyond this distance.
 constexpr float kZoomBeyond = 6;
+// An enemy in sight this near is fought from where the bot stands, crouched: still and
+// low, its spread is at its narrowest (stepping about to spoil the enemies' aim costs more
+// hits than it saves). A farther one is walked towards, sights up.
+constexpr float kHoldWithin = 35;
+// Seconds it fights standing once crouching lost it the sight of its target.
+constexpr float kStandSeconds = 4;
+// Taking cover: seconds it stays there once arrived (and reloaded), seconds it may take to
+// get there, seconds before it takes cover again, and where it looks for cover: enemies in
+// sight within this many metres are hidden from, on spots in so many directions, seen by
+// them at a standing body's middle.
+constexpr float kCoverSeconds = 2.5f;
+constexpr float kCoverArrive = 0.5f;
+constexpr float kCoverRunMost = 4;
+constexpr float kCoverCooldown = 3;
+constexpr float kThreatWithin = 70;
+constexpr int kCoverDirections = 16;
+constexpr float kChestHeight = 1.0f;
 // Travel has to bring the goal this much nearer within this time, or it counts as a stall.
 constexpr float kHeadwaySeconds = 3;
 constexpr float kHeadwayMetres = 1;
 // Seconds between pointer presses, so a press has taken effect before the next is tried.
 constexpr float kPressInterval = 0.5f;
+
+// The goals the bot leaves to fight an enemy in sight or to take cover: a flight from a
+// blast, a fetch and a capture go on.
+bool Engages(BotGoalKind kind) { return kind == BotGoalKind::Hunt || kind == BotGoalKind::Wait || kind == BotGoalKind::Defend; }
 
 float Yaw(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 float Elevation(glm::vec3 v) { return glm::degrees(std::asin(std::clamp(v.y / std::max(glm::length(v), 1e-6f), -1.0f, 1.0f))); }
@@ -169,6 +185,22 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
   // A flight planned round the bomb keeps its way out until it is clear.
   if (goal_.kind == BotGoalKind::Flee && fleeing_ && path_.hasPath()) goal_.destination = path_.destination();
   fleeing_ = fleeing_ && goal_.kind == BotGoalKind::Flee;
+  Hide(view, dt, tutorial == nullptr);
+
+  const engine::GameObject* previous = target_.get();
+  int target = ChooseTarget(view, previous);
+  target_ = target >= 0 ? view.enemies[static_cast<size_t>(target)].object : nullptr;
+  targetIndex_ = target;
+  bool inCover = goal_.kind == BotGoalKind::Cover && FlatDistance(view.feet, cover_) <= goal_.arriveWithin;
+  bool mayFight = Engages(goal_.kind) || inCover;
+  bool wasFighting = fighting_;
+  fighting_ = target >= 0 && mayFight && !tutorial;
+  // Ducking behind low cover can hide the enemy it was fighting, who may still see over
+  // it: it fights standing for a while instead.
+  standLeft_ = std::max(standLeft_ - dt, 0.0f);
+  if (wasFighting && !fighting_ && view.crouched && previous != nullptr &&
+      std::any_of(view.enemies.begin(), view.enemies.end(), [&](const BotEnemy& e) { return e.object.get() == previous; }))
+    standLeft_ = kStandSeconds;
 
   sincePlan_ += dt;
   if (!path_.hasPath() || sincePlan_ >= kReplanSeconds || FlatDistance(path_.destination(), goal_.destination) > kReplanDistance)
@@ -176,24 +208,80 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
 
   // A head-shot mission short of head shots wants every kill on the head: auto fire, which
   // fires at any part in the reticle, goes off.
-  if (view.headsOnly() && view.autoFire && !tutorial && sincePress_ > kPressInterval)
-    if (GameManager* mission = GameManager::Instance.get())
-      if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
-        intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
+  if (view.headsOnly() && view.autoFire && !tutorial && sincePress_ > kPressInterval) SwitchAutoFire(intent);
 
   Travel(view, dt, intent);
   Rounds(view, dt, intent);
 }
 
+void AutoplayBot::Hide(const BotView& view, float dt, bool mayHide) {
+  // Hurt under fire, it gets out of the enemies' sight for a moment, reloads there, and
+  // fights whoever comes round after it.
+  sinceHurt_ = view.hitPoints < lastHitPoints_ ? 0 : sinceHurt_ + dt;
+  lastHitPoints_ = view.hitPoints;
+  coverReadyIn_ -= dt;
+  mayHide = mayHide && Engages(goal_.kind);
+  if (!mayHide) {
+    coverLeft_ = -1;
+    return;
+  }
+  if (coverLeft_ < 0 && coverReadyIn_ <= 0 && UnderPressure(view, sinceHurt_) && FindCover(view)) {
+    coverLeft_ = kCoverSeconds;
+    coverRun_ = 0;
+  }
+  if (coverLeft_ < 0) return;
+  bool there = FlatDistance(view.feet, cover_) <= kCoverArrive;
+  coverRun_ += dt;
+  if (there && !view.reloading) coverLeft_ -= dt;
+  if (coverLeft_ < 0 || (!there && coverRun_ > kCoverRunMost)) {
+    coverLeft_ = -1;
+    coverReadyIn_ = kCoverCooldown;
+    return;
+  }
+  goal_ = {BotGoalKind::Cover, cover_, kCoverArrive, !there};
+}
+
+bool AutoplayBot::FindCover(const BotView& view) {
+  kit::NavMesh* mesh = kit::NavMesh::Current();
+  if (mesh == nullptr || !mesh->baked()) return false;
+  threats_.clear();
+  for (const BotEnemy& enemy : view.enemies)
+    if (enemy.distance < kThreatWithin && (view.SeesBody(enemy) || view.SeesHead(enemy))) threats_.push_back(enemy.head);
+  if (threats_.empty()) return false;
+  // The nearest spot, a straight walk away and not towards any of them, that none of the
+  // enemies in sight sees.
+  for (float radius : {2.5f, 5.0f, 7.5f}) {
+    for (int i = 0; i < kCoverDirections; ++i) {
+      float angle = glm::radians(360.0f * static_cast<float>(i) / kCoverDirections);
+      glm::vec3 spot = mesh->NearestWalkable(view.feet + glm::vec3(std::sin(angle), 0, std::cos(angle)) * radius);
+      if (FlatDistance(spot, view.feet) < 1.5f || !mesh->HasLineOfWalk(view.feet, spot)) continue;
+      bool hidden = std::none_of(threats_.begin(), threats_.end(), [&](const glm::vec3& eye) {
+        return FlatDistance(eye, spot) < FlatDistance(eye, view.feet) - 1 || reader_.Clear(eye, spot + glm::vec3(0, kChestHeight, 0));
+      });
+      if (hidden) {
+        cover_ = spot;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
+  if (fighting_ && view.enemies[static_cast<size_t>(targetIndex_)].distance <= kHoldWithin) {
+    HoldGround(view, intent);
+    return;
+  }
   bool travelling = FlatDistance(view.feet, goal_.destination) > goal_.arriveWithin;
+  if (goal_.kind == BotGoalKind::Cover && !travelling) intent.crouch = true;
   if (sidestepLeft_ > 0) {
     sidestepLeft_ -= dt;
     intent.travel = sidestep_;
   } else if (travelling && intent.walkForward == 0) {
     glm::vec3 towards = Flat(path_.Steer(view.feet) - view.feet);
     if (glm::length(towards) > 1e-3f) intent.travel = glm::normalize(towards);
-    intent.run = goal_.run;
+    // Running lowers the sights and widens the spread: not with a target in sight.
+    intent.run = goal_.run && !fighting_;
   }
   // Inside a zone a side-step could leave it and empty the bar: no stalls there.
   bool holdingZone = goal_.kind == BotGoalKind::Capture && view.zone && view.zone->playerInside;
@@ -230,6 +318,14 @@ void AutoplayBot::Travel(const BotView& view, float dt, Intent& intent) {
   if (sidestepLeft_ <= 0) closestToGoal_ = std::min(closestToGoal_, FlatDistance(view.feet, goal_.destination));
 }
 
+void AutoplayBot::HoldGround(const BotView& view, Intent& intent) {
+  // Holding ground is not travel: no stalls and no headway to make.
+  headwayTime_ = 0;
+  headwayFrom_ = FlatDistance(view.feet, goal_.destination);
+  sidestepLeft_ = 0;
+  intent.crouch = standLeft_ <= 0;
+}
+
 void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
   // Reload an empty magazine, top up a low one while nobody is in sight, and change guns
   // when this one is dry.
@@ -237,13 +333,18 @@ void AutoplayBot::Rounds(const BotView& view, float dt, Intent& intent) {
   sinceSwitch_ += dt;
   if (view.firearm && !view.reloading && view.spareRounds > 0 && sinceReload_ > 0.5f) {
     bool empty = view.roundsInMagazine == 0;
-    bool low = view.roundsInMagazine * 3 < view.magazineSize && ChooseTarget(view, target_.get()) < 0;
+    bool low = (view.roundsInMagazine * 3 < view.magazineSize || goal_.kind == BotGoalKind::Cover) &&
+               view.roundsInMagazine < view.magazineSize && targetIndex_ < 0;
     if (empty || low) {
       intent.reload = true;
       sinceReload_ = 0;
     }
   }
-  if (view.firearm && view.roundsInMagazine + view.spareRounds == 0 && view.otherGunLoaded && sinceSwitch_ > 1) {
+  // A dry gun is changed at once; a worse one while nothing is in sight (the tutorial's
+  // coach changes guns itself).
+  bool dry = view.firearm && view.roundsInMagazine + view.spareRounds == 0 && view.otherGunLoaded;
+  bool worse = view.bestGunPresses > 0 && targetIndex_ < 0 && !view.reloading && reader_.tutorial() == nullptr;
+  if ((dry || worse) && sinceSwitch_ > 1) {
     intent.nextWeapon = true;
     sinceSwitch_ = 0;
   }
@@ -299,11 +400,9 @@ bool AutoplayBot::PlanFlight(const BotView& view, const kit::NavMesh& mesh) {
 }
 
 void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse) {
-  int index = ChooseTarget(view, target_.get());
   glm::vec3 wanted(0);
-  if (index >= 0) {
-    const BotEnemy& enemy = view.enemies[static_cast<size_t>(index)];
-    target_ = enemy.object;
+  if (targetIndex_ >= 0) {
+    const BotEnemy& enemy = view.enemies[static_cast<size_t>(targetIndex_)];
     glm::vec3 point = AimPoint(view, enemy);
     wanted = point - view.aimOrigin;
     float distance = glm::length(wanted);
@@ -312,10 +411,9 @@ void AutoplayBot::Aim(const BotView& view, float dt, Intent& intent, glm::vec2& 
     float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(wanted), view.aimForward), -1.0f, 1.0f)));
     // A head shot wants the sights' small spread: while only heads count, aim first.
     bool steady = !view.headsOnly() || view.zoomed;
-    intent.fire = intent.fire || (off < allowed && steady);
+    intent.fire = intent.fire || (off < allowed && steady && WorthFiring(view, distance, onHead ? kHeadRadius : kBodyRadius));
     intent.zoom = intent.zoom || distance > kZoomBeyond || view.headsOnly();
   } else {
-    target_ = nullptr;
     glm::vec3 travel = intent.travel;
     if (glm::length(travel) > 0) wanted = travel;
   }
@@ -376,8 +474,7 @@ void AutoplayBot::Coach(TutorialManager& tutorial, const BotView& view, float dt
       break;
     case 8:
       if (GameManager* mission = GameManager::Instance.get(); mission != nullptr && !mission->AutoFire && sincePress_ > kPressInterval)
-        if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
-          intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
+        SwitchAutoFire(intent);
       break;
     default:
       // The gun step: once the pickup is taken, switch guns and back.
@@ -403,7 +500,7 @@ void AutoplayBot::Report(const BotView& view, double levelSeconds, float dt) {
   if (sinceTrace_ < traceEvery_) return;
   sinceTrace_ = 0;
   static constexpr const char* kGoalNames[] = {"waiting", "fleeing a bomb", "fetching ammunition", "fetching a gun",
-                                               "capturing", "hunting", "defending"};
+                                               "capturing", "hunting", "defending", "taking cover"};
   int inSight = 0;
   for (const BotEnemy& enemy : view.enemies) inSight += view.SeesBody(enemy) || view.SeesHead(enemy) ? 1 : 0;
   char line[320];
@@ -414,6 +511,12 @@ void AutoplayBot::Report(const BotView& view, double levelSeconds, float dt) {
                 goal_.destination.x, goal_.destination.z, view.enemies.size(), inSight, view.killed, view.toKill,
                 view.hitPoints, view.roundsInMagazine, view.spareRounds, target_ ? ", shooting" : "");
   trace_(line);
+}
+
+void AutoplayBot::SwitchAutoFire(Intent& intent) {
+  // Its key, as a player at a keyboard does; the on-screen toggle may be hidden.
+  intent.switchAutoFire = true;
+  sincePress_ = 0;
 }
 
 // --- Sending the controls ------------------------------------------------------------------------------
@@ -438,6 +541,10 @@ void AutoplayBot::ReleaseAll(engine::InputSink& sink) {
   fireHeld_ = zoomHeld_ = false;
   path_.Clear();
   target_ = nullptr;
+  targetIndex_ = -1;
+  fighting_ = false;
+  coverLeft_ = -1;
+  lastHitPoints_ = -1;
 }
 
 void AutoplayBot::Send(engine::InputSink& sink, const BotView& view, const Intent& intent, glm::vec2 mouse) {
@@ -485,6 +592,7 @@ void AutoplayBot::Send(engine::InputSink& sink, const BotView& view, const Inten
   SetKey(sink, KeyCode::R, intent.reload);
   SetKey(sink, KeyCode::E, intent.nextWeapon);
   SetKey(sink, KeyCode::Q, intent.previousWeapon);
+  SetKey(sink, KeyCode::B, intent.switchAutoFire);
 
   if (intent.fire != fireHeld_) sink.MouseButton(0, intent.fire);
   if (intent.zoom != zoomHeld_) sink.MouseButton(1, intent.zoom);

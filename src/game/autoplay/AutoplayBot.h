@@ -7,7 +7,9 @@
 //
 // At the start of every frame it reads the level (BotView), chooses where to go and whom
 // to shoot (BotGoal), walks the navigation mesh's path there (PathFollower) and turns
-// that into this frame's input. In the tutorial it also works through the coach's steps.
+// that into this frame's input. With an enemy in sight it holds its ground, crouched and
+// sights up; hurt under fire it takes cover near by. In the tutorial it also works through
+// the coach's steps.
 // Its own random choices come from its seed: the same seed plays the same game.
 #pragma once
 
@@ -75,6 +77,7 @@ class AutoplayBot final : public engine::InputSource {
     bool reload = false;
     bool nextWeapon = false;
     bool previousWeapon = false;
+    bool switchAutoFire = false;
     /// Extra turn, degrees to the right.
     float extraTurn = 0;
     /// A button to press this frame.
@@ -84,8 +87,15 @@ class AutoplayBot final : public engine::InputSource {
   void Play(const BotView& view, float dt, Intent& intent);
   /// Along the path to the goal, and round whatever stands in the way.
   void Travel(const BotView& view, float dt, Intent& intent);
+  /// Goes to cover, or stays there, when hurt under fire: the goal becomes the cover.
+  void Hide(const BotView& view, float dt, bool mayHide);
+  /// A spot near by that the enemies in sight do not see, into cover_; false when none is.
+  bool FindCover(const BotView& view);
+  /// Fights the target from where it stands.
+  void HoldGround(const BotView& view, Intent& intent);
   /// Reloads and gun changes.
   void Rounds(const BotView& view, float dt, Intent& intent);
+  void SwitchAutoFire(Intent& intent);
   void Coach(TutorialManager& tutorial, const BotView& view, float dt, Intent& intent);
   void Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse);
   void Send(engine::InputSink& sink, const BotView& view, const Intent& intent, glm::vec2 mouse);
@@ -119,6 +129,18 @@ class AutoplayBot final : public engine::InputSource {
   float sincePlan_ = 0;
   bool fleeing_ = false;  // the path is a planned way out of a blast
   engine::Ref<engine::GameObject> target_;
+  int targetIndex_ = -1;  // into this frame's view, or -1
+  bool fighting_ = false;  // a target in sight, and nothing more pressing to do
+  float standLeft_ = 0;    // seconds it fights standing rather than crouched
+  // Cover: where, seconds left there (below zero: not taking cover), seconds on the way,
+  // seconds before it may take cover again, and since it was last hurt.
+  glm::vec3 cover_{0};
+  float coverLeft_ = -1;
+  float coverRun_ = 0;
+  float coverReadyIn_ = 0;
+  float lastHitPoints_ = -1;
+  float sinceHurt_ = 10;
+  std::vector<glm::vec3> threats_;  // kept between searches
   // Getting unstuck: a side-step (world direction) for a while.
   glm::vec3 sidestep_{0};
   float sidestepLeft_ = 0;

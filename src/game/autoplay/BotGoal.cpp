@@ -1,8 +1,10 @@
 #include "game/autoplay/BotGoal.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
 namespace game {
@@ -18,6 +20,19 @@ constexpr float kHuntStandOff = 10;
 constexpr float kHeadShotStandOff = 6;
 // Beyond this the bot runs.
 constexpr float kRunBeyond = 6;
+// A crate this near is worth a detour for rounds, when no enemy this near is in sight.
+constexpr float kTopUpWithin = 30;
+constexpr float kQuietBeyond = 40;
+// A hit this many seconds ago still counts as being under fire; below this share of its
+// hit points the bot is badly hurt.
+constexpr float kPressureSeconds = 1;
+constexpr float kHideBelow = 0.5f;
+// The head is worth aiming at when this share of shots would keep to it.
+constexpr float kHeadChance = 0.8f;
+// A shot this likely to land is taken at once; a less likely one waits for the spread
+// to close, unless it will not close much further.
+constexpr float kFireChance = 0.5f;
+constexpr float kClosingWorthWaiting = 1.25f;
 
 float FlatDistance(glm::vec3 a, glm::vec3 b) {
   glm::vec2 d(a.x - b.x, a.z - b.z);
@@ -58,6 +73,15 @@ BotGoal ChooseGoal(const BotView& view, bool wantWeapon) {
   bool gunsEmpty = view.firearm && view.roundsInMagazine + view.spareRounds == 0 && !view.otherGunLoaded;
   if (gunsEmpty)
     if (const glm::vec3* ammo = Nearest(view.ammoPickups, view.feet)) return Go(BotGoalKind::FetchAmmo, *ammo, 0.3f, view);
+  // Short of rounds for the gun it brought (the one the crates feed), it tops up at a crate
+  // near by while nobody is in sight.
+  if (view.fedRounds >= 0 && view.fedRounds <= view.fedMagazineSize) {
+    const glm::vec3* ammo = Nearest(view.ammoPickups, view.feet);
+    bool quiet = std::none_of(view.enemies.begin(), view.enemies.end(), [&](const BotEnemy& enemy) {
+      return enemy.distance < kQuietBeyond && Shootable(view, enemy);
+    });
+    if (ammo != nullptr && FlatDistance(*ammo, view.feet) < kTopUpWithin && quiet) return Go(BotGoalKind::FetchAmmo, *ammo, 0.3f, view);
+  }
   if (wantWeapon)
     if (const glm::vec3* weapon = Nearest(view.weaponPickups, view.feet)) return Go(BotGoalKind::FetchWeapon, *weapon, 0.3f, view);
 
@@ -113,8 +137,28 @@ int ChooseTarget(const BotView& view, const engine::GameObject* previous) {
 }
 
 glm::vec3 AimPoint(const BotView& view, const BotEnemy& enemy) {
-  if ((view.headsOnly() || !view.SeesBody(enemy)) && view.SeesHead(enemy)) return enemy.head;
+  bool headWorthIt = view.zoomed && HitChance(view.restingSpread, enemy.distance, kHeadRadius) >= kHeadChance;
+  if ((view.headsOnly() || headWorthIt || !view.SeesBody(enemy)) && view.SeesHead(enemy)) return enemy.head;
   return enemy.body;
+}
+
+float HitChance(float spreadDegrees, float distance, float radius) {
+  float cone = std::max(distance, 0.0f) * std::tan(glm::radians(std::max(spreadDegrees, 0.0f)));
+  return cone <= radius ? 1.0f : (radius / cone) * (radius / cone);
+}
+
+bool UnderPressure(const BotView& view, float secondsSinceHurt) {
+  if (secondsSinceHurt > kPressureSeconds) return false;
+  if (view.reloading || (view.maximumHitPoints > 0 && view.hitPoints < kHideBelow * view.maximumHitPoints)) return true;
+  int shooting = 0;
+  for (const BotEnemy& enemy : view.enemies)
+    if (enemy.hunting && (view.SeesBody(enemy) || view.SeesHead(enemy)) && ++shooting >= 2) return true;
+  return false;
+}
+
+bool WorthFiring(const BotView& view, float distance, float radius) {
+  if (HitChance(view.spread, distance, radius) >= kFireChance) return true;
+  return HitChance(view.spread, distance, radius) * kClosingWorthWaiting >= HitChance(view.restingSpread, distance, radius);
 }
 
 bool Shootable(const BotView& view, const BotEnemy& enemy) {

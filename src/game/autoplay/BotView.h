@@ -84,6 +84,8 @@ struct BotView {
   /// Mouse motion up looks down.
   bool invertLook = false;
   float hitPoints = 0;
+  float maximumHitPoints = 0;
+  bool crouched = false;
 
   // --- The weapon ---------------------------------------------------------------------------------
   bool firearm = false;
@@ -92,8 +94,19 @@ struct BotView {
   int spareRounds = 0;
   bool reloading = false;
   bool zoomed = false;
+  /// Half-angles in degrees of the cone the next shot scatters in (the crosshair's gap),
+  /// now and once the bloom of recent shots has faded.
+  float spread = 0;
+  float restingSpread = 0;
   /// Another carried firearm still has rounds.
   bool otherGunLoaded = false;
+  /// Presses of "next weapon" to the loaded gun that fights best at the bot's ranges (0:
+  /// the one in hand).
+  int bestGunPresses = 0;
+  /// The gun that the ammunition lying about feeds (the one the player brought): its
+  /// rounds, in the magazine and spare (-1 without such a gun), and its magazine's size.
+  int fedRounds = -1;
+  int fedMagazineSize = 0;
 
   // --- The mission --------------------------------------------------------------------------------
   int killed = 0;

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/autoplay/BotGoal.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/objectives/BombManager.h"
@@ -35,6 +36,9 @@ namespace {
 constexpr float kSightRange = 120;
 // A sight ray goes on this far past the point aimed at, into the part.
 constexpr float kBeyondTarget = 0.5f;
+// What stops a line of sight between two places: all but "Ignore Raycast", "Characters"
+// and "NPCs".
+constexpr std::uint32_t kSolidLayers = engine::Physics::kDefaultRaycastLayers & ~((1u << 11) | (1u << 13));
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
@@ -69,6 +73,12 @@ bool LevelReader::Sees(const BotEnemy& seen, const glm::vec3& point) const {
   kit::Enemy* enemy = object != nullptr ? object->GetComponent<kit::Enemy>() : nullptr;
   return enemy != nullptr &&
          kit::Sight::InLine(aimOrigin_, point, engine::Physics::kDefaultRaycastLayers, *enemy, kBeyondTarget);
+}
+
+bool LevelReader::Clear(const glm::vec3& from, const glm::vec3& to) const {
+  glm::vec3 line = to - from;
+  float length = glm::length(line);
+  return length < 1e-4f || !engine::Physics::Raycast(from, line / length, length, kSolidLayers);
 }
 
 LevelReader::EnemyBody& LevelReader::BodyOf(kit::Enemy& enemy) {
@@ -153,11 +163,30 @@ void ReadPickups(const std::vector<engine::Ref<Pickup>>& pickups, std::vector<gl
   }
 }
 
+void ReadFedGun(const std::vector<engine::Ref<kit::AmmoPickup>>& pickups, BotView& view) {
+  for (const engine::Ref<kit::AmmoPickup>& ref : pickups) {
+    kit::AmmoPickup* pickup = ref.get();
+    kit::Weapon* fed = pickup != nullptr ? pickup->weapon() : nullptr;
+    if (fed == nullptr || !fed->carried) continue;
+    view.fedRounds = fed->roundsInMagazine + fed->spareRounds;
+    view.fedMagazineSize = fed->magazineSize;
+    return;
+  }
+}
+
 template <class T>
 std::vector<engine::Ref<T>> Everything() {
   std::vector<engine::Ref<T>> refs;
   for (T* found : engine::Runtime::Current().FindObjectsOfType<T>(true)) refs.emplace_back(found);
   return refs;
+}
+
+// What a gun is worth to the bot: the damage a second that a held trigger lands on a body
+// at a fighting distance, sights up and still.
+constexpr float kFightingDistance = 20;
+float Worth(const kit::Weapon& gun) {
+  return gun.damage * static_cast<float>(std::max(gun.pellets, 1)) * gun.fireRate *
+         HitChance(gun.aimSpread, kFightingDistance, kBodyRadius);
 }
 
 void ReadWeapon(const kit::Player& player, BotView& view) {
@@ -172,11 +201,22 @@ void ReadWeapon(const kit::Player& player, BotView& view) {
     view.magazineSize = weapon->magazineSize;
     view.spareRounds = weapon->spareRounds;
     view.reloading = weapon->reloading;
+    view.spread = weapon->currentSpread();
+    view.restingSpread = weapon->restingSpread();
   }
-  for (int i = 0; i < set->count(); ++i) {
-    kit::Weapon* other = set->weaponAt(i);
-    if (i == set->currentIndex() || other == nullptr || !other->carried || !other->isFirearm()) continue;
-    if (other->roundsInMagazine + other->spareRounds > 0) view.otherGunLoaded = true;
+  float best = 0;
+  int presses = 0;
+  for (int step = 0; step < set->count(); ++step) {
+    int i = (std::max(set->currentIndex(), 0) + step) % set->count();
+    kit::Weapon* gun = set->weaponAt(i);
+    if (gun == nullptr || !gun->carried) continue;
+    bool loaded = gun->isFirearm() && gun->roundsInMagazine + gun->spareRounds > 0;
+    if (loaded && i != set->currentIndex()) view.otherGunLoaded = true;
+    if (loaded && Worth(*gun) > best) {
+      best = Worth(*gun);
+      view.bestGunPresses = presses;
+    }
+    ++presses;
   }
 }
 
@@ -212,6 +252,8 @@ void LevelReader::Read(BotView& view) {
   view.playing = true;
   view.feet = player->transform().position();
   view.hitPoints = player->hitPoints;
+  view.maximumHitPoints = player->maximumHitPoints;
+  view.crouched = player->walker() != nullptr && player->walker()->crouch;
   glm::vec3 facing = Flat(player->transform().forward());
   if (glm::length(facing) > 1e-4f) view.bodyForward = glm::normalize(facing);
   view.aimOrigin = view.feet + glm::vec3(0, 1.6f, 0);
@@ -245,6 +287,7 @@ void LevelReader::Read(BotView& view) {
   ReadZone(zones_, view);
   ReadBombs(bombs_, view);
   ReadPickups(ammo_, view.ammoPickups);
+  ReadFedGun(ammo_, view);
   ReadPickups(weapons_, view.weaponPickups);
 }
 

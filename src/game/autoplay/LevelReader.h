@@ -40,6 +40,8 @@ class LevelReader final : public BotSight {
   int scenesGathered() const { return scenesGathered_; }
   /// The ray from the weapons to a point of an enemy of the last view read.
   bool Sees(const BotEnemy& enemy, const glm::vec3& point) const override;
+  /// Nothing solid lies on the line between the two points (characters do not count).
+  bool Clear(const glm::vec3& from, const glm::vec3& to) const;
 
  private:
   /// The colliders a shot at an enemy's head or body aims for (either may be missing).

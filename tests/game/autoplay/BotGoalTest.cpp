@@ -1,13 +1,16 @@
 // The bot's choices on made-up views: what outranks what (a blast, empty guns, the live
-// zone, the enemies, the defended flag), fighting before stepping into a zone, where it
-// stops short of an enemy, whom it shoots and where on the body.
+// zone, the enemies, the defended flag), fighting before stepping into a zone, topping up
+// its rounds, where it stops short of an enemy, whom it shoots, where on the body, when
+// a shot is worth firing, and when to get out of sight.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/testing/Harness.h"
 #include "game/autoplay/BotGoal.h"
@@ -83,6 +86,36 @@ TEST(BotGoalTest, EachSituationLeadsToItsGoal) {
          v.enemies.push_back(EnemyAt({0, 0, 40}, false, v));
        },
        BotGoalKind::FetchAmmo},
+      {"short of rounds for the gun the crates feed, a crate near by and nobody in sight: top up",
+       [](BotView& v) {
+         v.fedRounds = 10;
+         v.fedMagazineSize = 12;
+         v.ammoPickups = {{12, 0, 0}};
+         v.enemies.push_back(EnemyAt({0, 0, 40}, false, v));
+       },
+       BotGoalKind::FetchAmmo},
+      {"short of rounds but an enemy in sight: fight first",
+       [](BotView& v) {
+         v.fedRounds = 10;
+         v.fedMagazineSize = 12;
+         v.ammoPickups = {{12, 0, 0}};
+         v.enemies.push_back(EnemyAt({0, 0, 20}, true, v));
+       },
+       BotGoalKind::Hunt},
+      {"short of rounds with the nearest crate far off: no detour",
+       [](BotView& v) {
+         v.fedRounds = 10;
+         v.fedMagazineSize = 12;
+         v.ammoPickups = {{80, 0, 0}};
+       },
+       BotGoalKind::Wait},
+      {"rounds for more than a magazine: no detour",
+       [](BotView& v) {
+         v.fedRounds = 30;
+         v.fedMagazineSize = 12;
+         v.ammoPickups = {{12, 0, 0}};
+       },
+       BotGoalKind::Wait},
       {"an empty gun with another one loaded: no detour",
        [](BotView& v) {
          v.roundsInMagazine = v.spareRounds = 0;
@@ -174,6 +207,73 @@ TEST(BotGoalTest, HeadShotMissionsAimAtTheHeadUntilTheyHaveTheirHeadShots) {
   view.headShotLevel = false;
   view.enemies[0].bodyVisible = false;  // only the head shows over cover
   EXPECT_EQ(AimPoint(view, enemy), enemy.head);
+}
+
+TEST(BotGoalTest, SightsUpAndNearEnoughItGoesForTheHead) {
+  BotView view = Armed();
+  view.zoomed = true;
+  view.restingSpread = 0.3f;  // a pistol's, aimed
+  view.enemies.push_back(EnemyAt({0, 0, 12}, true, view));
+  view.enemies.push_back(EnemyAt({0, 0, 40}, true, view));
+  EXPECT_EQ(AimPoint(view, view.enemies[0]), view.enemies[0].head);
+  EXPECT_EQ(AimPoint(view, view.enemies[1]), view.enemies[1].body) << "too far for the spread to keep to the head";
+  view.zoomed = false;
+  EXPECT_EQ(AimPoint(view, view.enemies[0]), view.enemies[0].body) << "from the hip";
+}
+
+TEST(BotGoalTest, TheChanceOfAHitFallsWithTheSquareOfTheConeBeyondTheTarget) {
+  EXPECT_FLOAT_EQ(HitChance(0, 50, kBodyRadius), 1);
+  EXPECT_FLOAT_EQ(HitChance(1, 5, kBodyRadius), 1) << "the cone is narrower than the body";
+  float cone = 20 * std::tan(glm::radians(2.0f));
+  EXPECT_NEAR(HitChance(2, 20, kBodyRadius), (kBodyRadius / cone) * (kBodyRadius / cone), 1e-5f);
+  EXPECT_LT(HitChance(2, 40, kBodyRadius), HitChance(2, 20, kBodyRadius));
+}
+
+TEST(BotGoalTest, ItTapsAtRangeAndBurstsUpClose) {
+  struct Case {
+    const char* name;
+    float spread, resting, distance;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"settled sights", 0.4f, 0.4f, 20, true},
+      {"bloomed at range: wait for the spread to close", 1.2f, 0.4f, 20, false},
+      {"bloomed up close: the body still fills the cone", 1.2f, 0.4f, 5, true},
+      {"a cone that will not close is as good as it gets", 5, 4.8f, 20, true},
+  };
+  for (const Case& c : cases) {
+    BotView view = Armed();
+    view.spread = c.spread;
+    view.restingSpread = c.resting;
+    EXPECT_EQ(WorthFiring(view, c.distance, kBodyRadius), c.fires) << c.name;
+  }
+}
+
+TEST(BotGoalTest, ItTakesCoverWhenHurtUnderFireWhileReloadingBadlyHurtOrOutnumbered) {
+  struct Case {
+    const char* name;
+    float sinceHurt, hitPoints;
+    bool reloading;
+    int shootingInSight;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"hurt a little by one enemy: fight on", 0.2f, 80, false, 1, false},
+      {"hurt while reloading", 0.2f, 80, true, 1, true},
+      {"badly hurt", 0.2f, 40, false, 1, true},
+      {"two shooting at once", 0.2f, 80, false, 2, true},
+      {"badly hurt, but not hit for a while", 3, 40, false, 1, false},
+  };
+  for (const Case& c : cases) {
+    BotView view = Armed();
+    view.maximumHitPoints = 100;
+    view.hitPoints = c.hitPoints;
+    view.reloading = c.reloading;
+    for (int i = 0; i < c.shootingInSight; ++i) view.enemies.push_back(EnemyAt({2.0f * i, 0, 15}, true, view));
+    view.enemies.push_back(EnemyAt({0, 0, 25}, false, view));  // hunting, out of sight: no threat yet
+    for (BotEnemy& enemy : view.enemies) enemy.hunting = true;
+    EXPECT_EQ(UnderPressure(view, c.sinceHurt), c.hides) << c.name;
+  }
 }
 
 TEST(BotGoalTest, WhileOnlyHeadShotsHelpAnEnemyWhoseHeadIsHiddenIsNotShotButApproached) {

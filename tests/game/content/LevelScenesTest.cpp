@@ -87,7 +87,7 @@ class LevelScenesTest : public ::testing::Test {
     harness_.AddAsset("build.json", ReadFile(assets / "build.json"));
     for (const char* scene : {"MainMenu", "Level1", "Level2", "Tutorial"})
       harness_.AddAsset(std::string("scenes/") + scene + ".json", ReadFile(assets / "scenes" / (std::string(scene) + ".json")));
-    for (const char* folder : {"kit", "level"})
+    for (const char* folder : {"kit", "level", "menu"})
       for (const auto& entry : fs::directory_iterator(assets / "prefabs" / folder))
         harness_.AddAsset(std::string("prefabs/") + folder + "/" + entry.path().filename().string(), ReadFile(entry.path()));
   }
@@ -283,7 +283,7 @@ std::vector<kit::EnemyAI*> ActiveEnemies(GameManager& mission) {
 // The enemies' fight grows over the missions, and the chosen difficulty scales it again.
 TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
   struct Fight {
-    float accuracy = 0, damage = 0, reaction = 0;
+    float accuracy = 0, damage = 0, reaction = 0, reach = 0;
     int hunters = 0;
   };
   auto riflemen = [&](int missionNumber, const char* difficulty) {
@@ -297,6 +297,7 @@ TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
       fight.accuracy = enemy->accuracy;
       fight.damage = enemy->shotDamage;
       fight.reaction = enemy->reactionSeconds;
+      fight.reach = enemy->attackRange;
     }
     return fight;
   };
@@ -304,6 +305,7 @@ TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
   EXPECT_LT(first.accuracy, last.accuracy);
   EXPECT_LT(first.damage, last.damage);
   EXPECT_GT(first.reaction, last.reaction);
+  EXPECT_LT(first.reach, last.reach) << "late on they open fire from farther off";
   EXPECT_EQ(first.hunters, 0);
   EXPECT_GT(tenth.hunters, 0) << "from mission 10 on some come looking for the player";
   Fight easy = riflemen(15, "easy"), normal = riflemen(15, "normal"), hard = riflemen(15, "hard");
@@ -415,6 +417,24 @@ TEST_F(LevelScenesTest, TheTutorialHasEveryStepAndItsEnemy) {
   ASSERT_TRUE(level.Flag);
   glm::vec3 flag = level.Flag->transform().position();
   EXPECT_TRUE(OnOpenGround({flag.x, 0, flag.z}, 1.5f, "the flag"));
+}
+
+TEST_F(LevelScenesTest, ThePausePanelOpensTheSettingsScreenOverTheLevelAndItsTouchEditorFindsTheControls) {
+  Play("Level1", 2);
+  mission().Pause();
+  harness_.Step();
+  ASSERT_TRUE(harness_.PressButton("Canvas/Paused/Window/Settings"));
+  ASSERT_TRUE(Object("settings").activeInHierarchy());
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/Tabs/Touch"));
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/TouchPage/EditLayout"));
+  EXPECT_TRUE(Object("touchFire").activeInHierarchy()) << "the level's own controls, over the frozen level";
+  EXPECT_FALSE(Object("pausePanel").activeInHierarchy());
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/TouchEditor/Tools/Done"));
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/Back"));
+  EXPECT_FALSE(Object("settings").activeInHierarchy());
+  EXPECT_TRUE(Object("pausePanel").activeInHierarchy()) << "back on the pause panel";
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "still paused";
+  EXPECT_TRUE(Faults().empty());
 }
 
 // --- The level triggers the maps carry ----------------------------------------------------------
