@@ -12,7 +12,7 @@ web=false
 [[ "${1:-}" == "--web" ]] && web=true
 
 packages=(
-  build-essential cmake ninja-build pkg-config python3
+  build-essential cmake ninja-build pkg-config python3 lld
   clang libclang-rt-14-dev clang-tidy
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libbullet-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev librecast-dev libtinygltf-dev

@@ -105,12 +105,8 @@ constexpr float kRetargetDistance = 1;
 constexpr float kDisplacedDistance = 0.5f;
 unsigned nextStagger = 0;
 
-glm::vec3 Flat(glm::vec3 v) {
-  v.y = 0;
-  return v;
-}
-
-float FlatLength(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+using engine::Flat;
+using engine::FlatLength;
 
 glm::vec3 TurnAboutUp(const glm::vec3& v, float degrees) {
   float c = std::cos(degrees * engine::Mathf::Deg2Rad), s = std::sin(degrees * engine::Mathf::Deg2Rad);

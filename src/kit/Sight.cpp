@@ -14,12 +14,8 @@ namespace {
 // Points closer than this count as one.
 constexpr float kSamePoint = 1e-3f;
 
-glm::vec3 Flat(glm::vec3 v) {
-  v.y = 0;
-  return v;
-}
-
-float FlatLength(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+using engine::Flat;
+using engine::FlatLength;
 
 }  // namespace
 

@@ -5,18 +5,12 @@
 #include <functional>
 #include <utility>
 
+#include "render/FoldedName.h"
 #include "render/SoundRecipes.h"
 
 namespace render {
 
 namespace {
-
-std::string Fold(std::string_view name) {
-  std::string folded;
-  for (char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c))) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
 
 std::vector<Samples> Takes(int count, const std::function<Samples(int)>& make) {
   std::vector<Samples> takes;
@@ -114,7 +108,7 @@ SoundBank::SoundBank() {
 }
 
 Sound& SoundBank::Add(std::string name, int maxVoices, std::vector<Samples> takes) {
-  Sound& sound = sounds_[Fold(name)];
+  Sound& sound = sounds_[FoldName(name)];
   sound.name = std::move(name);
   sound.maxVoices = maxVoices;
   sound.takes = std::move(takes);
@@ -122,7 +116,7 @@ Sound& SoundBank::Add(std::string name, int maxVoices, std::vector<Samples> take
 }
 
 std::string SoundBank::Resolve(std::string_view clipName) const {
-  std::string folded = Fold(clipName);
+  std::string folded = FoldName(clipName);
   if (folded.empty()) return "";
   if (auto found = sounds_.find(folded); found != sounds_.end()) return found->second.name;
   // Keywords match the start of a word of the name ("M4 Rifle Fire", "footstep_03",
@@ -169,7 +163,7 @@ std::string SoundBank::Resolve(std::string_view clipName) const {
 const Sound* SoundBank::Find(std::string_view clipName) const {
   std::string name = Resolve(clipName);
   if (name.empty()) return nullptr;
-  return &sounds_.at(Fold(name));
+  return &sounds_.at(FoldName(name));
 }
 
 std::vector<std::string> SoundBank::names() const {

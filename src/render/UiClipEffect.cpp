@@ -6,16 +6,11 @@
 #include <numbers>
 #include <string>
 
+#include "render/FoldedName.h"
+
 namespace render {
 
 namespace {
-
-std::string Fold(std::string_view name) {
-  std::string folded;
-  for (char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c))) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
 
 bool Has(const std::string& folded, std::string_view word) { return folded.find(word) != std::string::npos; }
 
@@ -32,7 +27,7 @@ UiClipEffect UiClipEffect::Evaluate(std::string_view clipName, float time, float
   if (loop) time = std::fmod(std::max(time, 0.0f), length);
   float t = std::clamp(time / length, 0.0f, 1.0f);
   const float kTwoPi = 2 * std::numbers::pi_v<float>;
-  std::string name = Fold(clipName);
+  std::string name = FoldName(clipName);
   if (Has(name, "pop") || Has(name, "message")) {
     // Grows in over the first fifth of a second (or of the clip), then drifts upwards.
     float grow = std::clamp(time / std::min(0.2f, length), 0.0f, 1.0f);

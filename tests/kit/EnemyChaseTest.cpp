@@ -7,6 +7,7 @@
 #include <string>
 
 #include "KitWorld.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
 #include "kit/Enemy.h"
 #include "kit/EnemyAI.h"
@@ -16,7 +17,7 @@
 namespace kit {
 namespace {
 
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using engine::FlatDistance;
 
 struct ChaseWorld {
   ChaseWorld() {

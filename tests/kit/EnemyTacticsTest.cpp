@@ -10,6 +10,7 @@
 #include <string>
 
 #include "KitWorld.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/Animator.h"
 #include "engine/physics/Physics.h"
@@ -22,7 +23,7 @@
 namespace kit {
 namespace {
 
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using engine::FlatDistance;
 
 // A player who does not die soon, on a floor.
 struct Fight {

@@ -17,6 +17,9 @@ class Player;
 
 namespace kit::testing {
 
+/// Where the player's weapon list holds the shop's guns: the pistol (shop gun 0), the rifle, the sniper rifle.
+inline constexpr int kPistol = 2, kRifle = 3, kSniper = 6;
+
 class KitWorld {
  public:
   KitWorld();

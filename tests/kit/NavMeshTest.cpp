@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KitWorld.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -20,7 +21,7 @@
 namespace kit {
 namespace {
 
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using engine::FlatDistance;
 
 // Every leg of the path stays on the mesh, looked at every 20 cm.
 void ExpectWalkableLegs(const NavMesh& mesh, glm::vec3 from, const std::vector<glm::vec3>& corners) {

@@ -34,7 +34,9 @@
 namespace kit {
 namespace {
 
-constexpr int kPistol = 2, kRifle = 3, kSniper = 6;
+using kit::testing::kPistol;
+using kit::testing::kRifle;
+using kit::testing::kSniper;
 
 class WeaponFeelTest : public ::testing::Test {
  protected:

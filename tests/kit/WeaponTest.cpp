@@ -20,7 +20,7 @@
 namespace kit {
 namespace {
 
-constexpr int kPistol = 2;  // shop gun 0: the player's weapon list holds it at position 2
+using kit::testing::kPistol;
 
 class WeaponTest : public ::testing::Test {
  protected:

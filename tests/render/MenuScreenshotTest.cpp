@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DisplayBackend.h"
+#include "ScreenshotFixture.h"
 #include "adnet/ScriptedAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/DirectoryAssetFolder.h"
@@ -37,12 +38,10 @@ glm::ivec2 ScreenSize() {
   if (const char* size = std::getenv("SP_SCREENSHOT_SIZE"); size != nullptr) std::sscanf(size, "%dx%d", &width, &height);
   return {width, height};
 }
-const int kWidth = ScreenSize().x;
-const int kHeight = ScreenSize().y;
+const int kScreenWidth = ScreenSize().x;
+const int kScreenHeight = ScreenSize().y;
 
-struct Pixel {
-  int r, g, b;
-};
+using testsupport::Pixel;
 
 class MenuScreenshotTest : public ::testing::Test {
  protected:
@@ -52,12 +51,12 @@ class MenuScreenshotTest : public ::testing::Test {
     game::MainMenuManager::IsNext = false;
     game::GunSelection::SelectedGun = 0;
     WindowOptions options;
-    options.size = {kWidth, kHeight};
+    options.size = {kScreenWidth, kScreenHeight};
     options.hidden = true;
     options.vsync = false;
     window_ = Window::Open(options);
     renderer_ = std::make_unique<Renderer>(SP_SOURCE_DIR "/assets");
-    harness_.input().ResizeScreen(kWidth, kHeight);
+    harness_.input().ResizeScreen(kScreenWidth, kScreenHeight);
     adnet::ScriptedAds::Install(harness_.runtime());
     harness_.runtime().GetSystem<engine::SceneLoadSystem>().SetAssetFolder(
         std::make_unique<engine::DirectoryAssetFolder>(SP_SOURCE_DIR "/assets"));
@@ -81,7 +80,7 @@ class MenuScreenshotTest : public ::testing::Test {
     harness_.Step();
     renderer_->Draw(harness_.runtime(), window_->drawableSize(), {});
     pixels_ = window_->ReadPixels(size_);
-    ASSERT_EQ(size_, glm::ivec2(kWidth, kHeight));
+    ASSERT_EQ(size_, glm::ivec2(kScreenWidth, kScreenHeight));
     if (const char* dir = std::getenv("SP_SCREENSHOT_DIR"); dir != nullptr && dir[0] != '\0')
       Screenshot::WritePng((std::filesystem::path(dir) / (name + ".png")).string(), pixels_, size_);
   }
@@ -100,9 +99,9 @@ class MenuScreenshotTest : public ::testing::Test {
     EXPECT_NE(object, nullptr) << path;
     if (object == nullptr) return {0, 0, 0, 0};
     engine::Rect rect = engine::RectTransform::Of(*object).screenRect();
-    auto clampX = [](float x) { return std::clamp(static_cast<int>(x), 0, kWidth); };
-    auto clampY = [](float y) { return std::clamp(static_cast<int>(y), 0, kHeight); };
-    return {clampX(rect.min.x), clampY(kHeight - rect.max.y), clampX(rect.max.x), clampY(kHeight - rect.min.y)};
+    auto clampX = [](float x) { return std::clamp(static_cast<int>(x), 0, kScreenWidth); };
+    auto clampY = [](float y) { return std::clamp(static_cast<int>(y), 0, kScreenHeight); };
+    return {clampX(rect.min.x), clampY(kScreenHeight - rect.max.y), clampX(rect.max.x), clampY(kScreenHeight - rect.min.y)};
   }
   template <class Match>
   int Count(Box box, Match match) const {

@@ -56,4 +56,9 @@ struct Mathf {
   }
 };
 
+/// Over the ground: v without its height, its length, the distance between two points.
+inline glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+inline float FlatLength(glm::vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+inline float FlatDistance(glm::vec3 a, glm::vec3 b) { return FlatLength(a - b); }
+
 }  // namespace engine

@@ -7,9 +7,6 @@ namespace engine {
 Runtime* Runtime::current_ = nullptr;
 
 namespace {
-// Delays arrive as floats (0.2f is 0.200000003) and times are sums of doubles, so
-// "due" allows ten microseconds, far below any frame.
-constexpr double kTimeEpsilon = 1e-5;
 // A start phase repeats while Start enables components that have not started; a chain
 // this long is a component creating components forever.
 constexpr int kMaxStartRounds = 10000;

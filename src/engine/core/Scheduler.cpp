@@ -9,9 +9,6 @@
 namespace engine {
 
 namespace {
-// Delays arrive as floats (0.2f is 0.200000003) and times are sums of doubles (60 frames
-// of 1/60 s may come to 0.9999999999), so "due" allows ten microseconds, far below any frame.
-constexpr double kTimeEpsilon = 1e-5;
 
 template <class List>
 auto FindBySeq(List& list, std::uint64_t seq) {

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+/// Game times are sums of frame times in doubles (60 frames of 1/60 s may come to
+/// 0.9999999999) and delays arrive as floats (0.2f is 0.200000003), so times within ten
+/// microseconds, far below any frame, count as the same: a wait is due, a clip has ended.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 /// The runtime's clocks; the Time facade reads them.
 struct TimeState {
   double time = 0;

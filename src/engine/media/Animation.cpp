@@ -8,11 +8,6 @@
 
 namespace engine {
 
-namespace {
-// Game time is a sum of frame times in doubles, so a clip ends within ten microseconds of its length.
-constexpr double kEndEpsilon = 1e-5;
-}  // namespace
-
 SP_REGISTER_COMPONENT(Animation) {
   type.Field("clips", &Animation::clips);
   type.Field("clip", &Animation::clip).NamesAsset(AssetKind::AnimationClip);
@@ -54,7 +49,7 @@ void Animation::Stop() { playing_ = false; }
 bool Animation::isPlaying() const {
   const AnimationClip* playing = playing_ ? GetClip(current_) : nullptr;
   if (playing == nullptr) return false;
-  return playing->loop || Now() - startedAt_ < playing->length - kEndEpsilon;
+  return playing->loop || Now() - startedAt_ < playing->length - kTimeEpsilon;
 }
 
 bool Animation::IsPlaying(std::string_view name) const { return current_ == name && isPlaying(); }

@@ -10,12 +10,6 @@
 
 namespace engine {
 
-namespace {
-// Times are sums of frame times in doubles (three frames of 0.1 s come to 0.30000000000000004
-// or 0.29999999999999999), so a sound ends within ten microseconds of its length.
-constexpr double kEndEpsilon = 1e-5;
-}  // namespace
-
 SP_REGISTER_COMPONENT(AudioSource) {
   type.Field("clip", &AudioSource::clip);
   type.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
@@ -83,7 +77,7 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
   if (!playing_ || paused_) return false;
-  return loop ? clip.length > 0 : PlayedSeconds() < clip.length - kEndEpsilon;
+  return loop ? clip.length > 0 : PlayedSeconds() < clip.length - kTimeEpsilon;
 }
 
 float AudioSource::time() const {
@@ -114,7 +108,7 @@ void AudioSource::AddOneShot(OneShot sound) {
 void AudioSource::DropEndedOneShots() {
   double now = Now();
   std::erase_if(oneShots_, [now](const OneShot& sound) {
-    return sound.pitch != 0 && now - sound.startedAt >= sound.clip.length / std::abs(sound.pitch) - kEndEpsilon;
+    return sound.pitch != 0 && now - sound.startedAt >= sound.clip.length / std::abs(sound.pitch) - kTimeEpsilon;
   });
 }
 

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSink.h"
@@ -71,8 +72,8 @@ float WrapDegrees(float degrees) {
   if (degrees < 0) degrees += 360.0f;
   return degrees - 180.0f;
 }
-glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
-float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(Flat(a - b)); }
+using engine::Flat;
+using engine::FlatDistance;
 
 // Forwards only the window's size from another source.
 class ScreenOnlySink final : public engine::InputSink {

@@ -5,7 +5,8 @@
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
-#include <glm/vec2.hpp>
+
+#include "engine/core/Mathf.h"
 
 namespace game {
 
@@ -34,10 +35,7 @@ constexpr float kHeadChance = 0.8f;
 constexpr float kFireChance = 0.5f;
 constexpr float kClosingWorthWaiting = 1.25f;
 
-float FlatDistance(glm::vec3 a, glm::vec3 b) {
-  glm::vec2 d(a.x - b.x, a.z - b.z);
-  return glm::length(d);
-}
+using engine::FlatDistance;
 
 BotGoal Go(BotGoalKind kind, glm::vec3 destination, float within, const BotView& view) {
   return {kind, destination, within, FlatDistance(destination, view.feet) > kRunBeyond};

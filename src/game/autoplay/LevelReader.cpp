@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -40,7 +41,7 @@ constexpr float kBeyondTarget = 0.5f;
 // and "NPCs".
 constexpr std::uint32_t kSolidLayers = engine::Physics::kDefaultRaycastLayers & ~((1u << 11) | (1u << 13));
 
-glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+using engine::Flat;
 
 // The middle of a collider's shape in the world.
 glm::vec3 ColliderCentre(const engine::Collider& collider) {

@@ -1,15 +1,10 @@
 #include "game/autoplay/PathFollower.h"
 
-#include <glm/geometric.hpp>
-#include <glm/vec2.hpp>
+#include "engine/core/Mathf.h"
 
 namespace game {
 
-namespace {
-
-float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
-
-}  // namespace
+using engine::FlatDistance;
 
 void PathFollower::SetPath(const std::vector<glm::vec3>& corners, glm::vec3 destination) {
   corners_.assign(corners.begin(), corners.end());  // into the room the last path left

@@ -33,7 +33,6 @@ namespace {
 
 constexpr float kLoadingScreenSeconds = 1.0f;  // before the timed call "LevelToLoad"
 constexpr float kLoadDelaySeconds = 2.0f;      // inside the routine, before the load starts
-constexpr float kTypeIntervalSeconds = 0.1f;
 // Past this the load is as good as done (it reaches 0.9 once the scene is built), so
 // both indicators show full.
 constexpr float kNearlyLoaded = 0.89f;
@@ -362,7 +361,7 @@ engine::Routine MainMenuManager::AutoType() {
   for (size_t i = 0; i < FirstChar.size(); ++i) {
     engine::Text& description = *MissionDesc;
     description.text = description.text + FirstChar[i];
-    co_await engine::WaitForSeconds{kTypeIntervalSeconds};
+    co_await engine::WaitForSeconds{TextCharacters::TypeIntervalSeconds};
   }
 }
 

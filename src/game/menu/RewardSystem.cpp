@@ -30,7 +30,7 @@ int HoldTo32Bits(std::int64_t value) {
                                                    std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string ClockText(int hours, int minutes, int seconds) {
+std::string HoursMinutesSeconds(int hours, int minutes, int seconds) {
   return engine::Format00(hours) + ":" + engine::Format00(minutes) + ":" + engine::Format00(seconds);
 }
 
@@ -113,8 +113,8 @@ void RewardSystem::Update() {
   } else {
     Hours = Minutes = Seconds = 0;
   }
-  TimeLeft->text = ClockText(Hours, Minutes, Seconds);
-  TimeLeftDRS->text = "NEXT AWARD IN : " + ClockText(Hours, Minutes, Seconds);
+  TimeLeft->text = HoursMinutesSeconds(Hours, Minutes, Seconds);
+  TimeLeftDRS->text = "NEXT AWARD IN : " + HoursMinutesSeconds(Hours, Minutes, Seconds);
   ShowSlots();
 }
 

@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kTypeIntervalSeconds = 0.1f;
-}
-
 SP_REGISTER_COMPONENT(autotext) { type.Routine("AutoType", &autotext::AutoType); }
 
 void autotext::Start() {
@@ -22,7 +18,7 @@ engine::Routine autotext::AutoType() {
   for (size_t i = 0; i < lst_char.size(); ++i) {
     engine::Text& text = *txt;
     text.text = text.text + lst_char[i];
-    co_await engine::WaitForSeconds{kTypeIntervalSeconds};
+    co_await engine::WaitForSeconds{TextCharacters::TypeIntervalSeconds};
   }
 }
 

@@ -1,8 +1,5 @@
 #include "game/settings/BindingsPage.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/SettingsStore.h"
@@ -19,14 +16,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
-
 std::string CaptionOf(const std::string& control) {
   const kit::ControlBinding* binding = kit::ControlBindings::Find(control);
-  return binding != nullptr ? std::string(binding->caption) : Upper(control);
+  return binding != nullptr ? std::string(binding->caption) : ControlNames::Upper(control);
 }
 
 }  // namespace

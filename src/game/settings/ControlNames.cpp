@@ -16,11 +16,6 @@ namespace {
 
 using engine::InputDevice;
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
-
 // The controls that are no binding: the mouse, the sticks and triggers, the fixed keys.
 // The short words are the bindings page's, for the mouse button or trigger that works
 // whatever key or button the row holds.
@@ -55,6 +50,11 @@ std::string Bound(std::string_view control, bool pad) {
 }
 
 }  // namespace
+
+std::string ControlNames::Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
 
 std::string ControlNames::KeyCaption(const std::string& keyName) {
   static constexpr const char* kPadNames[] = {"A",       "B",       "X",     "Y",      "LB",     "RB",       "BACK", "START",

@@ -14,6 +14,8 @@ namespace game {
 
 class ControlNames {
  public:
+  /// text in capitals (ASCII letters), as prompts and captions show names.
+  static std::string Upper(std::string text);
   /// A key's name ("left shift", "joystick button 3") as the player reads it ("LEFT SHIFT", "Y").
   static std::string KeyCaption(const std::string& keyName);
   /// A bindings page's caption of the key (or button) bound to control: its KeyCaption, or

@@ -12,13 +12,14 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Mathf.h"
 #include "engine/testing/Harness.h"
 #include "game/autoplay/BotGoal.h"
 
 namespace game {
 namespace {
 
-float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec3(a.x - b.x, 0, a.z - b.z)); }
+using engine::FlatDistance;
 
 BotEnemy EnemyAt(glm::vec3 feet, bool inSight, const BotView& view) {
   BotEnemy enemy;

@@ -25,7 +25,6 @@ namespace game::menutest {
 namespace {
 
 using engine::Prefs;
-constexpr const char* kWindow = "DailyRewardPanel/Window/";
 
 std::string Tile(int mission, const char* below = "") {
   char name[64];
@@ -54,12 +53,12 @@ TEST_F(MenuFeedbackTest, AClaimShowsItsStateTodaysSlotAndTheCoinsItPaid) {
   Launch();
   Press("Home/DailyReward");
   RewardSystem& daily = reward();
-  EXPECT_EQ(TextAt(std::string(kWindow) + "ClaimButton/Label"), "CLAIM");
+  EXPECT_EQ(TextAt(std::string(kRewardWindow) + "ClaimButton/Label"), "CLAIM");
   EXPECT_EQ(ActiveFlags(daily.DayHighlights), (std::vector<bool>{true, false, false, false})) << "today: the first slot";
   EXPECT_EQ(CoinPopupText(), "(hidden)");
 
-  Press(std::string(kWindow) + "ClaimButton");
-  EXPECT_EQ(TextAt(std::string(kWindow) + "ClaimButton/Label"), "CLAIMED");
+  Press(std::string(kRewardWindow) + "ClaimButton");
+  EXPECT_EQ(TextAt(std::string(kRewardWindow) + "ClaimButton/Label"), "CLAIMED");
   EXPECT_EQ(ActiveFlags(daily.DayChecks), (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(ActiveFlags(daily.DayHighlights), (std::vector<bool>{true, false, false, false}))
       << "still today's slot until the next claim is due";
@@ -68,15 +67,15 @@ TEST_F(MenuFeedbackTest, AClaimShowsItsStateTodaysSlotAndTheCoinsItPaid) {
   harness().RunRealtime(2);
   EXPECT_EQ(CoinPopupText(), "(hidden)") << "the pop-up goes after a moment";
 
-  Press(std::string(kWindow) + "ClaimButton");  // too early
-  EXPECT_EQ(TextAt(std::string(kWindow) + "ClaimButton/Label"), "NOT YET");
+  Press(std::string(kRewardWindow) + "ClaimButton");  // too early
+  EXPECT_EQ(TextAt(std::string(kRewardWindow) + "ClaimButton/Label"), "NOT YET");
   EXPECT_EQ(CoinPopupText(), "(hidden)") << "nothing paid, nothing shown";
 
   harness().clock().Advance(std::chrono::seconds(daily.delaTimeForPrize));
   harness().Step();
-  EXPECT_EQ(TextAt(std::string(kWindow) + "ClaimButton/Label"), "CLAIM");
+  EXPECT_EQ(TextAt(std::string(kRewardWindow) + "ClaimButton/Label"), "CLAIM");
   EXPECT_EQ(ActiveFlags(daily.DayHighlights), (std::vector<bool>{false, true, false, false})) << "the next slot is today's";
-  Press(std::string(kWindow) + "ClaimButton");
+  Press(std::string(kRewardWindow) + "ClaimButton");
   EXPECT_EQ(CoinPopupText(), "+200");
 }
 

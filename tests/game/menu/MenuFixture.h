@@ -23,6 +23,8 @@ namespace game::menutest {
 /// The build list of the tests: the menu and the three level scenes.
 inline constexpr const char* kFullBuildList = R"({"scenes": [{"index": 0, "name": "MainMenu"},
   {"index": 1, "name": "Level1"}, {"index": 2, "name": "Level2"}, {"index": 3, "name": "Tutorial"}]})";
+/// The daily reward panel's window, the start of its controls' paths.
+inline constexpr const char* kRewardWindow = "DailyRewardPanel/Window/";
 
 class MenuFixture : public ::testing::Test {
  protected:

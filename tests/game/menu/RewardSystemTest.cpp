@@ -21,7 +21,6 @@ using engine::Prefs;
 using std::chrono::seconds;
 using Amounts = std::vector<std::string>;
 
-constexpr const char* kWindow = "DailyRewardPanel/Window/";
 
 class RewardSystemTest : public MenuFixture {
  protected:
@@ -29,10 +28,10 @@ class RewardSystemTest : public MenuFixture {
     Launch();
     Press("Home/DailyReward");
   }
-  void Claim() { Press(std::string(kWindow) + "ClaimButton"); }
+  void Claim() { Press(std::string(kRewardWindow) + "ClaimButton"); }
   Amounts AmountTexts() {
     Amounts amounts;
-    for (int day = 1; day <= 4; ++day) amounts.push_back(TextAt(std::string(kWindow) + "Day" + std::to_string(day) + "/Amount"));
+    for (int day = 1; day <= 4; ++day) amounts.push_back(TextAt(std::string(kRewardWindow) + "Day" + std::to_string(day) + "/Amount"));
     return amounts;
   }
   std::vector<bool> DayButtonsInteractable() {
@@ -66,12 +65,12 @@ TEST_F(RewardSystemTest, FreshInstallCanClaimAtOnce) {
   OpenPanel();
   EXPECT_TRUE(Object("DailyRewardPanel").activeSelf());
   EXPECT_EQ(Sprite(), reward().Claim) << "the frame after the panel opened";
-  EXPECT_EQ(TextAt(std::string(kWindow) + "TimeLeft"), "00:00:00");
+  EXPECT_EQ(TextAt(std::string(kRewardWindow) + "TimeLeft"), "00:00:00");
   EXPECT_EQ(AmountTexts(), (Amounts{"100", "200", "300", "400"}));
   EXPECT_EQ(Prefs::GetInt(SavedKeys::Multiplier), 1);
   EXPECT_EQ(Prefs::GetInt(SavedKeys::UpdateDailyReward), 0);
   EXPECT_TRUE(Prefs::HasKey(SavedKeys::UpdateDailyReward));
-  Press(std::string(kWindow) + "Close");
+  Press(std::string(kRewardWindow) + "Close");
   EXPECT_FALSE(Object("DailyRewardPanel").activeSelf());
 }
 
@@ -83,9 +82,9 @@ TEST_F(RewardSystemTest, FiveClaimsPayOneHundredMoreEachAndTheCycleStartsAgainAf
   EXPECT_EQ(Prefs::GetInt(SavedKeys::Multiplier), 1) << "the first claim leaves the multiplier";
   EXPECT_EQ(DayButtonsInteractable(), (std::vector<bool>{false, true, true, true}));
   EXPECT_EQ(Sprite(), reward().Claimed);
-  EXPECT_EQ(TextAt(std::string(kWindow) + "TimeLeft"), "00:01:00");
+  EXPECT_EQ(TextAt(std::string(kRewardWindow) + "TimeLeft"), "00:01:00");
   Wait(1);
-  EXPECT_EQ(TextAt(std::string(kWindow) + "TimeLeft"), "00:00:59") << "counting down";
+  EXPECT_EQ(TextAt(std::string(kRewardWindow) + "TimeLeft"), "00:00:59") << "counting down";
 
   Wait(29);
   Claim();  // 30 s after the first: too early
@@ -154,7 +153,7 @@ TEST_F(RewardSystemTest, TheCountdownShowsHoursMinutesAndSecondsOfADay) {
     Prefs::SetInt(SavedKeys::LastPlayTime, reward().timestamp + c.remaining - reward().delaTimeForPrize);
     harness().Step();
     EXPECT_EQ(reward().TemTime, c.remaining);
-    EXPECT_EQ(TextAt(std::string(kWindow) + "TimeLeft"), c.text);
+    EXPECT_EQ(TextAt(std::string(kRewardWindow) + "TimeLeft"), c.text);
     EXPECT_EQ(TextAt("Home/TimeLeftDRS"), std::string("NEXT AWARD IN : ") + c.text);
   }
 }
