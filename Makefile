@@ -11,6 +11,12 @@
 #              points left per mission; BALANCE_ARGS="--standing" times a player who stands still
 # make textures - rebuild assets/textures and the drawn sprites from their generators
 # make art   - install Blender if missing, rebuild every texture, model and picture
+# make web   - build the game for browsers (build/web/page) with Debian's emscripten
+# make play-web - build it and serve it on this computer; HOST=0.0.0.0 lets a phone on
+#              the same network open it (PORT=8080)
+# make web-test - build it and play it in headless Chromium, run the headless runner's
+#              loop scripts and the engine's core tests under node
+# make bench-web - the busiest mission's headless frame under node and natively
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
@@ -25,7 +31,13 @@ BALANCE_ARGS ?=
 ART_PYTHON ?= PYTHONDONTWRITEBYTECODE=1 $(firstword $(wildcard /usr/bin/python3) python3)
 BLENDER := PYTHONDONTWRITEBYTECODE=1 blender -b --factory-startup -P
 
-.PHONY: deps configure build play test test-long bench fuzz soak tidy assets balance clean textures art
+# The browser build's libraries, built once from Debian's source packages; CI may keep
+# them elsewhere between runs.
+WEB_LIBS ?= build/web-libs
+HOST ?= 127.0.0.1
+PORT ?= 8080
+
+.PHONY: deps configure build play test test-long bench fuzz soak tidy assets balance clean textures art web-configure web play-web web-test bench-web
 
 deps:
 	@scripts/install-deps.sh
@@ -46,7 +58,7 @@ test-long: build
 	SP_LONG_TESTS=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 bench:
-	@$(MAKE) --no-print-directory build PRESET=release
+	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target content_bench
 	@scripts/run-benchmarks.sh build/release/bench
 
 soak: deps
@@ -83,6 +95,40 @@ art: textures
 	$(BLENDER) assets/art/blender/make_props.py
 	$(BLENDER) assets/art/blender/make_pictures.py
 	$(ART_PYTHON) assets/art/check_models.py
+
+web-configure:
+	@scripts/install-deps.sh --web
+	@JOBS=$(JOBS) scripts/web-libs.sh $(WEB_LIBS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSP_TESTS=OFF \
+	  -DSP_BENCH=OFF -DSP_WEB_LIBS=$(abspath $(WEB_LIBS))/prefix >/dev/null
+
+web: web-configure
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint page
+
+play-web: web
+	node web/serve.mjs build/web/page --host $(HOST) --port $(PORT)
+
+# The loop scripts run by this build's end-to-end test, with the game for node in its place.
+# Left out under node: the store tests that need fork or setrlimit (which emscripten lacks)
+# or a second connection to the file (the browser build's SQLite holds its file alone);
+# and, when the web libraries lack Recast/Detour, the campaign loop, whose bot finds no
+# ways without a navigation mesh and stalls in mission 2.
+WEB_NODE_SKIPS := PrefStoreCrash.*:*StoreLockedByAnotherConnection*:*FailedWritesAreLogged*:*CannotBeSavedSaysSo*:*ABatchReachesTheFile*
+WEB_LOOP_SKIPS = $(if $(wildcard $(WEB_LIBS)/prefix/lib/librecast.a),,*AFreshInstallWinsMissions*)
+web-test: web configure
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node
+	@cmake --build $(BUILD) -j $(JOBS) --target sp_e2e_tests
+	@cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; }
+	build/web/node/sp_engine_core_tests --gtest_brief=1 --gtest_filter='-$(WEB_NODE_SKIPS)'
+	SP_GAME=$(CURDIR)/build/web/node/strikepoint $(BUILD)/tests/sp_e2e_tests --gtest_filter='PlayerLoop*:-$(WEB_LOOP_SKIPS)'
+	node web/tests/run.mjs build/web/page
+
+bench-web: web-configure
+	@JOBS=$(JOBS) scripts/web-libs.sh $(WEB_LIBS) benchmark
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target content_bench_node
+	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target content_bench
+	@echo "native:" && build/release/bench/content_bench --benchmark_filter=BusiestMissionFrame
+	@echo "WebAssembly under node:" && build/web/node/content_bench --benchmark_filter=BusiestMissionFrame
 
 clean:
 	rm -rf build

@@ -8,7 +8,6 @@
 // memory, windowed and headless, and the peak memory of the busiest mission rendered.
 #include <benchmark/benchmark.h>
 
-#include <epoxy/gl.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -37,6 +36,7 @@
 #include "game/GameHooks.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/menu/MissionLaunch.h"
+#include "render/Gl.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 

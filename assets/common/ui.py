@@ -42,7 +42,8 @@ def button(id_, name, caption, pos, size, on_click, color=BUTTON, font=34, activ
 
 
 def canvas(children):
-    """The screen canvas both the menu and the levels draw on, scaled from 1920x1080."""
+    """The screen canvas both the menu and the levels draw on, scaled from 1920x1080 so that
+    all of it shows on a wider phone or a squarer tablet too."""
     return obj("canvas", "Canvas", [{"type": "Canvas", "fields": {
-        "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}}],
+        "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"}}],
         children)

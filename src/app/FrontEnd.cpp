@@ -2,16 +2,12 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "adnet/HouseAds.h"
-#include "app/FrontEndSettings.h"
 #include "app/GameSession.h"
 #include "app/MissionRun.h"
 #include "app/PreviewScene.h"
@@ -24,42 +20,25 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
-#include "render/FrameTimer.h"
 #include "render/RenderError.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "render/SdlInputSource.h"
-#include "render/TouchControls.h"
 #include "render/Window.h"
 
 namespace app {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Real seconds the attract mode shows a mission's result before it plays the next.
 constexpr double kAttractPause = 4;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
+#ifndef __EMSCRIPTEN__
 bool HasEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
 }
-
-// SDL's lifetime: events and controllers for the whole run; video and audio join later.
-class SdlLibrary {
- public:
-  SdlLibrary() {
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) throw render::RenderError(std::string("cannot start SDL: ") + SDL_GetError());
-    // A machine without controllers still plays; the keyboard and mouse remain.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) std::fprintf(stderr, "strikepoint: no game controller support: %s\n", SDL_GetError());
-  }
-  ~SdlLibrary() { SDL_Quit(); }
-  SdlLibrary(const SdlLibrary&) = delete;
-  SdlLibrary& operator=(const SdlLibrary&) = delete;
-};
+#endif
 
 // The mouse locked to the window for looking around (hidden), or free for the menus.
 void TakeMouse(engine::InputSystem& input, bool take) {
@@ -74,270 +53,358 @@ bool PlayingALevel(engine::Runtime& runtime) {
 
 }  // namespace
 
+// SDL's lifetime: events and controllers for the whole run; video and audio join later.
+class FrontEnd::SdlLibrary {
+ public:
+  SdlLibrary() {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) throw render::RenderError(std::string("cannot start SDL: ") + SDL_GetError());
+    // A machine without controllers still plays; the keyboard and mouse remain.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) std::fprintf(stderr, "strikepoint: no game controller support: %s\n", SDL_GetError());
+  }
+  ~SdlLibrary() { SDL_Quit(); }
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+FrontEnd::FrontEnd(const Options& options, FrontEndPlatform platform)
+    : options_(options),
+      platform_(std::move(platform)),
+      start_(Clock::now()),
+      screenshot_(!options.screenshot.empty()),
+      debug_(options.debugOverlay) {
+  frameLimit_ = options.frames;
+  if (screenshot_ && !frameLimit_) frameLimit_ = 1;
+}
+
+// The session (and its runtime) goes before SDL, which the window and sound still need
+// while they close.
+FrontEnd::~FrontEnd() = default;
+
+engine::Runtime& FrontEnd::runtime() { return session_->runtime(); }
+
+bool FrontEnd::contextLost() const { return window_ != nullptr && window_->contextLost(); }
+
 int FrontEnd::Run() {
-  Clock::time_point start = Clock::now();
-  bool screenshot = !options_.screenshot.empty();
+  if (!Open()) return exitCode_;
+  while (Frame()) {
+    if (paused_) {
+      // Minimised: the game, and its sound, hold still until the window comes back.
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+    double wait = SecondsToNextFrame();
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  return exitCode_;
+}
+
+double FrontEnd::SecondsSinceStart() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+// --- Opening ------------------------------------------------------------------------------------
+
+bool FrontEnd::Open() {
+  exitCode_ = 1;
+#ifndef __EMSCRIPTEN__  // a page is always there to draw on
   bool haveDisplay = HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY");
   if (!haveDisplay && !HasEnvironment("SDL_VIDEODRIVER")) {
-    if (!screenshot) {
+    if (!screenshot_) {
       std::fprintf(stderr,
                    "strikepoint: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
                    "  To play without a window:  strikepoint --headless [--script FILE]\n"
                    "  To look at a frame:        strikepoint --screenshot frame.png --frames 60\n"
                    "  Or start an X server:      xvfb-run -a strikepoint\n");
-      return 1;
+      return false;
     }
     // A screenshot needs no screen: SDL renders through EGL into an offscreen surface.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
-
-  std::unique_ptr<SdlLibrary> sdl;
+#endif
   try {
-    sdl = std::make_unique<SdlLibrary>();
+    sdl_ = std::make_unique<SdlLibrary>();
   } catch (const render::RenderError& error) {
     std::fprintf(stderr, "strikepoint: %s\n", error.what());
-    return 1;
+    return false;
   }
-  GameSession session(options_, GameSession::Ads::House);
-  engine::Runtime& runtime = session.runtime();
-  engine::Logger& log = runtime.logger();
+  session_ = std::make_unique<GameSession>(options_, GameSession::Ads::House, engine::Logger::Listener{}, platform_.storage);
+  if (!OpenWindow()) return false;
+  ConnectControls();
+  if (!OpenFirstScene()) return false;
+  exitCode_ = 0;
+  frameStart_ = Clock::now();
+  return true;
+}
 
+bool FrontEnd::OpenWindow() {
+  engine::Logger& log = runtime().logger();
   std::vector<std::string> problems;
-  FrontEndSettings settings = FrontEndSettings::Load(session.dataDir() + "/settings.json", problems);
+  settings_ = FrontEndSettings::Load(session_->dataDir() + "/settings.json", problems);
   for (const std::string& problem : problems) log.Write(engine::LogLevel::Warning, problem);
-  if (options_.width) settings.width = *options_.width;
-  if (options_.height) settings.height = *options_.height;
-  if (options_.fullscreen) settings.fullscreen = true;
-  if (options_.fpsCap) settings.fpsCap = *options_.fpsCap;
-  if (options_.sensitivity) settings.lookSensitivity = *options_.sensitivity;
-  if (options_.invertY) settings.invertY = *options_.invertY;
+  if (options_.width) settings_.width = *options_.width;
+  if (options_.height) settings_.height = *options_.height;
+  if (options_.fullscreen) settings_.fullscreen = true;
+  if (options_.fpsCap) settings_.fpsCap = *options_.fpsCap;
+  if (options_.sensitivity) settings_.lookSensitivity = *options_.sensitivity;
+  if (options_.invertY) settings_.invertY = *options_.invertY;
 
   render::WindowOptions windowOptions;
-  windowOptions.size = {settings.width, settings.height};
-  windowOptions.fullscreen = settings.fullscreen && !screenshot;
-  windowOptions.hidden = screenshot;
-  windowOptions.vsync = settings.vsync && !screenshot;
-  std::unique_ptr<render::Window> window;
-  std::unique_ptr<render::Renderer> renderer;
+  windowOptions.size = {settings_.width, settings_.height};
+  windowOptions.fullscreen = settings_.fullscreen && !screenshot_;
+  windowOptions.hidden = screenshot_;
+  windowOptions.vsync = settings_.vsync && !screenshot_;
   try {
-    window = render::Window::Open(windowOptions);
-    glm::ivec2 pixels = window->drawableSize();
-    log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window->description() +
-                                          " on " + window->videoDriver() + (window->vsync() ? ", vsync" : ""));
+    window_ = render::Window::Open(windowOptions);
+    glm::ivec2 pixels = window_->drawableSize();
+    log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window_->description() +
+                                          " on " + window_->videoDriver() + (window_->vsync() ? ", vsync" : ""));
     // The command line's level, else the device's (low on a software renderer); the settings
     // screen may change it in any frame.
-    auto& quality = runtime.GetSystem<engine::QualitySettings>();
-    quality.SetLevel(!options_.quality.empty() ? options_.quality : render::RenderQuality::Name(render::RenderQuality::ForDevice(window->description())));
-    renderer = std::make_unique<render::Renderer>(session.assetsDir(), render::RenderQuality::From(quality));
-    log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer->quality().level));
+    auto& quality = runtime().GetSystem<engine::QualitySettings>();
+    quality.SetLevel(!options_.quality.empty() ? options_.quality : render::RenderQuality::Name(render::RenderQuality::ForDevice(window_->description())));
+    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::From(quality));
+    log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer_->quality().level));
   } catch (const render::RenderError& error) {
     log.Write(engine::LogLevel::Error, error.what());
     std::fprintf(stderr, "strikepoint: %s\n  To play without a window: strikepoint --headless\n", error.what());
-    return 1;
+    return false;
   }
-  // Screenshots are pictures: no sound, and no waiting for a sound device. The sound
-  // starts after the first frame is on screen, so making the sounds never delays it.
-  std::unique_ptr<render::AudioOutput> audio;
+  return true;
+}
 
-  auto ownedInput = std::make_unique<render::SdlInputSource>(window->size(), window->drawableSize());
-  render::SdlInputSource& input = *ownedInput;
-  input.SetLook({settings.lookSensitivity, settings.invertY});
-  auto& inputSystem = runtime.GetSystem<engine::InputSystem>();
+void FrontEnd::ConnectControls() {
+  auto ownedInput = std::make_unique<render::SdlInputSource>(window_->size(), window_->drawableSize());
+  input_ = ownedInput.get();
+  input_->SetLook({settings_.lookSensitivity, settings_.invertY});
+  if (platform_.touchScreen) input_->PreferTouch();
+  inputSystem_ = &runtime().GetSystem<engine::InputSystem>();
   // The attract mode's bot takes the controls; of the window's own it passes on the size.
-  if (options_.autoplay) inputSystem.SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
-  else inputSystem.SetSource(std::move(ownedInput));
-  inputSystem.ScreenResized(window->drawableSize().x, window->drawableSize().y);
-  render::TouchControls touch;
-  bool touchShown = false;
+  if (options_.autoplay) inputSystem_->SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
+  else inputSystem_->SetSource(std::move(ownedInput));
+  inputSystem_->ScreenResized(window_->drawableSize().x, window_->drawableSize().y);
+}
 
-  // --mission N opens that mission as the menu would; with --autoplay the bot plays it
-  // on screen, and then the next, as an attract mode.
-  std::optional<MissionRun> mission;
-  double resultShownAt = -1;
+// --mission N opens that mission as the menu would; with --autoplay the bot plays it on
+// screen, and then the next, as an attract mode.
+bool FrontEnd::OpenFirstScene() {
+  engine::Logger& log = runtime().logger();
   if (options_.mission) {
-    mission.emplace(session, *options_.mission);
+    mission_ = std::make_unique<MissionRun>(*session_, *options_.mission);
     std::string error;
-    if (!mission->Start(options_.frameSeconds, error)) {
+    if (!mission_->Start(options_.frameSeconds, error)) {
       log.Write(engine::LogLevel::Error, error);
       std::fprintf(stderr, "strikepoint: cannot start mission %d: %s\n", *options_.mission, error.c_str());
-      return 1;
+      return false;
     }
-  } else if (std::string openError; !session.LoadOpeningScene(options_.scene, openError)) {
-    if (!options_.scene.empty()) {
-      std::fprintf(stderr, "strikepoint: cannot open the scene %s: %s\n", options_.scene.c_str(), openError.c_str());
-      return 1;
+    return true;
+  }
+  std::string openError;
+  if (session_->LoadOpeningScene(options_.scene, openError)) return true;
+  if (!options_.scene.empty()) {
+    std::fprintf(stderr, "strikepoint: cannot open the scene %s: %s\n", options_.scene.c_str(), openError.c_str());
+    return false;
+  }
+  try {
+    runtime().GetSystem<engine::SceneLoadSystem>().LoadNow(kPreviewScene, "the built-in preview scene", "Preview");
+    log.Write(engine::LogLevel::Warning, "no scene could be opened; showing the built-in preview scene");
+  } catch (const engine::SceneLoadError& error) {
+    log.Write(engine::LogLevel::Error, std::string("cannot load the built-in preview scene: ") + error.what());
+  }
+  return true;
+}
+
+// --- The frame ----------------------------------------------------------------------------------
+
+bool FrontEnd::Frame() {
+  if (!RouteEvents() || runtime().application().quitRequested) return false;
+
+  // Nothing can be drawn while the GL context is lost: the game holds still.
+  bool hold = (window_->minimized() && !screenshot_) || window_->contextLost();
+  std::optional<double> step = timer_.Tick(SecondsSinceStart(), hold);
+  paused_ = !step.has_value();
+  if (audio_) audio_->SetPaused(paused_);
+  if (paused_) return true;
+  if (window_->TakeContextRestored()) {
+    // A context given back holds none of the renderer's buffers, textures or shaders.
+    renderer_.reset();
+    renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::From(runtime().GetSystem<engine::QualitySettings>()));
+    runtime().logger().Write(engine::LogLevel::Info, "the GL context was restored; the renderer is made anew");
+  }
+  double frameSeconds = screenshot_ ? options_.frameSeconds : *step;
+  frameStart_ = Clock::now();
+
+  ArrangeTouchControls();
+  runtime().Step(frameSeconds);
+  FollowCursor();
+  if (!StepAttractMode(frameSeconds)) return false;
+  if (audio_) audio_->Update(runtime());
+  if (!DrawAndPresent(frameSeconds)) return false;
+  // Sound starts once the first picture is up: making the sounds takes a moment that
+  // picture need not wait for. Screenshots are pictures only, with no sound device.
+  if (!audio_ && !screenshot_) {
+    audio_ = std::make_unique<render::AudioOutput>();
+    runtime().logger().Write(engine::LogLevel::Info, "sound ready " + std::to_string(static_cast<int>(SecondsSinceStart() * 1000)) + " ms after start");
+  }
+  return !runtime().application().quitRequested;
+}
+
+double FrontEnd::SecondsToNextFrame() const {
+  // Without vsync the frame rate is held to the display's (or the set cap).
+  double cap = settings_.fpsCap > 0 ? settings_.fpsCap : (window_->vsync() || screenshot_ ? 0 : window_->refreshRate());
+  return render::FrameTimer::WaitForCap(0, std::chrono::duration<double>(Clock::now() - frameStart_).count(), cap);
+}
+
+// --- Event routing ------------------------------------------------------------------------------
+
+bool FrontEnd::RouteEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) return false;
+    if (!Intercept(event)) input_->Queue(event);
+  }
+  return true;
+}
+
+bool FrontEnd::Intercept(const SDL_Event& event) {
+  adnet::HouseAds* ads = session_->houseAds();
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input_->Resize(window_->size(), window_->drawableSize());
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window_->SetMouseCaptured(false);
+      return true;
+    case SDL_KEYDOWN: {
+      SDL_Scancode key = event.key.keysym.scancode;
+      bool first = event.key.repeat == 0;
+      // Escape (a phone's back button) closes an advert, as its close control does.
+      if (ads != nullptr && ads->overlay() && (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK)) {
+        if (first) ads->Close();
+        return true;
+      }
+      if (first && key == SDL_SCANCODE_ESCAPE && !options_.autoplay && inputSystem_->cursorLockState() == engine::CursorLockMode::Locked) {
+        // Escape gives the mouse back (the next click on the view takes it again).
+        TakeMouse(*inputSystem_, false);
+        return true;
+      }
+      if (first && key == SDL_SCANCODE_F3) debug_ = !debug_;
+      if (first && key == SDL_SCANCODE_F11)
+        SDL_SetWindowFullscreen(window_->handle(), (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return false;
     }
-    try {
-      runtime.GetSystem<engine::SceneLoadSystem>().LoadNow(kPreviewScene, "the built-in preview scene", "Preview");
-      log.Write(engine::LogLevel::Warning, "no scene could be opened; showing the built-in preview scene");
-    } catch (const engine::SceneLoadError& error) {
-      log.Write(engine::LogLevel::Error, std::string("cannot load the built-in preview scene: ") + error.what());
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN: return InterceptPress(event);
+    default: return false;
+  }
+}
+
+bool FrontEnd::InterceptPress(const SDL_Event& event) {
+  // An advert above the game takes every press: its close control, a click on it, or
+  // nothing; the game beneath never sees them.
+  bool finger = event.type == SDL_FINGERDOWN;
+  if (!finger && (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)) return false;
+  glm::vec2 screen(window_->drawableSize());
+  glm::vec2 point = finger ? glm::vec2(event.tfinger.x * screen.x, screen.y - 1 - event.tfinger.y * screen.y)
+                           : input_->ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+  adnet::HouseAds* ads = session_->houseAds();
+  if (ads != nullptr && ads->overlay()) {
+    auto hit = render::AdOverlayView::HitOverlay(screen, point);
+    if (hit == render::AdOverlayView::Hit::Close) ads->Close();
+    else if (hit == render::AdOverlayView::Hit::Advert) ads->Click();
+    return true;
+  }
+  if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) return true;
+  // In a level a click on the view itself (no button under it) takes the mouse for
+  // looking around, as a desktop shooter does; that click fires nothing.
+  if (!finger && !options_.autoplay && PlayingALevel(runtime()) && inputSystem_->cursorLockState() != engine::CursorLockMode::Locked) {
+    auto* widgets = runtime().FindSystem<engine::EventSystem>();
+    if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
+      TakeMouse(*inputSystem_, true);
+      return true;
     }
   }
+  return false;
+}
 
-  adnet::HouseAds* ads = session.houseAds();
-  render::FrameTimer timer;
-  bool debug = options_.debugOverlay;
-  bool quit = false;
-  bool firstFrameLogged = false;
-  long framesDone = 0;
-  std::optional<long> frameLimit = options_.frames;
-  if (screenshot && !frameLimit) frameLimit = 1;
-  int exitCode = 0;
-  Clock::time_point frameStart = Clock::now();
+// --- Around the game's step ---------------------------------------------------------------------
 
-  while (!quit && !runtime.application().quitRequested) {
-    // --- Events ---------------------------------------------------------------------------
-    SDL_Event event;
-    glm::vec2 screen(window->drawableSize());
-    while (SDL_PollEvent(&event) != 0) {
-      switch (event.type) {
-        case SDL_QUIT: quit = true; continue;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.Resize(window->size(), window->drawableSize());
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window->SetMouseCaptured(false);
-          continue;
-        case SDL_KEYDOWN:
-          // Escape (a phone's back button) closes an advert, as its close control does.
-          if (ads != nullptr && ads->overlay() &&
-              (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
-            if (event.key.repeat == 0) ads->Close();
-            continue;
-          }
-          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !options_.autoplay &&
-              inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
-            // Escape gives the mouse back (the next click on the view takes it again).
-            TakeMouse(inputSystem, false);
-            continue;
-          }
-          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F3) debug = !debug;
-          if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11)
-            SDL_SetWindowFullscreen(window->handle(), (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_FINGERDOWN: {
-          // An advert above the game takes every press: its close control, a click on
-          // it, or nothing; the game beneath never sees them.
-          bool finger = event.type == SDL_FINGERDOWN;
-          if (!finger && (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)) break;
-          glm::vec2 point = finger ? glm::vec2(event.tfinger.x * screen.x, screen.y - 1 - event.tfinger.y * screen.y)
-                                   : input.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-          if (ads != nullptr && ads->overlay()) {
-            auto hit = render::AdOverlayView::HitOverlay(screen, point);
-            if (hit == render::AdOverlayView::Hit::Close) ads->Close();
-            else if (hit == render::AdOverlayView::Hit::Advert) ads->Click();
-            continue;
-          }
-          if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) continue;
-          // In a level a click on the view itself (no button under it) takes the mouse
-          // for looking around, as a desktop shooter does; that click fires nothing.
-          if (!finger && !options_.autoplay && PlayingALevel(runtime) && inputSystem.cursorLockState() != engine::CursorLockMode::Locked) {
-            auto* widgets = runtime.FindSystem<engine::EventSystem>();
-            if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
-              TakeMouse(inputSystem, true);
-              continue;
-            }
-          }
-          break;
-        }
-        default: break;
-      }
-      input.Queue(event);
-    }
-    if (quit) break;
-
-    // --- Time --------------------------------------------------------------------------------
-    std::optional<double> step = timer.Tick(Seconds(start), window->minimized() && !screenshot);
-    if (audio) audio->SetPaused(!step.has_value());
-    if (!step) {
-      // Minimised: the game, and its sound, hold still until the window comes back.
-      SDL_WaitEventTimeout(nullptr, 100);
-      continue;
-    }
-    double frameSeconds = screenshot ? options_.frameSeconds : *step;
-    frameStart = Clock::now();
-
-    // --- Controls ------------------------------------------------------------------------------
-    bool inLevel = runtime.activeScene().buildIndex() > 0;
-    bool running = runtime.time().timeScale > 0 && !(ads != nullptr && ads->overlay());
-    bool showTouch = running && (options_.touchControls || (input.lastInputWasTouch() && inLevel));
-    auto* events = runtime.FindSystem<engine::EventSystem>();
-    auto onWidget = [events](glm::vec2 point) { return events != nullptr && events->PressTargetAt(point) != nullptr; };
-    if (showTouch != touchShown) {
-      if (!showTouch) touch.ReleaseAll(inputSystem);
-      input.SetTouchControls(showTouch ? &touch : nullptr, onWidget);
-      touchShown = showTouch;
-    }
-    // A level with on-screen controls of its own keeps them; ours step aside there.
-    if (touchShown) touch.StepAside(onWidget, inputSystem);
-
-    runtime.Step(frameSeconds);
-    // A pause or result panel wants the pointer: a person's locked mouse is let go.
-    if (!options_.autoplay && !PlayingALevel(runtime) && inputSystem.cursorLockState() == engine::CursorLockMode::Locked) {
-      TakeMouse(inputSystem, false);
-    }
-    if (mission && options_.autoplay && mission->Observe() != MissionRun::Outcome::Playing) {
-      // The attract mode moves on to the next mission a while after each result.
-      if (resultShownAt < 0) resultShownAt = Seconds(start);
-      if (Seconds(start) - resultShownAt > kAttractPause) {
-        int next = mission->mission() % MissionRun::kMissionCount + 1;
-        if (ads != nullptr && ads->overlay()) ads->Close();
-        mission.emplace(session, next);
-        std::string error;
-        if (!mission->Start(frameSeconds, error)) {
-          log.Write(engine::LogLevel::Error, error);
-          break;
-        }
-        resultShownAt = -1;
-      }
-    }
-    bool overlayUp = ads != nullptr && ads->overlay().has_value();
-    window->SetMouseCaptured(inputSystem.cursorLockState() == engine::CursorLockMode::Locked && !overlayUp &&
-                             (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);
-    SDL_ShowCursor(inputSystem.cursorVisible() || overlayUp ? SDL_ENABLE : SDL_DISABLE);
-    if (audio) audio->Update(runtime);
-
-    // --- Drawing -----------------------------------------------------------------------------------
-    render::FrameOverlays overlays;
-    overlays.debug = debug;
-    overlays.touchControls = touchShown ? &touch : nullptr;
-    overlays.ads = ads;
-    overlays.frameSeconds = frameSeconds;
-    if (debug) overlays.diagnostics = window->description() + ", audio " + (audio ? audio->driver() : std::string("off"));
-    // Shaders and targets are rebuilt only when the settings changed.
-    if (render::RenderQuality wanted = render::RenderQuality::From(runtime.GetSystem<engine::QualitySettings>()); wanted != renderer->quality())
-      renderer->SetQuality(wanted);
-    renderer->Draw(runtime, window->drawableSize(), overlays);
-    ++framesDone;
-    if (!firstFrameLogged) {
-      firstFrameLogged = true;
-      log.Write(engine::LogLevel::Info, "first frame drawn " + std::to_string(static_cast<int>(Seconds(start) * 1000)) + " ms after start");
-    }
-    if (screenshot && frameLimit && framesDone >= *frameLimit) {
-      glm::ivec2 size;
-      std::vector<std::uint8_t> pixels = window->ReadPixels(size);
-      try {
-        render::Screenshot::WritePng(options_.screenshot, std::move(pixels), size);
-        log.Write(engine::LogLevel::Info, "wrote " + options_.screenshot);
-      } catch (const render::RenderError& error) {
-        log.Write(engine::LogLevel::Error, error.what());
-        exitCode = 1;
-      }
-      break;
-    }
-    window->Swap();
-    if (!audio && !screenshot) {
-      audio = std::make_unique<render::AudioOutput>();
-      log.Write(engine::LogLevel::Info, "sound ready " + std::to_string(static_cast<int>(Seconds(start) * 1000)) + " ms after start");
-    }
-    if (frameLimit && framesDone >= *frameLimit) break;
-
-    // Without vsync the frame rate is held to the display's (or the set cap).
-    double cap = settings.fpsCap > 0 ? settings.fpsCap : (window->vsync() || screenshot ? 0 : window->refreshRate());
-    double wait = render::FrameTimer::WaitForCap(0, Seconds(frameStart), cap);
-    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+void FrontEnd::ArrangeTouchControls() {
+  engine::Runtime& game = runtime();
+  adnet::HouseAds* ads = session_->houseAds();
+  bool inLevel = game.activeScene().buildIndex() > 0;
+  bool running = game.time().timeScale > 0 && !(ads != nullptr && ads->overlay());
+  bool showTouch = running && (options_.touchControls || (input_->lastInputWasTouch() && inLevel));
+  auto* events = game.FindSystem<engine::EventSystem>();
+  auto onWidget = [events](glm::vec2 point) { return events != nullptr && events->PressTargetAt(point) != nullptr; };
+  if (showTouch != touchShown_) {
+    if (!showTouch) touch_.ReleaseAll(*inputSystem_);
+    input_->SetTouchControls(showTouch ? &touch_ : nullptr, onWidget);
+    touchShown_ = showTouch;
   }
-  return exitCode;
+  // A level with on-screen controls of its own keeps them; ours step aside there.
+  if (touchShown_) touch_.StepAside(onWidget, *inputSystem_);
+}
+
+void FrontEnd::FollowCursor() {
+  // A pause or result panel wants the pointer: a person's locked mouse is let go. So does
+  // a browser's Escape, which ends the capture without telling the page.
+  bool locked = inputSystem_->cursorLockState() == engine::CursorLockMode::Locked;
+  if (!options_.autoplay && locked && (!PlayingALevel(runtime()) || window_->MouseCaptureLost())) {
+    TakeMouse(*inputSystem_, false);
+    locked = false;
+  }
+  adnet::HouseAds* ads = session_->houseAds();
+  bool overlayUp = ads != nullptr && ads->overlay().has_value();
+  window_->SetMouseCaptured(locked && !overlayUp && (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);
+  SDL_ShowCursor(inputSystem_->cursorVisible() || overlayUp ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool FrontEnd::StepAttractMode(double frameSeconds) {
+  if (!mission_ || !options_.autoplay || mission_->Observe() == MissionRun::Outcome::Playing) return true;
+  if (resultShownAt_ < 0) resultShownAt_ = SecondsSinceStart();
+  if (SecondsSinceStart() - resultShownAt_ <= kAttractPause) return true;
+  int next = mission_->mission() % MissionRun::kMissionCount + 1;
+  adnet::HouseAds* ads = session_->houseAds();
+  if (ads != nullptr && ads->overlay()) ads->Close();
+  mission_ = std::make_unique<MissionRun>(*session_, next);
+  resultShownAt_ = -1;
+  std::string error;
+  if (mission_->Start(frameSeconds, error)) return true;
+  runtime().logger().Write(engine::LogLevel::Error, error);
+  return false;
+}
+
+// --- Drawing and presenting ---------------------------------------------------------------------
+
+bool FrontEnd::DrawAndPresent(double frameSeconds) {
+  render::FrameOverlays overlays;
+  overlays.debug = debug_;
+  overlays.touchControls = touchShown_ ? &touch_ : nullptr;
+  overlays.ads = session_->houseAds();
+  overlays.frameSeconds = frameSeconds;
+  if (debug_) overlays.diagnostics = window_->description() + ", audio " + (audio_ ? audio_->driver() : std::string("off"));
+  // Shaders and targets are rebuilt only when the settings changed.
+  if (render::RenderQuality wanted = render::RenderQuality::From(runtime().GetSystem<engine::QualitySettings>()); wanted != renderer_->quality())
+    renderer_->SetQuality(wanted);
+  renderer_->Draw(runtime(), window_->drawableSize(), overlays);
+  if (++framesDone_ == 1)
+    runtime().logger().Write(engine::LogLevel::Info, "first frame drawn " + std::to_string(static_cast<int>(SecondsSinceStart() * 1000)) + " ms after start");
+  bool last = frameLimit_ && framesDone_ >= *frameLimit_;
+  // The screenshot is read back before the swap leaves the back buffer undefined.
+  if (screenshot_ && last) {
+    WriteScreenshot();
+    return false;
+  }
+  window_->Swap();
+  return !last;
+}
+
+void FrontEnd::WriteScreenshot() {
+  glm::ivec2 size;
+  std::vector<std::uint8_t> pixels = window_->ReadPixels(size);
+  try {
+    render::Screenshot::WritePng(options_.screenshot, std::move(pixels), size);
+    runtime().logger().Write(engine::LogLevel::Info, "wrote " + options_.screenshot);
+  } catch (const render::RenderError& error) {
+    runtime().logger().Write(engine::LogLevel::Error, error.what());
+    exitCode_ = 1;
+  }
 }
 
 }  // namespace app

@@ -35,7 +35,7 @@ std::string GameSession::DefaultAssetsDir(const char* argv0) {
   return (exe.parent_path() / "assets").string();
 }
 
-GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listener listener)
+GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listener listener, const SessionStorage& storage)
     : assetsDir_(options.assetsDir), dataDir_(options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir) {
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.seed = options.seed;
@@ -53,8 +53,10 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
   std::error_code error;
   fs::create_directories(dataDir_, error);
   std::string logPath = dataDir_ + "/strikepoint.log";
-  if (!log.OpenFile(logPath)) log.Write(engine::LogLevel::Warning, "cannot write the log file " + logPath + "; logging to the terminal only");
+  if (storage.logFile && !log.OpenFile(logPath))
+    log.Write(engine::LogLevel::Warning, "cannot write the log file " + logPath + "; logging to the terminal only");
   std::unique_ptr<engine::PrefStore> prefs = engine::OpenSqlitePrefStore(dataDir_ + "/prefs.db", log);
+  if (storage.keepPrefs) prefs = storage.keepPrefs(std::move(prefs), log);
   // What the bot earns stays out of the saved progress.
   if (options.autoplay) prefs = std::make_unique<ShadowPrefStore>(std::move(prefs));
   runtime_->SetPrefs(std::move(prefs));

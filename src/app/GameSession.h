@@ -5,11 +5,13 @@
 // preferences are read as they are and its changes kept in memory (ShadowPrefStore).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 
 namespace adnet {
@@ -19,6 +21,16 @@ class ScriptedAds;
 
 namespace app {
 
+/// What a platform changes in how a session keeps its files in the data folder.
+struct SessionStorage {
+  /// Wraps the preference store as opened (a browser journals every write until its copy
+  /// of the data folder is safe).
+  std::function<std::unique_ptr<engine::PrefStore>(std::unique_ptr<engine::PrefStore>, engine::Logger&)> keepPrefs;
+  /// A log file in the data folder besides the terminal. A browser keeps that folder in
+  /// its storage, no place for a log that only grows.
+  bool logFile = true;
+};
+
 class GameSession {
  public:
   enum class Ads { House, Scripted };
@@ -26,7 +38,7 @@ class GameSession {
   /// Makes the runtime; logs (and carries on past) a store, log file or advert settings
   /// file that cannot be used. listener, when given, hears every log line from the start
   /// and the terminal does not (the headless runner prints them itself).
-  GameSession(const Options& options, Ads ads, engine::Logger::Listener listener = {});
+  GameSession(const Options& options, Ads ads, engine::Logger::Listener listener = {}, const SessionStorage& storage = {});
   ~GameSession();
 
   engine::Runtime& runtime() { return *runtime_; }

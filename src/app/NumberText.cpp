@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/ParseNumber.h"
+
 namespace app {
 
 std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, std::int64_t high) {
@@ -15,10 +17,7 @@ std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, 
 
 std::optional<double> ParseDecimal(std::string_view text, double low, double high) {
   double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low || value > high) {
-    return std::nullopt;
-  }
+  if (!engine::ParseNumber(text, value) || !std::isfinite(value) || value < low || value > high) return std::nullopt;
   return value;
 }
 

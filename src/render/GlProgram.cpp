@@ -31,7 +31,7 @@ GLuint Compile(GLenum kind, std::string_view name, std::string_view body) {
 }  // namespace
 
 std::string GlProgram::VersionHeader() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (IsDesktopGl()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 

@@ -2,11 +2,11 @@
 // and OpenGL ES 3.0 accept; the right #version line (and ES precision) goes in front.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "render/Gl.h"
 
 namespace render {
 

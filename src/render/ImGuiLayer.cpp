@@ -47,7 +47,7 @@ ImGuiLayer::ImGuiLayer() {
   io.LogFilename = nullptr;
   io.BackendRendererName = "strikepoint";
   // Base vertices let a draw list pass 65536 vertices; ES 3.0 lacks them.
-  baseVertex_ = epoxy_is_desktop_gl() || epoxy_gl_version() >= 32;
+  baseVertex_ = IsDesktopGl() || GlVersion() >= 32;
   if (baseVertex_) io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
   std::error_code error;
@@ -169,10 +169,13 @@ void ImGuiLayer::RenderDrawData(const ImDrawData& data) {
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(command.GetTexID())));
       const void* offset = reinterpret_cast<const void*>(static_cast<std::intptr_t>(command.IdxOffset * sizeof(ImDrawIdx)));
       GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-      if (baseVertex_)
+#ifndef __EMSCRIPTEN__  // WebGL 2 has no base vertices: baseVertex_ is false there
+      if (baseVertex_) {
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType, offset, static_cast<GLint>(command.VtxOffset));
-      else
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType, offset);
+        continue;
+      }
+#endif
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType, offset);
     }
   }
   glDisable(GL_SCISSOR_TEST);

@@ -4,13 +4,13 @@
 // kept to what OpenGL ES 3.0 accepts.
 #pragma once
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
 
+#include "render/Gl.h"
 #include "render/GlProgram.h"
 
 namespace render {

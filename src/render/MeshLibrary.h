@@ -4,13 +4,12 @@
 // visible where it should be.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/vec3.hpp>
 #include <map>
 #include <string>
 
 #include "engine/media/MeshRenderer.h"
+#include "render/Gl.h"
 #include "render/MeshData.h"
 
 namespace render {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/ParseNumber.h"
 
 namespace render {
 
@@ -43,8 +44,7 @@ class LineReader {
     auto word = Word();
     if (!word) throw MeshError(where_ + ": expected " + what);
     float value = 0;
-    auto [end, error] = std::from_chars(word->data(), word->data() + word->size(), value);
-    if (error != std::errc() || end != word->data() + word->size() || !std::isfinite(value))
+    if (!engine::ParseNumber(*word, value) || !std::isfinite(value))
       throw MeshError(where_ + ": expected " + what + ", found " + Quoted(*word));
     return value;
   }

@@ -42,6 +42,8 @@ class SdlInputSource final : public engine::InputSource {
   void SetTouchControls(TouchControls* controls, std::function<bool(glm::vec2)> onWidget);
   /// True after a finger, false after the real mouse moved or clicked.
   bool lastInputWasTouch() const { return lastWasTouch_; }
+  /// A touch screen: counts as touched until the real mouse is used.
+  void PreferTouch() { lastWasTouch_ = true; }
 
   void Pump(engine::InputSink& sink) override;
 

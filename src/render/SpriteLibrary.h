@@ -4,12 +4,13 @@
 // that is neither is reported once and the image draws as a plain rectangle.
 #pragma once
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <glm/vec2.hpp>
 #include <map>
 #include <string>
+
+#include "render/Gl.h"
 
 namespace render {
 

@@ -1,12 +1,20 @@
 #include "render/Window.h"
 
-#include <epoxy/gl.h>
-
+#include "render/Gl.h"
 #include "render/RenderError.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace render {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// SDL draws into the page's canvas of this id.
+constexpr const char* kCanvas = "#canvas";
+#endif
 
 void RequestContext(bool gles) {
   SDL_GL_ResetAttributes();
@@ -54,10 +62,27 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   window->description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " +
                          reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#ifdef __EMSCRIPTEN__
+  // Returning true keeps the browser's default (never giving the context back) from happening.
+  emscripten_set_webglcontextlost_callback(kCanvas, window.get(), true, [](int, const void*, void* self) -> EM_BOOL {
+    static_cast<Window*>(self)->contextLost_ = true;
+    return EM_TRUE;
+  });
+  emscripten_set_webglcontextrestored_callback(kCanvas, window.get(), true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* window = static_cast<Window*>(self);
+    window->contextLost_ = false;
+    window->contextRestored_ = true;
+    return EM_TRUE;
+  });
+#endif
   return window;
 }
 
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, true, nullptr);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, true, nullptr);
+#endif
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -75,7 +100,7 @@ glm::ivec2 Window::drawableSize() const {
   return {w, h};
 }
 
-bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
 int Window::refreshRate() const {
   SDL_DisplayMode mode{};
@@ -94,7 +119,22 @@ void Window::Swap() { SDL_GL_SwapWindow(window_); }
 void Window::SetMouseCaptured(bool captured) {
   if (captured == captured_) return;
   captured_ = captured;
+  captureSeen_ = false;
   SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Window::MouseCaptureLost() {
+#ifdef __EMSCRIPTEN__
+  // A page's capture is the browser's pointer lock, granted a moment after it is asked for.
+  EmscriptenPointerlockChangeEvent status{};
+  bool locked = emscripten_get_pointerlock_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isActive;
+  if (captured_ && locked) captureSeen_ = true;
+  if (!captured_ || locked || !captureSeen_) return false;
+  captureSeen_ = false;
+  return true;
+#else
+  return false;
+#endif
 }
 
 std::vector<std::uint8_t> Window::ReadPixels(glm::ivec2& size) const {

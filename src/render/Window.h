@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -38,6 +39,7 @@ class Window {
   glm::ivec2 size() const;
   /// In pixels, what is rendered.
   glm::ivec2 drawableSize() const;
+  /// Minimised, or hidden (a browser's tab out of view).
   bool minimized() const;
   /// Whether swaps wait for the display; when not, the front end caps the rate itself.
   bool vsync() const { return vsync_; }
@@ -52,6 +54,15 @@ class Window {
   void Swap();
   /// Holds the mouse in the window and reports motion only (a level's mouse look).
   void SetMouseCaptured(bool captured);
+  /// True, once, when the captured mouse was let go by something else: a browser's
+  /// Escape ends the capture without the key reaching the page.
+  bool MouseCaptureLost();
+
+  // --- A browser may take the GL context away (and give it back empty) ----------------------
+  /// Nothing can be drawn until it is restored.
+  bool contextLost() const { return contextLost_; }
+  /// True, once, after a lost context came back: every GL object must be made anew.
+  bool TakeContextRestored() { return std::exchange(contextRestored_, false); }
   /// The frame just drawn (before Swap): RGBA rows from the top, width * height * 4 bytes.
   std::vector<std::uint8_t> ReadPixels(glm::ivec2& size) const;
 
@@ -63,6 +74,9 @@ class Window {
   bool vsync_ = false;
   bool gles_ = false;
   bool captured_ = false;
+  bool captureSeen_ = false;  // the browser granted the capture asked for
+  bool contextLost_ = false;
+  bool contextRestored_ = false;
   std::string description_;
 };
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,7 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const std::string kGame = SP_BINARY_DIR "/strikepoint";
+// The game played: this build's, or another build of it named by SP_GAME (the browser
+// build's program for node, say).
+const std::string kGame = [] {
+  const char* other = std::getenv("SP_GAME");
+  return other != nullptr && other[0] != '\0' ? std::string(other) : std::string(SP_BINARY_DIR "/strikepoint");
+}();
 const fs::path kAssets = SP_SOURCE_DIR "/assets";
 const fs::path kScripts = SP_SOURCE_DIR "/tests/e2e/loop";
 // The run's random source, which the enemies draw on: fixed, so the loop plays the same

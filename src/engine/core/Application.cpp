@@ -1,16 +1,34 @@
 #include "engine/core/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
 extern char** environ;
+#endif
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// In a page the browser is already there: a new tab, cut off from the game's page. Under
+// node there is none. Browsers allow it shortly after the click that asked for it.
+EM_JS(int, OpenInNewTab, (const char* url), {
+  if (typeof window === 'undefined') return 0;
+  var tab = window.open(UTF8ToString(url), '_blank');
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
+});
+}  // namespace
+#endif
 
 void Application::Quit() { Runtime::Current().application().quitRequested = true; }
 
@@ -41,6 +59,11 @@ bool Application::OpenURL(std::string_view url) {
 }
 
 bool Application::LaunchBrowser(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  if (OpenInNewTab(url.c_str()) != 0) return true;
+  Log::Error("OpenURL: the browser opened no tab for " + url);
+  return false;
+#else
 #ifdef __APPLE__
   const char* program = "open";
 #else
@@ -61,6 +84,7 @@ bool Application::LaunchBrowser(const std::string& url) {
   launched.push_back(child);
   std::erase_if(launched, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
   return true;
+#endif
 }
 
 int Application::sleepTimeout() { return Runtime::Current().application().sleepTimeout; }

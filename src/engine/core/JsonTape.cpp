@@ -9,6 +9,8 @@
 #include <memory>
 #include <unordered_set>
 
+#include "engine/core/ParseNumber.h"
+
 namespace engine {
 
 // Recursive descent over the text, appending nodes in document order. Recursion is as
@@ -353,8 +355,9 @@ class JsonTapeParser {
     }
     if (out.type == Type::Float) {
       double value = 0;
-      if (std::from_chars(start, p_, value).ec == std::errc::result_out_of_range) {
-        // Too small reads as zero; too large is a fault, not infinity.
+      // The syntax is checked above, so a refusal means out of range: too small reads as
+      // zero, too large is a fault, not infinity.
+      if (!ParseNumber(std::string_view(start, static_cast<size_t>(p_ - start)), value)) {
         value = std::strtod(std::string(start, p_).c_str(), nullptr);
         if (std::isinf(value)) {
           p_ = start;

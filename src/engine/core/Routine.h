@@ -11,9 +11,35 @@
 // parameters, since the routine outlives the call that made it.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+// The browser build's libc++ 13 has the coroutine library only as the Coroutines TS.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
+
+// Awaiting a routine hands control straight to it and, when it ends, back to the routine
+// awaiting it (symmetric transfer). WebAssembly without tail calls cannot do that: there
+// the awaited routine is resumed on the stack of the one awaiting it, and the awaiting one
+// on the stack of the one that ends.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define SP_ROUTINE_SYMMETRIC_TRANSFER 0
+#else
+#define SP_ROUTINE_SYMMETRIC_TRANSFER 1
+#endif
 
 namespace engine {
 
@@ -33,7 +59,7 @@ struct NextFrame {};
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle handle) : handle_(handle) {}
@@ -67,18 +93,27 @@ class Routine {
 
 struct Routine::promise_type {
   RoutineState* state = nullptr;          // shared by a routine and the routines it awaits
-  std::coroutine_handle<> continuation;   // the awaiting routine, if any
+  coro::coroutine_handle<> continuation;   // the awaiting routine, if any
   std::exception_ptr exception;
 
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-  std::suspend_always initial_suspend() noexcept { return {}; }
+  coro::suspend_always initial_suspend() noexcept { return {}; }
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle finished) noexcept {
+#if SP_ROUTINE_SYMMETRIC_TRANSFER
+    coro::coroutine_handle<> await_suspend(Handle finished) noexcept {
       auto next = finished.promise().continuation;
-      return next ? next : std::noop_coroutine();
+      return next ? next : coro::noop_coroutine();
     }
+#else
+    void await_suspend(Handle finished) noexcept {
+      // The awaiting routine may destroy this one's frame as it goes on: nothing here is
+      // touched after the resume.
+      auto next = finished.promise().continuation;
+      if (next) next.resume();
+    }
+#endif
     void await_resume() noexcept {}
   };
   FinalAwaiter final_suspend() noexcept { return {}; }
@@ -103,11 +138,23 @@ struct Routine::promise_type {
 struct Routine::ChildAwaiter {
   Handle child;
   bool await_ready() noexcept { return !child || child.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+#if SP_ROUTINE_SYMMETRIC_TRANSFER
+  coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
     child.promise().state = parent.promise().state;
     child.promise().continuation = parent;
     return child;
   }
+#else
+  // Runs the child up to its first wait. A child that ends before waiting lets the parent
+  // go on at once (false: not suspended); one that waits resumes the parent when it ends.
+  bool await_suspend(Handle parent) noexcept {
+    child.promise().state = parent.promise().state;
+    child.resume();
+    if (child.done()) return false;
+    child.promise().continuation = parent;
+    return true;
+  }
+#endif
   void await_resume() {
     if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
   }

@@ -106,7 +106,7 @@ void Scheduler::StopAll(const Component& owner) {
   for (auto id : ids) Stop({id});
 }
 
-void Scheduler::AddWait(RoutineState& state, std::coroutine_handle<> waiting, WaitKind kind, double seconds) {
+void Scheduler::AddWait(RoutineState& state, coro::coroutine_handle<> waiting, WaitKind kind, double seconds) {
   const TimeState& time = runtime_.time();
   Wait wait{nextSeq_++, kind, 0, time.frameCount + 1, &state, waiting};
   if (kind == WaitKind::GameTime) wait.due = time.time + seconds;
@@ -114,7 +114,7 @@ void Scheduler::AddWait(RoutineState& state, std::coroutine_handle<> waiting, Wa
   waits_.push_back(wait);
 }
 
-void Scheduler::Resume(RoutineState& state, std::coroutine_handle<> handle) {
+void Scheduler::Resume(RoutineState& state, coro::coroutine_handle<> handle) {
   ++state.running;
   handle.resume();
   --state.running;
@@ -173,7 +173,7 @@ void Scheduler::RunDue() {
     auto found = FindBySeq(waits_, due.seq);
     if (found == waits_.end()) continue;  // stopped by an earlier routine in this batch
     RoutineState& state = *found->state;
-    std::coroutine_handle<> handle = found->handle;
+    coro::coroutine_handle<> handle = found->handle;
     waits_.erase(found);
     Resume(state, handle);
   }

@@ -2,7 +2,6 @@
 // first (by due time, then by the order they were made), then routines (likewise).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +49,7 @@ class Scheduler {
   size_t runningRoutineCount() const { return routines_.size(); }
 
   /// Called by a routine's awaiter when it suspends on a wait.
-  void AddWait(RoutineState& state, std::coroutine_handle<> waiting, Routine::promise_type::WaitAwaiter::Kind kind,
+  void AddWait(RoutineState& state, coro::coroutine_handle<> waiting, Routine::promise_type::WaitAwaiter::Kind kind,
                double seconds);
 
   /// Runs every timed call and resumes every routine whose wait is over.
@@ -72,7 +71,7 @@ class Scheduler {
     double due;                 // game or unscaled seconds
     std::int64_t minimumFrame;  // never before this frame
     RoutineState* state;
-    std::coroutine_handle<> handle;
+    coro::coroutine_handle<> handle;
   };
   struct Due {
     double due;
@@ -80,7 +79,7 @@ class Scheduler {
     bool operator<(const Due& other) const { return due != other.due ? due < other.due : seq < other.seq; }
   };
 
-  void Resume(RoutineState& state, std::coroutine_handle<> handle);
+  void Resume(RoutineState& state, coro::coroutine_handle<> handle);
   void Finish(RoutineState& state);
   void RemoveWaitsOf(const RoutineState& state);
   RoutineState* FindState(std::uint64_t id) const;

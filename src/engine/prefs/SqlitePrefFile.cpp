@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,8 @@
 #include <limits>
 #include <set>
 #include <system_error>
+
+#include "engine/core/BitCast.h"
 
 namespace engine {
 
@@ -107,7 +108,7 @@ std::optional<PrefRow> RowOf(sqlite3_stmt* select) {
   }
   const auto bits = static_cast<std::int32_t>(value);
   if (type == kIntType) return PrefRow{std::move(key), bits};
-  const float number = std::bit_cast<float>(bits);
+  const float number = BitCast<float>(bits);
   if (type != kFloatType || std::isnan(number)) return std::nullopt;
   return PrefRow{std::move(key), number};
 }
@@ -120,7 +121,7 @@ int BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 int BindValue(sqlite3_stmt* upsert, const PrefValue& value) {
   const bool isFloat = std::holds_alternative<float>(value);
-  const std::int32_t bits = isFloat ? std::bit_cast<std::int32_t>(std::get<float>(value)) : std::get<std::int32_t>(value);
+  const std::int32_t bits = isFloat ? BitCast<std::int32_t>(std::get<float>(value)) : std::get<std::int32_t>(value);
   int rc = sqlite3_bind_int(upsert, 2, isFloat ? kFloatType : kIntType);
   return rc == SQLITE_OK ? sqlite3_bind_int(upsert, 3, bits) : rc;
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@ SP_REGISTER_COMPONENT(Canvas) {
   type.Field("scaleMode", &Canvas::scaleMode);
   type.Field("scaleFactor", &Canvas::scaleFactor);
   type.Field("referenceResolution", &Canvas::referenceResolution);
+  type.Field("screenMatchMode", &Canvas::screenMatchMode);
   type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   type.SinglePerObject();
   type.NoFrameSteps();
@@ -52,6 +54,7 @@ float Canvas::ScaleFor(glm::vec2 screenSize) const {
   // evenly at a match of 0.5: the scale stays 1.
   float logWidth = std::log2(screenSize.x / referenceResolution.x);
   float logHeight = std::log2(screenSize.y / referenceResolution.y);
+  if (screenMatchMode == CanvasMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
   return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, Mathf::Clamp01(matchWidthOrHeight)));
 }
 

@@ -1,6 +1,7 @@
 // A screen-space canvas: the root of a UI tree, covering the whole screen. Its scale
 // (screen pixels per canvas unit) is constant or follows the screen against a reference
-// resolution, blending width and height on a log scale as matchWidthOrHeight says.
+// resolution: blending width and height on a log scale as matchWidthOrHeight says, or
+// expanding the canvas so that the whole reference rectangle fits on any screen shape.
 // Canvases with a higher sortingOrder draw, and take pointer events, above lower ones.
 #pragma once
 
@@ -14,6 +15,8 @@ namespace engine {
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 SP_ENUM_NAMES(CanvasScaleMode, {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
               {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
+enum class CanvasMatchMode { MatchWidthOrHeight, Expand };
+SP_ENUM_NAMES(CanvasMatchMode, {CanvasMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"}, {CanvasMatchMode::Expand, "Expand"})
 
 class Canvas final : public Component {
  public:
@@ -23,7 +26,11 @@ class Canvas final : public Component {
   float scaleFactor = 1;
   /// The screen size the UI was designed for, when scaling with the screen.
   glm::vec2 referenceResolution{800, 600};
-  /// 0 follows the screen's width, 1 its height, values between blend the two.
+  /// Expand: the smaller of the width's and the height's scale, so a layout made for the
+  /// reference shape stays on screen when a phone is wider (or a tablet taller) than it.
+  CanvasMatchMode screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
+  /// With MatchWidthOrHeight: 0 follows the screen's width, 1 its height, values between
+  /// blend the two.
   float matchWidthOrHeight = 0;
 
   /// Screen pixels per canvas unit on a screen of this size.

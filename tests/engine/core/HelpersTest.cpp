@@ -1,12 +1,15 @@
 // Number texts, math helpers, random ranges and application services.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Random.h"
 #include "engine/testing/Harness.h"
 
@@ -21,6 +24,30 @@ TEST(FormatTest, TwoDigitPattern) {
                                                   {59.5f, "60"},  {-0.4f, "00"}, {-2.5f, "-03"}, {100.2f, "100"}};
   for (auto [value, text] : floats) EXPECT_EQ(Format00(value), text) << value;
   EXPECT_EQ(FormatDecimal(1500), "1500");
+}
+
+TEST(ParseNumberTest, TakesAWholePlainNumberOnly) {
+  const std::pair<const char*, double> numbers[] = {{"1.5", 1.5}, {"-2", -2}, {"3e-2", 0.03}, {".5", 0.5}, {"0", 0}, {"1e300", 1e300}};
+  for (auto [text, value] : numbers) {
+    double parsed = 99;
+    EXPECT_TRUE(ParseNumber(text, parsed)) << text;
+    EXPECT_DOUBLE_EQ(parsed, value) << text;
+  }
+  for (const char* text : {"", " 1", "1 ", "+1", "0x10", "1.5x", "1,5", "e3", "-", "1e999", "1e-400"}) {
+    double parsed = 99;
+    EXPECT_FALSE(ParseNumber(text, parsed)) << text;
+    EXPECT_EQ(parsed, 99) << text << " left the value as it was";
+  }
+  float single = 0;
+  EXPECT_TRUE(ParseNumber("inf", single));
+  EXPECT_TRUE(std::isinf(single));
+  EXPECT_TRUE(ParseNumber("0.1", single));
+  EXPECT_EQ(single, 0.1f) << "rounded once, to the nearest float";
+  EXPECT_FALSE(ParseNumber("1e39", single)) << "beyond a float's range";
+  // The text need not end where the number does in memory.
+  std::string_view inside = std::string_view("2.25junk").substr(0, 4);
+  EXPECT_TRUE(ParseNumber(inside, single));
+  EXPECT_EQ(single, 2.25f);
 }
 
 TEST(MathfTest, ClampedLerpAndShortestAngles) {

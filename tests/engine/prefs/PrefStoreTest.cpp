@@ -4,13 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "ScratchDir.h"
+#include "engine/core/BitCast.h"
 #include "engine/core/MemoryPrefStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
 
@@ -54,7 +54,7 @@ class PrefStoreContract : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<PrefStore> store_;
 };
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t Bits(float value) { return BitCast<std::uint32_t>(value); }
 
 TEST_P(PrefStoreContract, MissingKeyReadsZero) {
   store().SetInt("present", 1);
@@ -130,7 +130,7 @@ TEST_P(PrefStoreContract, FloatsKeepEveryBitIncludingNegativeZeroAndInfinities) 
 
 TEST_P(PrefStoreContract, NaNIsRefusedWithALogLineAndTheKeyKeepsItsValue) {
   const float quiet = std::numeric_limits<float>::quiet_NaN();
-  const float nans[] = {quiet, -quiet, std::bit_cast<float>(0x7f800001u)};  // the last one signalling
+  const float nans[] = {quiet, -quiet, BitCast<float>(0x7f800001u)};  // the last one signalling
   store().SetFloat("volume", 0.5f);
   for (float nan : nans) {
     store().SetFloat("volume", nan);

@@ -37,6 +37,12 @@ TEST(CanvasScaleTest, ReferenceResolutionBlendsWidthAndHeight) {
     canvas.matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
+  // Expanding keeps the whole reference on screen, whichever side is short; the match is ignored.
+  canvas.screenMatchMode = CanvasMatchMode::Expand;
+  for (Case c : {Case{{1600, 600}, 0.5f, 1}, {{400, 1200}, 0.5f, 0.5f}, {{1600, 1200}, 0, 2}, {{2340, 1080}, 1, 1.8f}}) {
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " expanding";
+  }
   canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas.scaleFactor = 1.5f;
   EXPECT_FLOAT_EQ(canvas.ScaleFor({123, 456}), 1.5f);
