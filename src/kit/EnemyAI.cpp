@@ -38,6 +38,7 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("viewAngle", &EnemyAI::viewAngle);
   type.Field("eyeHeight", &EnemyAI::eyeHeight);
   type.Field("hearingRange", &EnemyAI::hearingRange);
+  type.Field("stepHearingRange", &EnemyAI::stepHearingRange);
   type.Field("forgetSeconds", &EnemyAI::forgetSeconds);
   type.Field("reactionSeconds", &EnemyAI::reactionSeconds);
   type.Field("searchSeconds", &EnemyAI::searchSeconds);
@@ -171,10 +172,16 @@ void EnemyAI::EnterState(EnemyState state) {
 
 // --- Events -------------------------------------------------------------------------------------
 
-void EnemyAI::HearShot(const glm::vec3& position) {
+void EnemyAI::HearShot(const glm::vec3& position) { Hear(position, hearingRange); }
+
+void EnemyAI::HearStep(const glm::vec3& position, bool running) {
+  Hear(position, running ? stepHearingRange : stepHearingRange / 3);
+}
+
+void EnemyAI::Hear(const glm::vec3& position, float range) {
   if (state_ == EnemyState::Dead || !isActiveAndEnabled()) return;
   glm::vec3 to = position - transform().position();
-  if (glm::dot(to, to) > hearingRange * hearingRange) return;
+  if (glm::dot(to, to) > range * range) return;
   if (Unalerted(state_) || state_ == EnemyState::Search) {
     lastKnown_ = position;
     sinceSeen_ = 0;

@@ -1,6 +1,6 @@
 // An enemy's mind: it idles or patrols its waypoints until it sees the player (within
 // its sight range and view cone, with a clear line of sight) or hears the player's shots
-// through the battlefield; then, after its reaction time, it fights as its role has it,
+// or footsteps through the battlefield; then, after its reaction time, it fights as its role has it,
 // from the player's last known position, and searches round that place when the player
 // is lost. When hurt it flinches (leans away from the blow and holds its fire a moment).
 // Its shots flash at the muzzle and sound from where it stands.
@@ -88,6 +88,9 @@ class EnemyAI final : public engine::Component {
   // --- Events ---------------------------------------------------------------------------------
   /// A shot of the player at position: heard when within hearingRange.
   void HearShot(const glm::vec3& position);
+  /// A footstep of the player at position: a run is heard within stepHearingRange, a walk
+  /// within a third of it.
+  void HearStep(const glm::vec3& position, bool running);
   /// A hit on this enemy (from its Enemy) by an attacker standing at attackerPosition.
   void Hurt(const glm::vec3& attackerPosition, bool byPlayer);
   /// The enemy died: the mind stops for good.
@@ -126,6 +129,8 @@ class EnemyAI final : public engine::Component {
   float viewAngle = 120;
   float eyeHeight = 1.6f;
   float hearingRange = 30;
+  /// Metres within which it hears the player's running footsteps (a crouch makes none).
+  float stepHearingRange = 12;
   /// Seconds without sight of the player before the enemy gives up and patrols again.
   float forgetSeconds = 10;
   /// Seconds from first sight to the first shot.
@@ -204,6 +209,8 @@ class EnemyAI final : public engine::Component {
 
  private:
   bool Look(const Player& player);
+  /// A noise of the player at position, heard within range.
+  void Hear(const glm::vec3& position, float range);
   void Patrol(float dt);
   void Chase(const Player* player, float dt);
   void Attack(Player& player, float dt);

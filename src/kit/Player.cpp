@@ -197,6 +197,7 @@ void Player::SoundSteps() {
   if (footDown && !footDown_ && grounded && pace_ > 0.25f) {
     float volume = walker_->crouch ? 0.3f : (walker_->running() ? 0.9f : 0.6f);
     Play(footstepSound, volume);
+    if (!walker_->crouch) Battlefield::Of().ReportPlayerStep(transform().position(), walker_->running());
   }
   footDown_ = footDown;
 }

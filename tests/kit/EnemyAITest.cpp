@@ -81,6 +81,19 @@ TEST_F(EnemyAITest, PlayerBehindTheViewConeIsNotSeenButItsShotsAreHeard) {
   EXPECT_TRUE(ai.seesPlayer()) << "it turned towards the noise";
 }
 
+TEST_F(EnemyAITest, RunningFootstepsAreHeardFartherThanWalkingOnes) {
+  EnemyAI& ai = Enemy({0, 0, 8}, 0);  // its back to the player
+  ai.stepHearingRange = 12;
+  player->transform().SetEulerAngles({0, 90, 0});  // across, not towards it
+  world.harness.input().Press(engine::KeyCode::W);
+  world.harness.Run(1.0);
+  EXPECT_EQ(ai.state(), EnemyState::Idle) << "a walk 8 m off goes unheard";
+  world.harness.input().Press(engine::KeyCode::LeftShift);
+  world.harness.Run(1.0);
+  EXPECT_FALSE(ai.seesPlayer());
+  EXPECT_NE(ai.state(), EnemyState::Idle) << "a run is heard";
+}
+
 TEST_F(EnemyAITest, CloseEnemyStrikesWithMelee) {
   EnemyAI& ai = Enemy({0, 0, 1.5f}, 180);
   ai.burstShots = 0;
