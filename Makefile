@@ -1,7 +1,8 @@
 # make play  - install what is missing, build, start the game
 # make test  - install what is missing, build, run every test
 # make bench - build the release benchmarks and print their figures
-# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60);
+# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60), an input
+#              running past FUZZ_TIMEOUT (30 s) counted a hang;
 #              FUZZ_TARGETS="settings sprite" runs only those
 # make test-long - every test with the long trials (200 crash trials instead of 20)
 # make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
@@ -87,6 +88,7 @@ assets: deps
 textures: deps
 	$(ART_PYTHON) assets/art/make_textures.py
 	$(ART_PYTHON) assets/art/make_sprites.py
+	$(ART_PYTHON) assets/menu/make_menu_sprites.py
 
 art: textures
 	@scripts/install-deps.sh --art

@@ -364,6 +364,7 @@ MissionRun StartBusiestMission(render::QualityLevel quality) {
     if (t.find("half") != std::string::npos) q.resolutionScale = 0.5f;
     if (t.find("full") != std::string::npos) q.resolutionScale = 1;
     if (t.find("target") != std::string::npos) q.resolutionScale = 0.999f;
+    if (t.find("noglow") != std::string::npos) q.glows = false;
     run.window.renderer->SetQuality(q);
   }
   game::GameHooks::Install();
@@ -425,6 +426,7 @@ void BusiestMissionFrames(benchmark::State& state, render::QualityLevel quality)
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["fps"] = median > 0 ? 1000 / median : 0;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["triangles"] = stats.triangles;
   state.counters["meshes_culled"] = stats.meshesCulled;
   state.counters["texture_MB"] = static_cast<double>(stats.textureBytes) / 1e6;

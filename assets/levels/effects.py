@@ -92,6 +92,8 @@ def tracer_prefab():
 
 
 def bullet_hole_prefab():
-    """A hole a bullet leaves for a few seconds: a dark disc flat on the surface."""
-    return {"root": obj(1, "BulletHole", [mesh("Cylinder", [0.04, 0.035, 0.03, 1], shadows=False)],
-                        transform=place(scale=[0.07, 0.004, 0.07]))}
+    """A hole a bullet leaves for a few seconds: a dark hole in a ring of chipped surface,
+    laid on the surface (the object's up is the surface's normal; the decal faces into it)."""
+    return {"root": obj(1, "BulletHole", children=[
+        obj(2, "Mark", [{"type": "Decal", "fields": {"texture": "fx_hole", "size": 0.14}}],
+            transform=place(rotation=[90, 0, 0]))])}

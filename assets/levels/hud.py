@@ -1,14 +1,30 @@
 """The HUD and panels every level scene shares: counters, clock, health and ammunition,
-pop-ups, the touch controls, and the pause, result, briefing and hints panels."""
+pop-ups, the touch controls (placed by the player's touch layout), the pause, result,
+briefing and hints panels, and the settings screen the pause panel opens."""
 from common.palette import (BUTTON_DARK, BUTTON_GREEN, FLAG_GREEN, GOLD, HUD_DIM, HUD_OVERLAY, HUD_PANEL,
                             HUD_WINDOW, RED_TEXT, TEXT, TOUCH)
 from common import sounds
-from common.scene import call, obj, place, ref
+from common.scene import call, instance, obj, place, ref
 from common.ui import button, canvas, image, label, rect, stretch, text_component
 from levels.minimap import map_overlay
 
 # The captions of the HUD's buttons are a size larger than the menu's.
 FONT = 36
+
+# Where the HUD's corner groups hold on: the canvas expands (the whole 1920 x 1080 area
+# fits any window), so what is placed inside it is never cut off, and these groups follow
+# their corner or edge outwards on a wider or taller window.
+TOP_LEFT, TOP, TOP_RIGHT, BOTTOM_LEFT, BOTTOM = (0, 1), (0.5, 1), (1, 1), (0, 0), (0.5, 0)
+
+
+def pinned(obj_, anchor):
+    """obj_, laid out at its place on the 1920 x 1080 canvas, held by a corner or edge instead
+    of the centre: the same place on a 16:9 window."""
+    fields = obj_["components"][0]["fields"]
+    x, y = fields["anchoredPosition"]
+    fields["anchoredPosition"] = [x - (anchor[0] - 0.5) * 1920, y - (anchor[1] - 0.5) * 1080]
+    fields["anchorMin"] = fields["anchorMax"] = list(anchor)
+    return obj_
 
 
 def popup_prefab():
@@ -59,12 +75,16 @@ def bar_sound():
 
 
 def crosshair():
-    """Four strokes round the centre; the gap shows the weapon's spread."""
+    """Four strokes round the centre whose gap shows the weapon's spread, or the dot or the
+    ring the player's setting may choose instead."""
     strokes = [obj(f"crossStroke{k}", "Stroke", [rect((0, 0), size), image(TEXT, raycast=False)])
                for k, size in enumerate([(16, 4), (4, 16), (16, 4), (4, 16)])]
+    dot = obj("crossDot", "Dot", [rect((0, 0), (8, 8)), image(TEXT, raycast=False, sprite="Circle")], active=False)
+    ring = obj("crossRing", "Ring", [rect((0, 0), (20, 20)), image(TEXT, raycast=False, sprite="Ring")], active=False)
     return obj("crosshair", "Crosshair", [stretch(), {"type": "Crosshair", "fields": {
-        "Player": ref("player", "Player"), "Strokes": [ref(f"crossStroke{k}", "RectTransform") for k in range(4)]}}],
-        strokes)
+        "Player": ref("player", "Player"), "Strokes": [ref(f"crossStroke{k}", "RectTransform") for k in range(4)],
+        "Dot": ref("crossDot", "RectTransform"), "Ring": ref("crossRing", "RectTransform")}}],
+        [*strokes, dot, ring])
 
 
 def damage_indicator():
@@ -77,42 +97,45 @@ def damage_indicator():
 
 
 def hud():
-    counters_bg = obj("countersBack", "CountersBack", [rect((-760, 475), (360, 110)), image(HUD_PANEL, raycast=False)])
     return obj("hud", "Hud", [stretch()], [
         low_health(),
         damage_indicator(),
         crosshair(),
         hit_marker(),
         bar_sound(),
-        counters_bg,
-        obj("counters", "Counters", [rect((-760, 475), (360, 110)), {"type": "KillsScript", "fields": {
-            "KillsText": ref("kills", "Text"), "HeadShots": ref("headShots", "Text")}}]),
-        label("killsLabel", "KillsLabel", "KILLS", (-850, 500), (160, 44), 28, "MiddleLeft", HUD_DIM),
-        label("kills", "Kills", "0 / 0", (-680, 500), (200, 44), 34, "MiddleLeft"),
-        label("headShotsLabel", "HeadShotsLabel", "HEAD SHOTS", (-850, 450), (170, 44), 24, "MiddleLeft", HUD_DIM),
-        label("headShots", "HeadShots", "00", (-680, 450), (200, 44), 34, "MiddleLeft"),
-        obj("clockBack", "ClockBack", [rect((0, 500), (240, 64)), image(HUD_PANEL, raycast=False)]),
-        label("clock", "Clock", "00 : 00", (0, 500), (240, 64), 44, extra=[{"type": "LevelTimer"}]),
-        label("bombTimer", "BombTimer", "", (0, 436), (300, 56), 42, color=RED_TEXT, extra=[
-            {"type": "Timer", "fields": {"TimerText": ref("bombTimer", "Text")}}]),
-        obj("healthBack", "HealthBack", [rect((-680, -500), (560, 56)), image(HUD_PANEL, raycast=False)]),
-        obj("ammoBack", "AmmoBack", [rect((240, -500), (460, 64)), image(HUD_PANEL, raycast=False)]),
-        label("healthLabel", "HealthLabel", "HEALTH", (-860, -500), (140, 40), 26, "MiddleLeft", HUD_DIM),
-        obj("health", "Health", [
-            rect((-600, -500), (380, 28)), image([0.15, 0.05, 0.05, 0.8], raycast=False),
-            {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
-                                          "fillRect": ref("healthFill", "RectTransform")}},
-            {"type": "HealthManager"}], [
-            obj("healthFillArea", "Fill Area", [stretch()], [
-                obj("healthFill", "Fill", [rect((0, 0), (0, 0)), image([0.3, 0.9, 0.35, 1], raycast=False)])])]),
-        label("ammo", "Ammo", "0 / 0", (330, -500), (260, 56), 40, "MiddleRight", extra=[{"type": "AmmoManager"}]),
-        label("ammoLabel", "AmmoLabel", "AMMO", (130, -500), (120, 40), 26, "MiddleRight", HUD_DIM),
-        obj("messages", "Messages", [rect((0, 220), (1000, 90)), {"type": "MessageManager", "fields": {
-            "MessageChild": {"prefab": "level/Popup"}}}]),
+        *[pinned(o, TOP_LEFT) for o in [
+            obj("countersBack", "CountersBack", [rect((-760, 475), (360, 110)), image(HUD_PANEL, raycast=False)]),
+            obj("counters", "Counters", [rect((-760, 475), (360, 110)), {"type": "KillsScript", "fields": {
+                "KillsText": ref("kills", "Text"), "HeadShots": ref("headShots", "Text")}}]),
+            label("killsLabel", "KillsLabel", "KILLS", (-850, 500), (160, 44), 28, "MiddleLeft", HUD_DIM),
+            label("kills", "Kills", "0 / 0", (-680, 500), (200, 44), 34, "MiddleLeft"),
+            label("headShotsLabel", "HeadShotsLabel", "HEAD SHOTS", (-850, 450), (170, 44), 24, "MiddleLeft", HUD_DIM),
+            label("headShots", "HeadShots", "00", (-680, 450), (200, 44), 34, "MiddleLeft")]],
+        *[pinned(o, TOP) for o in [
+            obj("clockBack", "ClockBack", [rect((0, 500), (240, 64)), image(HUD_PANEL, raycast=False)]),
+            label("clock", "Clock", "00 : 00", (0, 500), (240, 64), 44, extra=[{"type": "LevelTimer"}]),
+            label("bombTimer", "BombTimer", "", (0, 436), (300, 56), 42, color=RED_TEXT, extra=[
+                {"type": "Timer", "fields": {"TimerText": ref("bombTimer", "Text")}}])]],
+        *[pinned(o, BOTTOM_LEFT) for o in [
+            obj("healthBack", "HealthBack", [rect((-680, -500), (560, 56)), image(HUD_PANEL, raycast=False)]),
+            label("healthLabel", "HealthLabel", "HEALTH", (-860, -500), (140, 40), 26, "MiddleLeft", HUD_DIM),
+            obj("health", "Health", [
+                rect((-600, -500), (380, 28)), image([0.15, 0.05, 0.05, 0.8], raycast=False),
+                {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
+                                              "fillRect": ref("healthFill", "RectTransform")}},
+                {"type": "HealthManager"}], [
+                obj("healthFillArea", "Fill Area", [stretch()], [
+                    obj("healthFill", "Fill", [rect((0, 0), (0, 0)), image([0.3, 0.9, 0.35, 1], raycast=False)])])])]],
+        # Held by the bottom edge, not the corner: on a wide window it would reach the right thumb's buttons.
+        *[pinned(o, BOTTOM) for o in [
+            obj("ammoBack", "AmmoBack", [rect((240, -500), (460, 64)), image(HUD_PANEL, raycast=False)]),
+            label("ammo", "Ammo", "0 / 0", (330, -500), (260, 56), 40, "MiddleRight", extra=[{"type": "AmmoManager"}]),
+            label("ammoLabel", "AmmoLabel", "AMMO", (130, -500), (120, 40), 26, "MiddleRight", HUD_DIM)]],
     ])
 
 
-def play_panel(tutorial=False):
+def touch_controls():
+    """The on-screen controls: stick, look pad, buttons and the auto-fire toggle."""
     # The look pad lies under everything else of the panel, so the buttons take their own presses.
     controls = [
         obj("touchLook", "LookPad", [rect((480, -60), (960, 960)), image([1, 1, 1, 0]),
@@ -134,45 +157,78 @@ def play_panel(tutorial=False):
                                           "onValueChanged": [game_call("AutoFireToggle")]}}], [
             obj("autoFireOn", "On", [stretch(10), image([1, 0.35, 0.25, 0.7], raycast=False, sprite="Circle")]),
             obj("autoFireLabel", "Label", [stretch(), text_component("AUTO", 28)])]),
-        button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")], BUTTON_DARK, 40),
-        button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")], BUTTON_DARK, 44),
     ]
-    return obj("playPanel", "Play", [stretch()], controls)
+    return controls
 
 
-def result_panel(id_, name, title, title_color, cash_id, buttons, active=False):
-    return obj(id_, name, [stretch(), image(HUD_OVERLAY)], [
+def touch_layout_panel():
+    """The on-screen controls alone, placed by the player's touch layout (the menu's preview)."""
+    controls = touch_controls()
+    return obj("playPanel", "Play", [stretch(), {"type": "TouchLayout", "fields": touch_layout_fields(controls)}],
+               controls)
+
+
+def play_panel(play_extra=(), touch_extra=()):
+    """What shows while playing (and goes with the pause and result panels): the pause and
+    hints buttons, the pop-ups, the briefing, the hints, the progress bar, and the touch
+    controls, which wait for the first touch (OnScreenControls)."""
+    controls = touch_controls()
+    # The layout editor shows the branch that holds the layout: the controls alone.
+    layout = {"type": "TouchLayout", "fields": touch_layout_fields(controls)}
+    on_screen = obj("touchControls", "TouchControls", [stretch(), layout], [*controls, *touch_extra], active=False)
+    buttons = [pinned(button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")], BUTTON_DARK, 40),
+                      TOP_RIGHT),
+               pinned(button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")], BUTTON_DARK, 44),
+                      TOP_RIGHT)]
+    messages = obj("messages", "Messages", [rect((0, 220), (1000, 90)), {"type": "MessageManager", "fields": {
+        "MessageChild": {"prefab": "level/Popup"}}}])
+    shown_by_touch = {"type": "OnScreenControls", "fields": {"Controls": ref("touchControls")}}
+    return obj("playPanel", "Play", [stretch(), shown_by_touch],
+               [on_screen, messages, *buttons, *play_panels(), *play_extra])
+
+
+def touch_layout_fields(controls):
+    """What the player's touch layout moves: every on-screen control but the look pad, which
+    only changes sides with the rest, and the pause and hint buttons, which stay put."""
+    editable, mirror_only = [], []
+    for child in controls:
+        kinds = [c["fields"].get("control") for c in child.get("components", []) if c["type"] == "TouchControl"]
+        toggles = [c for c in child.get("components", []) if c["type"] == "Toggle"]
+        if kinds == ["LookPad"]:
+            mirror_only.append(ref(child["id"]))
+        elif kinds or toggles:
+            editable.append(ref(child["id"]))
+    return {"Controls": editable, "MirrorOnly": mirror_only}
+
+
+def pointer_panel(main_button):
+    """The panel wants the pointer while it shows; Enter or Space presses main_button."""
+    return {"type": "PointerPanel", "fields": {"MainButton": ref(main_button, "Button")}}
+
+
+def dismiss(panel_id):
+    return call(panel_id, "PointerPanel", "Dismiss")
+
+
+def result_panel(id_, name, title, title_color, cash_id, buttons, main_button, active=False):
+    return obj(id_, name, [stretch(), image(HUD_OVERLAY), pointer_panel(main_button)], [
         obj(id_ + "Window", "Window", [rect((0, 0), (900, 760)), image(HUD_WINDOW)], [
             label(id_ + "Title", "Title", title, (0, 290), (860, 110), 72, color=title_color),
-            label(id_ + "CoinsLabel", "CoinsLabel", "COINS", (-120, 180), (200, 60), 32, "MiddleRight", HUD_DIM),
-            label(cash_id, "Cash", "0", (90, 180), (260, 60), 44, "MiddleLeft", GOLD),
+            label(id_ + "CoinsLabel", "CoinsLabel", "COINS", (-130, 180), (200, 60), 32, "MiddleRight", HUD_DIM),
+            label(cash_id, "Cash", "0", (120, 180), (260, 60), 44, "MiddleLeft", GOLD),
             *buttons,
         ])], active)
 
 
-def panels(pause_extra=()):
-    pause = result_panel("pausePanel", "Paused", "PAUSED", TEXT, "pauseCash", [
-        button("resume", "Resume", "RESUME", (0, 50), (420, 100), [game_call("Resume")], font=42),
-        button("pauseRestart", "Restart", "RESTART", (0, -80), (420, 100), [game_call("Restart")], BUTTON_DARK, FONT),
-        button("pauseHome", "Home", "HOME", (0, -210), (420, 100), [game_call("Home")], BUTTON_DARK, FONT),
-        *pause_extra,
-    ])
-    complete = result_panel("completePanel", "Complete", "MISSION COMPLETE", GOLD, "compCash", [
-        button("next", "Next", "NEXT", (0, 50), (420, 100), [game_call("Next")], font=42),
-        button("doubleCoins", "DoubleCoins", "+500 COINS (VIDEO)", (0, -70), (420, 90), [game_call("DoubleCoins")],
-               BUTTON_GREEN, 30),
-        button("completeRestart", "Restart", "RESTART", (-110, -200), (200, 90), [game_call("Restart")], BUTTON_DARK, 30),
-        button("completeHome", "Home", "HOME", (110, -200), (200, 90), [game_call("Home")], BUTTON_DARK, 30),
-    ])
-    failed = result_panel("failedPanel", "Failed", "MISSION FAILED", RED_TEXT, "failCash", [
-        button("failedRestart", "Restart", "RESTART", (0, 50), (420, 100), [game_call("Restart")], font=42),
-        button("failedHome", "Home", "HOME", (0, -80), (420, 100), [game_call("Home")], BUTTON_DARK, FONT),
-    ])
-    briefing = obj("briefing", "Briefing", [rect((0, 372), (1100, 96)), image(HUD_PANEL, raycast=False)], [
-        label("briefingText", "Text", "", (0, 0), (1060, 90), 28)], active=False)
-    hints = obj("hints", "HintsPanel", [rect((0, -40), (1000, 300)), image(HUD_WINDOW)], [
+def play_panels():
+    """The panels of play: the briefing with its objective, the hints and the progress bar."""
+    briefing = obj("briefing", "Briefing", [rect((0, 350), (1100, 96)), image(HUD_PANEL, raycast=False),
+                                            pointer_panel("briefingOk")], [
+        label("briefingText", "Text", "", (-60, 0), (940, 90), 28),
+        button("briefingOk", "Ok", "OK", (480, 0), (110, 70), [dismiss("briefing")], font=30)], active=False)
+    hints = obj("hints", "HintsPanel", [rect((0, -40), (1000, 300)), image(HUD_WINDOW), pointer_panel("hintsClose")], [
         label("hintsTitle", "Title", "HINTS", (0, 105), (900, 60), 40, color=GOLD),
-        label("hintsText", "Text", "", (0, -20), (920, 170), 30),
+        label("hintsText", "Text", "", (0, -20), (920, 170), 30, extra=[{"type": "ControlPrompt"}]),
         button("hintsClose", "Close", "X", (450, 110), (80, 80), [game_call("Close")], BUTTON_DARK, 40),
     ], active=False)
     bar = obj("bar", "FlagFiller", [rect((0, -150), (660, 64)), image(HUD_PANEL, raycast=False),
@@ -186,8 +242,35 @@ def panels(pause_extra=()):
         obj("barFlag", "FlagIcon", [rect((-370, 0), (56, 56)), image(FLAG_GREEN, raycast=False)], active=False),
         label("barCaption", "Caption", "", (0, 0), (640, 60), 32),
     ], active=False)
-    return [pause, complete, failed, briefing, hints, bar]
+    return [briefing, hints, bar]
 
 
-def level_canvas(extra=(), pause_extra=()):
-    return canvas([play_panel(), hud(), map_overlay(), *panels(pause_extra), *extra])
+def panels(pause_extra=()):
+    pause = result_panel("pausePanel", "Paused", "PAUSED", TEXT, "pauseCash", [
+        button("resume", "Resume", "RESUME", (0, 90), (420, 90), [game_call("Resume")], font=42),
+        button("pauseRestart", "Restart", "RESTART", (0, -10), (420, 86), [game_call("Restart")], BUTTON_DARK, FONT),
+        button("pauseSettings", "Settings", "SETTINGS", (0, -110), (420, 86),
+               [call("settings", "SettingsScreen", "Open")], BUTTON_DARK, FONT),
+        button("pauseHome", "Home", "HOME", (0, -210), (420, 86), [game_call("Home")], BUTTON_DARK, FONT),
+        *pause_extra,
+    ], "resume")
+    complete = result_panel("completePanel", "Complete", "MISSION COMPLETE", GOLD, "compCash", [
+        button("next", "Next", "NEXT", (0, 50), (420, 100), [game_call("Next")], font=42),
+        button("doubleCoins", "DoubleCoins", "+500 COINS (VIDEO)", (0, -70), (420, 90), [game_call("DoubleCoins")],
+               BUTTON_GREEN, 30),
+        button("completeRestart", "Restart", "RESTART", (-110, -200), (200, 90), [game_call("Restart")], BUTTON_DARK, 30),
+        button("completeHome", "Home", "HOME", (110, -200), (200, 90), [game_call("Home")], BUTTON_DARK, 30),
+    ], "next")
+    failed = result_panel("failedPanel", "Failed", "MISSION FAILED", RED_TEXT, "failCash", [
+        button("failedRestart", "Restart", "RESTART", (0, 50), (420, 100), [game_call("Restart")], font=42),
+        button("failedHome", "Home", "HOME", (0, -80), (420, 100), [game_call("Home")], BUTTON_DARK, FONT),
+    ], "failedRestart")
+    return [pause, complete, failed]
+
+
+def level_canvas(play_extra=(), touch_extra=(), pause_extra=()):
+    """The level's canvas: the play panel (with play_extra, and touch_extra among its touch
+    controls), the HUD, the map, the pause and result panels, and the menu's settings screen
+    over the pause panel (it closes itself)."""
+    return canvas([play_panel(play_extra, touch_extra), hud(), map_overlay(), *panels(pause_extra),
+                   instance("settings", "menu/SettingsScreen", "Settings", active=False)])

@@ -246,15 +246,17 @@ def fading(color, end_alpha=0):
             "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": end_alpha, "time": 1}]}
 
 
-def burst(id_, name, lifetime, speed, size, color, gravity, emission=None, radius=0.03):
-    """A particle system that only bursts when told (each shot's impact), in the world."""
+def burst(id_, name, lifetime, speed, size, color, gravity, emission=None, radius=0.03, sprite=None):
+    """A particle system that only bursts when told (each shot's impact), in the world,
+    drawn as soft spots or as textures/<sprite>.png."""
     return obj(id_, name, [
         {"type": "ParticleSystem", "fields": {
             "playOnAwake": False, "looping": False, "duration": 0.1, "emissionRate": 0, "burstCount": 0,
             "startLifetime": lifetime, "startSpeed": speed, "startSize": size, "startColor": color,
             "shapeRadius": radius, "gravityModifier": gravity, "maxParticles": 400,
             "colorOverLifetimeEnabled": True, "colorOverLifetime": fading([1, 1, 1, 1])}},
-        {"type": "ParticleSystemRenderer", "fields": {"material": material(color, emission)}}])
+        {"type": "ParticleSystemRenderer", "fields": {"material": material(color, emission),
+                                                      **({"sprite": sprite} if sprite else {})}}])
 
 
 def level_sound():
@@ -268,7 +270,7 @@ def level_sound():
             "sparks": ref("impactSparks", "ParticleSystem"), "dust": ref("impactDust", "ParticleSystem"),
             "puff": ref("hitPuff", "ParticleSystem")}}], [
             burst("impactSparks", "Sparks", 0.25, 6, 0.05, [1, 0.8, 0.4, 1], 1, [3, 2, 0.8, 1]),
-            burst("impactDust", "Dust", 0.8, 1.2, 0.25, [0.55, 0.5, 0.42, 0.6], -0.05, radius=0.05),
+            burst("impactDust", "Dust", 0.8, 1.2, 0.25, [0.55, 0.5, 0.42, 0.6], -0.05, radius=0.05, sprite="fx_dust"),
             burst("hitPuff", "Puff", 0.35, 1.5, 0.18, [0.55, 0.06, 0.05, 0.85], 0.6),
         ])])
 

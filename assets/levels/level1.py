@@ -14,8 +14,8 @@ from levels.world import World, flier, lamp_post, orb, sun
 def outpost():
     w = World(70, 70)
     concrete, plank, roof = [1, 0.97, 0.9, 1], [1, 1, 1, 1], [0.62, 0.6, 0.56, 1]
-    w.solid("Ground", [0, -0.5, 0], [142, 1, 142], [1, 1, 1, 1], "Ground", footprint=False, texture="sand",
-            tiling=5, roughness=0.95)
+    w.solid("Ground", [0, -0.5, 0], [142, 1, 142], [1, 1, 1, 1], "Ground", footprint=False, shadows=False,
+            texture="sand", tiling=5, roughness=0.95)
     w.walls(5, [0.96, 0.88, 0.74, 1], texture="concrete", tiling=3)
     # Buildings: solid blocks; the headquarters and the watchtower can be climbed by ramps.
     w.solid("Headquarters", [0, 2.5, 8], [16, 5, 12], concrete, texture="concrete", tiling=3)

@@ -12,7 +12,8 @@ from levels.world import World, flier, lamp_post, orb, sun
 
 def harbour():
     w = World(75, 60)
-    w.solid("Quay", [0, -0.5, 0], [152, 1, 122], [1, 1, 1, 1], "Ground", footprint=False, texture="asphalt", tiling=7)
+    w.solid("Quay", [0, -0.5, 0], [152, 1, 122], [1, 1, 1, 1], "Ground", footprint=False, shadows=False,
+            texture="asphalt", tiling=7)
     for x in range(-70, 71, 20):
         w.solid("LaneMark", [x, 0.005, 0], [8, 0.01, 0.3], [1, 0.88, 0.4, 1], blocks=False, texture="concrete",
                 tiling=2)

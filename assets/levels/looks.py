@@ -101,6 +101,17 @@ def clip_lengths(model_name):
     return clips
 
 
+def view_model_animator(model_name):
+    """The clips a view model plays when the game starts them (Draw, Fire, Reload), each
+    back to the model's rest (Idle, which has no clip) as it ends."""
+    lengths = clip_lengths(model_name)
+    played = [name for name in ("Draw", "Fire", "Reload") if name in lengths]
+    states = [{"name": "Idle", "length": 1, "loop": True}] + [
+        {"name": name, "length": lengths[name], "loop": False} for name in played]
+    transitions = [{"from": name, "to": "Idle", "duration": 0} for name in played]
+    return {"type": "Animator", "fields": {"defaultState": "Idle", "states": states, "transitions": transitions}}
+
+
 # The kit's enemy sets Speed (metres a second) and Shooting on its Animator, and plays the
 # death state itself; crouching enemies do not exist, so Crouch, Reload, Fire and Hit are
 # there for other uses.

@@ -42,7 +42,8 @@ are names below the object with the given id):
       playPanel          MenuPanels[0]: pauseButton, hintsButton, autoFire (toggle) and
                          the touch controls touchFire, touchJump, touchCrouch, touchRun,
                          touchZoom, touchReload, touchNextWeapon, touchMove, touchLook
-      pausePanel         MenuPanels[1]: resume, pauseRestart, pauseHome, pauseCash
+      pausePanel         MenuPanels[1]: resume, pauseRestart, pauseSettings, pauseHome, pauseCash
+      settings           the settings screen (prefab menu/SettingsScreen) that pauseSettings opens
       completePanel      MenuPanels[2]: next, completeRestart, completeHome, doubleCoins, compCash
       failedPanel        MenuPanels[3]: failedRestart, failedHome, failCash
       briefing           the briefing panel (text briefingText)

@@ -76,19 +76,20 @@ def make_mission(m):
     if kind == KILL:
         brief = (f"Eliminate all {enemies} enemies, then capture the flag shown on the map: stand in "
                  "its ring until the bar fills.")
-        hints = "Enemies show as red dots on the map. Crouch behind cover to reload; pick up ammo crates."
+        hints = ("Enemies show as red dots on the map. Crouch ({Crouch}) behind cover to reload ({Reload}); "
+                 "pick up ammo crates.")
     elif kind == HEADSHOT:
         row["headShots"] = HEAD_SHOTS[m]
         brief = (f"Marksman work: take down all {enemies} enemies with at least {HEAD_SHOTS[m]} head shots, "
                  "then capture the flag. Run out of enemies first and the mission fails.")
-        hints = ("Hold ZOOM to steady your aim and go for the head: a head shot also deals triple "
+        hints = ("Aim ({Aim}) to steady your shots and go for the head: a head shot also deals triple "
                  "damage. Each enemy's head scores once.")
     elif kind == TIMED:
         # A minute for the walk to the flag, and 40 s an enemy at first, 27 s by the last.
         row["time"] = int(round((60 + enemies * (40 - (m - 5) * 0.6)) / 10.0) * 10)
         brief = (f"Against the clock: eliminate all {enemies} enemies and capture the flag within "
                  f"{clock_text(row['time'])}.")
-        hints = "Run between fights (RUN), let auto fire shoot for you and head for the flag at once."
+        hints = "Run between fights ({Run}), let auto fire ({AutoFire}) shoot for you and head for the flag at once."
     elif kind == DISPOSE:
         row["bombSeconds"] = {6: 120, 14: 105, 21: 95, 28: 85}[m]
         brief = (f"Eliminate all {enemies} enemies. Their bomb then starts ticking: reach it and dispose "

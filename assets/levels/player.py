@@ -3,7 +3,7 @@ player's hands, drawn by a camera of their own over the world), and its instance
 from common import sources
 from common.scene import instance, model, obj, place, ref
 from levels.effects import muzzle_flash
-from levels.looks import node_positions
+from levels.looks import node_positions, view_model_animator
 
 VIEW_MODEL_LAYER = 9
 
@@ -25,7 +25,8 @@ def player_prefab():
     for k, weapon in enumerate(weapons["children"]):
         name = weapon["name"]
         first = 100 + 10 * k
-        children = [obj(first, "View", [model(name + "_View", shadows=False)], layer="ViewModel")]
+        children = [obj(first, "View", [model(name + "_View", shadows=False), view_model_animator(name + "_View")],
+                        layer="ViewModel")]
         if name not in ("Hands", "Knife"):
             children += gun_sights(first, name + "_View")
             weapon["components"][0]["fields"].update(

@@ -14,17 +14,21 @@ from levels.world import DRONE_SPEED, World, flier, lamp_post, orb, sun
 
 # The tutorial's own briefing and hints, shown once its enemy is down.
 TUTORIAL_BRIEF = "Enemy down! Now capture the flag shown on the map: stand in its ring until the bar fills."
-TUTORIAL_HINTS = "Press CONTINUE after each message, then try the control it shows you."
+TUTORIAL_HINTS = "Press CONTINUE ({Continue}) after each message, then try the control it names."
 
 # What each step reveals, by step: the control (or play element) and where its hint points.
 TUTORIAL_STEPS = ["tutorialLookHint", "touchMove", "touchRun", "touchCrouch", "touchJump", "touchFire",
                   "touchZoom", "touchReload", "autoFire", "touchNextWeapon"]
+# The line under each step's message: the control to try, named for the device in use.
+TUTORIAL_PROMPTS = ["LOOK AROUND: {Look}", "WALK: {Move}", "RUN: HOLD {Run} WHILE WALKING", "CROUCH: {Crouch}",
+                    "JUMP: {Jump}", "SHOOT: {Fire}", "AIM: {Aim}", "RELOAD: {Reload}", "AUTO FIRE: {AutoFire}",
+                    "SWITCH GUNS: {NextWeapon}"]
 
 
 def scene():
     w = World(22, 32)
-    w.solid("Ground", [0, -0.5, 0], [46, 1, 66], [1, 1, 1, 1], "Ground", footprint=False, texture="grass", tiling=5,
-            roughness=0.95)
+    w.solid("Ground", [0, -0.5, 0], [46, 1, 66], [1, 1, 1, 1], "Ground", footprint=False, shadows=False,
+            texture="grass", tiling=5, roughness=0.95)
     w.walls(4, [1, 1, 1, 1], texture="planks", tiling=3)
     w.solid("Bunker", [12, 2, 0], [8, 4, 10], [0.95, 0.92, 0.85, 1], texture="concrete", tiling=3)
     w.dress([12, 2, 0], [8, 4, 10], "Window_A", spacing=4, height=2.4, faces=("west", "south", "north"), door=("west", -2))
@@ -71,12 +75,20 @@ def scene():
         hands.append(obj(f"hand{step}", f"Hand{step}", [rect((x, y), (80, 80)),
                                                          image([1, 0.85, 0.2, 0.95], raycast=False, sprite="Arrow")],
                          active=False, transform=place(rotation=[0, 0, 180])))
-    look_hint = label("tutorialLookHint", "LookHint", "DRAG HERE TO LOOK AROUND", (480, 0), (700, 80), 34, color=GOLD,
-                      active=False)
-    panel = obj("tutorialPanel", "TutorialPanel", [rect((-520, 230), (760, 200)), image(HUD_WINDOW)], [
-        label("tutorialText", "Text", "", (0, 30), (720, 120), 32),
-        button("tutorialContinue", "Continue", "CONTINUE", (0, -60), (300, 70),
-               [call("tutorial", "TutorialManager", "EnableCount")], font=32),
+    look_hint = label("tutorialLookHint", "LookHint", "LOOK AROUND: {Look}", (480, 0), (760, 80), 34, color=GOLD,
+                      active=False, extra=[{"type": "ControlPrompt"}])
+    # CONTINUE starts the step's check and puts the message away.
+    panel = obj("tutorialPanel", "TutorialPanel", [rect((-520, 150), (760, 250)), image(HUD_WINDOW),
+                                                    {"type": "PointerPanel", "fields": {
+                                                        "MainButton": ref("tutorialContinue", "Button")}}], [
+        label("tutorialText", "Text", "", (0, 60), (720, 100), 32),
+        label("tutorialControl", "Control", "", (0, -5), (720, 50), 30, color=GOLD, extra=[
+            {"type": "TutorialPrompt", "fields": {"Tutorial": ref("tutorial", "TutorialManager"),
+                                                  "Prompts": TUTORIAL_PROMPTS}},
+            {"type": "ControlPrompt"}]),
+        button("tutorialContinue", "Continue", "CONTINUE", (0, -85), (300, 70),
+               [call("tutorial", "TutorialManager", "EnableCount"), call("tutorialPanel", "PointerPanel", "Dismiss")],
+               font=32),
     ], active=False)
     manager = obj("tutorial", "Tutorial", [{"type": "TutorialManager", "fields": {
         "GamePlayElement": [ref(target) for target in TUTORIAL_STEPS],
@@ -104,6 +116,6 @@ def scene():
         obj("objectives", "Objectives", children=[obj("objectives0", "Objectives0", children=[flag])]),
         group,
         speed_controls(drones_of(w)),
-        level_canvas([look_hint, *hands, panel], speed_slider(drones_of(w), DRONE_SPEED)),
+        level_canvas([look_hint, panel], hands, speed_slider(drones_of(w), DRONE_SPEED)),
     ]}
     return scene

@@ -23,11 +23,12 @@ class World:
 
     def solid(self, name, center, size, color, layer="Default", yaw=0, shape="Box", emission=None, blocks=True,
               footprint=True, texture=None, tiling=2, model=None, model_scale=(1, 1, 1), roughness=None,
-              turned=False):
+              turned=False, shadows=True):
         """A solid of the given size: its scale is its size, so the unit collider and the
         unit mesh fit it (a cylinder's mesh is two units tall, so its box is too). It is
         drawn as its shape in `color` (tinting `texture`, repeating every `tiling` metres),
-        or as the model `model` standing on its bottom, tinted by `color` unless it is None."""
+        or as the model `model` standing on its bottom, tinted by `color` unless it is None;
+        `shadows` off for what can shadow nothing (the ground under everything)."""
         scale = list(size)
         collider = {"type": "BoxCollider"}
         if shape == "Cylinder":
@@ -39,8 +40,8 @@ class World:
             children = [model_child(self.next_id("m"), model, scale, 2 if shape == "Cylinder" else 1, model_scale,
                                     color, turned=turned)]
         else:
-            components = [mesh(shape, color, emission, texture=texture, tiling=tiling if texture else None,
-                               roughness=roughness)]
+            components = [mesh(shape, color, emission, shadows=shadows, texture=texture,
+                               tiling=tiling if texture else None, roughness=roughness)]
         if blocks:
             components.insert(0, collider)
         o = obj(self.next_id("s"), name, components, children, layer=layer if blocks else None,

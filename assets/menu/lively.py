@@ -3,7 +3,7 @@ line that types itself on the home panel, the radar and the intel map beside the
 buttons, the soldier who answers the arrow keys and space, the needle swinging in the
 loading circle, and the gun shop's rifle that a mouse or a finger turns."""
 from common.palette import BUTTON_DARK, DEFEND_BLUE, DIM, GOLD, MENU_PANEL, MENU_WINDOW, RED_TEXT
-from common.scene import obj, place, ref, visual
+from common.scene import model, obj, place, ref
 from common.ui import button, image, label, rect, text_component
 
 RADAR = [0.47, 0.9, 0.55, 1]
@@ -66,14 +66,14 @@ def intel_map():
 def soldier():
     """A figure by the play button: up stands it at ease, space raises its arms, down
     knocks it over (each state eases the figure into its pose)."""
-    body = [0.3, 0.36, 0.24, 1]
+    white = [1, 1, 1, 1]
 
     def pose(state, turn):
         return {"type": "StatePose", "fields": {"animator": ref("homeSoldier", "Animator"), "state": state,
                                                 "turnBy": [0, 0, turn]}}
 
-    arms = [obj(f"homeSoldierArm{k}", "Arm", [rect((side * 34, 40), (16, 70), pivot=(0.5, 1)), image(body, raycast=False),
-                                              pose("anim_open", -side * 150)])
+    arms = [obj(f"homeSoldierArm{k}", "Arm", [rect((side * 34, 40), (16, 70), pivot=(0.5, 1)),
+                                              image(white, raycast=False, sprite="SoldierArm"), pose("anim_open", -side * 150)])
             for k, side in enumerate((-1, 1))]
     return obj("homeSoldier", "Soldier", [
         rect((400, 30), (100, 220), pivot=(0.5, 0)),
@@ -85,10 +85,10 @@ def soldier():
             "defaultState": "anim_idle"}},
         {"type": "MainScript"}], [
         obj("homeSoldierFigure", "Figure", [rect((0, 110), (100, 220)), pose("anim_fall", -90)], [
-            obj("homeSoldierHead", "Head", [rect((0, 80), (44, 44)), image([0.8, 0.62, 0.48, 1], raycast=False,
-                                                                          sprite="Circle")]),
-            obj("homeSoldierBody", "Body", [rect((0, 10), (60, 100)), image(body, raycast=False)]),
-            obj("homeSoldierLegs", "Legs", [rect((0, -70), (50, 80)), image([0.2, 0.22, 0.18, 1], raycast=False)]),
+            obj("homeSoldierHead", "Head", [rect((0, 80), (44, 44)), image(white, raycast=False,
+                                                                          sprite="SoldierHead")]),
+            obj("homeSoldierBody", "Body", [rect((0, 10), (60, 100)), image(white, raycast=False, sprite="SoldierTorso")]),
+            obj("homeSoldierLegs", "Legs", [rect((0, -70), (50, 80)), image(white, raycast=False, sprite="SoldierLegs")]),
             *arms])])
 
 
@@ -98,15 +98,10 @@ def loading_needle():
                                            {"type": "RotateUI"}])
 
 
-
 def gun_preview():
     """The gun shop's rifle on its turntable, right of the shop's gun display: held down,
     a mouse or a finger turns it. The camera clears to the panels' own colour, and the shop
     panel alone lets it through."""
-    metal, wood = [0.16, 0.17, 0.19, 1], [0.42, 0.27, 0.14, 1]
-    parts = [("Body", [0, 0, 0], [0.16, 0.22, 1.0], metal), ("Barrel", [0, 0.04, 0.8], [0.06, 0.06, 0.7], metal),
-             ("Stock", [0, -0.05, -0.75], [0.14, 0.26, 0.5], wood), ("Grip", [0, -0.22, -0.15], [0.1, 0.26, 0.14], wood),
-             ("Magazine", [0, -0.24, 0.15], [0.1, 0.3, 0.16], metal), ("Sight", [0, 0.16, 0.05], [0.06, 0.08, 0.3], metal)]
     return [
         obj("menuCamera", "MenuCamera", [{"type": "Camera", "fields": {"clearFlags": "SolidColor",
                                                                      "backgroundColor": MENU_PANEL}}],
@@ -115,6 +110,6 @@ def gun_preview():
             transform=place(rotation=[40, -30, 0])),
         obj("gunPreview", "GunPreview", [{"type": "MouseLookCustom", "fields": {
             "axes": "MouseX", "sensitivityX": 6, "clickToRotate": True}}],
-            [visual(f"gunPreview{name}", name, "Box", at, size, color) for name, at, size, color in parts],
+            [obj("gunPreviewModel", "Model", [model("Rifle_World")], transform=place(scale=[2, 2, 2]))],
             transform=place([3.6, 0.75, 4.5], [0, 60, 0], [1.0, 1.0, 1.0])),
     ]

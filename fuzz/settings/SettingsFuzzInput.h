@@ -1,6 +1,6 @@
 // One fuzz input for settings.json, shared by the libFuzzer target and the test that
-// replays saved inputs: whatever the bytes, the reader returns settings within their
-// ranges and one plain line per problem.
+// replays saved inputs: whatever the bytes, the store holds only values that fit their
+// settings and says each problem in one plain line.
 #pragma once
 
 #include <cstdlib>
@@ -8,23 +8,25 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FrontEndSettings.h"
+#include "engine/prefs/SettingsStore.h"
+#include "game/settings/GameSettings.h"
 
 namespace fuzzsettings {
 
 struct Outcome {
-  app::FrontEndSettings settings;
   std::vector<std::string> problems;
-  /// False when a value left its range: a bug, whatever the input.
+  /// False when a value in effect does not fit its setting: a bug, whatever the input.
   bool inRange = true;
 };
 
 inline Outcome RunSettingsFuzzInput(std::string_view data) {
+  engine::SettingsStore store;
+  game::GameSettings::Define(store);
+  store.Parse(data, "settings.json");
   Outcome outcome;
-  outcome.settings = app::FrontEndSettings::Parse(data, "settings.json", outcome.problems);
-  const app::FrontEndSettings& s = outcome.settings;
-  outcome.inRange = s.width >= 64 && s.width <= 16384 && s.height >= 64 && s.height <= 16384 && s.fpsCap >= 0 &&
-                    s.fpsCap <= 1000 && s.lookSensitivity >= 0.01f && s.lookSensitivity <= 100;
+  outcome.problems = store.problems();
+  for (const engine::SettingDefinition& definition : store.definitions())
+    if (definition.Check(store.Get(definition.key))) outcome.inRange = false;
   return outcome;
 }
 

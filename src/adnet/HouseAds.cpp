@@ -66,7 +66,9 @@ void HouseAds::ShowInterstitial() {
   }
   interstitialLoaded_ = false;
   const HouseAdvert& advert = NextAdvert();
-  overlay_ = Overlay{AdKind::Interstitial, advert.title, advert.text, 0, "Close"};
+  overlay_ = Overlay{AdKind::Interstitial, advert.title, advert.text, advert.picture, 0, 0,
+                     settings_.interstitialClosableAfterSeconds, "Close"};
+  closableAt_ = now_ + settings_.interstitialClosableAfterSeconds;
   Note("interstitial shown: " + advert.title);
   Queue(AdKind::Interstitial, AdEvent::ShowSuccess);
 }
@@ -79,8 +81,9 @@ void HouseAds::ShowRewardedVideo() {
   }
   rewardedLoaded_ = false;
   const HouseAdvert& advert = NextAdvert();
-  overlay_ = Overlay{AdKind::RewardedVideo, advert.title, advert.text, settings_.rewardedVideoSeconds,
-                     "Close (no reward)"};
+  overlay_ = Overlay{AdKind::RewardedVideo, advert.title, advert.text, advert.picture, settings_.rewardedVideoSeconds,
+                     settings_.rewardedVideoSeconds, 0, "Close (no reward)"};
+  closableAt_ = now_;
   videoEndsAt_ = now_ + settings_.rewardedVideoSeconds;
   Note("rewarded video shown: " + advert.title);
   Queue(AdKind::RewardedVideo, AdEvent::ShowSuccess);
@@ -107,10 +110,15 @@ std::string HouseAds::RewardedVideoUnreadyReason() const {
 
 // --- The overlay ---------------------------------------------------------------------------------
 
-void HouseAds::Close() {
-  if (!overlay_) return;
+bool HouseAds::Close() {
+  if (!overlay_) return false;
+  if (now_ + kTimeEpsilon < closableAt_) {
+    Note(std::string(AdKindName(overlay_->kind)) + " cannot be closed for another " + Seconds(closableAt_ - now_));
+    return false;
+  }
   Note(std::string(AdKindName(overlay_->kind)) + " closed by the player");
   CloseOverlay();
+  return true;
 }
 
 void HouseAds::Click() {
@@ -135,6 +143,7 @@ void HouseAds::CloseOverlay() {
 void HouseAds::Advance(double unscaledSeconds) {
   now_ = std::max(now_, unscaledSeconds);
 
+  if (overlay_) overlay_->secondsUntilClosable = std::max(0.0, closableAt_ - now_);
   if (overlay_ && overlay_->kind == AdKind::RewardedVideo) {
     overlay_->secondsRemaining = std::max(0.0, videoEndsAt_ - now_);
     if (now_ + kTimeEpsilon >= videoEndsAt_) {

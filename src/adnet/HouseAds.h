@@ -5,8 +5,11 @@
 // An interstitial or a rewarded video shows as a full-screen overlay above every panel;
 // the overlay is held here as data, which the renderer draws and tests and the headless
 // runner read and act on (Close, Click). A rewarded video counts down its length: closed
-// early it gives Close and no Finish, played to the end Finish and then Close.
-// Interstitials are paced: none early in a run, and a minimum gap after the last one.
+// early it gives Close and no Finish, played to the end Finish and then Close. An
+// interstitial can be closed only a few seconds after it appeared.
+// Interstitials are paced: none early in a run, and a minimum gap after the last one
+// closed, whatever happens between (pauses, restarts, scene loads): the package lives as
+// long as the runtime.
 //
 // Time is unscaled (real) time, since result panels freeze the time scale at 0 while
 // they show adverts. Events wait in a queue that Advance delivers; AdService runs it at
@@ -33,8 +36,13 @@ class HouseAds final : public AdNetwork {
     AdKind kind = AdKind::Interstitial;  // Interstitial or RewardedVideo
     std::string title;
     std::string text;
-    /// Seconds left of a rewarded video; 0 for an interstitial.
+    /// The advert's sprite; "" for none.
+    std::string picture;
+    /// Seconds left of a rewarded video, and its whole length; 0 for an interstitial.
     double secondsRemaining = 0;
+    double lengthSeconds = 0;
+    /// Seconds until the close control appears; 0 once it has.
+    double secondsUntilClosable = 0;
     /// The caption of the close control.
     std::string closeLabel;
   };
@@ -72,7 +80,8 @@ class HouseAds final : public AdNetwork {
   const std::optional<Overlay>& overlay() const { return overlay_; }
   const std::optional<Banner>& banner() const { return banner_; }
   /// The overlay's close control; a rewarded video closed before its end earns nothing.
-  void Close();
+  /// False (and nothing closes) while the close control has not appeared yet.
+  bool Close();
   /// A tap on the overlay: a Click event. Nothing is opened.
   void Click();
 
@@ -124,6 +133,7 @@ class HouseAds final : public AdNetwork {
   // Showing
   std::optional<Overlay> overlay_;
   double videoEndsAt_ = 0;
+  double closableAt_ = 0;
   std::optional<Banner> banner_;
   int bannerAlignment_ = AlignBottom | AlignHorizontalCenter;
   size_t nextAdvert_ = 0;

@@ -83,9 +83,11 @@ HouseAdsSettings HouseAdsSettings::Parse(std::string_view text, const std::strin
 
   Reader reader(fileName);
   HouseAdsSettings settings;
-  reader.ExpectKeys(root, "", {"appKey", "loadDelaySeconds", "interstitial", "rewardedVideo", "adverts"});
+  reader.ExpectKeys(root, "",
+                    {"appKey", "loadDelaySeconds", "interstitialCloseDelaySeconds", "interstitial", "rewardedVideo", "adverts"});
   reader.ReadText(root, "", "appKey", settings.appKey, false);
   reader.ReadSeconds(root, "", "loadDelaySeconds", settings.loadDelaySeconds, false);
+  reader.ReadSeconds(root, "", "interstitialCloseDelaySeconds", settings.interstitialClosableAfterSeconds, false);
 
   if (auto interstitial = root.find("interstitial"); interstitial != root.end()) {
     reader.ExpectKeys(*interstitial, "/interstitial", {"firstAfterSeconds", "minIntervalSeconds"});
@@ -102,10 +104,11 @@ HouseAdsSettings HouseAdsSettings::Parse(std::string_view text, const std::strin
     for (size_t i = 0; i < adverts->size(); ++i) {
       std::string path = "/adverts/" + std::to_string(i);
       const json& entry = (*adverts)[i];
-      reader.ExpectKeys(entry, path, {"title", "text"});
+      reader.ExpectKeys(entry, path, {"title", "text", "picture"});
       HouseAdvert advert;
       reader.ReadText(entry, path, "title", advert.title, true);
       reader.ReadText(entry, path, "text", advert.text, true);
+      reader.ReadText(entry, path, "picture", advert.picture, false);
       settings.adverts.push_back(std::move(advert));
     }
   }

@@ -23,6 +23,8 @@ class SettingsError : public std::runtime_error {
 struct HouseAdvert {
   std::string title;
   std::string text;
+  /// The sprite shown with it (a gun, a map); "" for none.
+  std::string picture;
 };
 
 struct HouseAdsSettings {
@@ -43,9 +45,12 @@ struct HouseAdsSettings {
   /// No interstitial in the first seconds of a run, and none this soon after the last one closed.
   double interstitialFirstAfterSeconds = 60;
   double interstitialMinIntervalSeconds = 60;
+  /// An interstitial's close control appears this long after it was shown (the file's
+  /// "interstitialCloseDelaySeconds"; the game's file sets 5).
+  double interstitialClosableAfterSeconds = 0;
   double rewardedVideoSeconds = 15;
   /// Shown in turn, by banners, interstitials and rewarded videos alike; never empty.
-  std::vector<HouseAdvert> adverts = {{"Strikepoint", "New missions and guns are waiting in the menu."}};
+  std::vector<HouseAdvert> adverts = {{"Strikepoint", "Six guns and 29 missions: take the fight to them.", ""}};
 };
 
 }  // namespace adnet

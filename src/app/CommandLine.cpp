@@ -62,6 +62,7 @@ const Option kOptions[] = {
        return std::string();
      }},
     {"--list-components", Option::Flag, SetFlag<&Options::listComponents>},
+    {"--print-settings", Option::Flag, SetFlag<&Options::printSettings>},
     {"--scene", Option::Value,
      [](Options& o, std::string_view v) { return NonEmpty(o.scene, v, "--scene", "a scene name, build index or file"); }},
     {"--mission", Option::Value,
@@ -191,6 +192,7 @@ const char* UsageText() {
          "       strikepoint --screenshot FILE [--frames N] [options]\n"
          "       strikepoint --check-assets [DIR]\n"
          "       strikepoint --list-components\n"
+         "       strikepoint --print-settings [--data-dir DIR]\n"
          "\n"
          "  --scene NAME|INDEX|FILE  open this scene (build-list name or index, or a scene file)\n"
          "                           instead of build index 0\n"
@@ -207,6 +209,8 @@ const char* UsageText() {
          "                           and name every component that none of them carries;\n"
          "                           print every fault, exit 1 if there is one\n"
          "  --list-components        print every registered component type as JSON\n"
+         "  --print-settings         print the settings in effect (settings.json and the options\n"
+         "                           below) as JSON\n"
          "\n"
          "headless runs and screenshots:\n"
          "  --difficulty D           easy, normal or hard for this run, whatever the settings say\n"
@@ -227,7 +231,8 @@ const char* UsageText() {
          "                           software renderer, else high)\n"
          "\n"
          "in the window: F3 debug overlay, F11 fullscreen; in a level a click on the view takes the\n"
-         "mouse for looking around and Escape gives it back\n"
+         "mouse for looking around (a panel gives it back), Escape or a gamepad's Start pauses and\n"
+         "resumes, Enter presses a panel's main button; any key ends the attract mode\n"
          "\n"
          "exit codes: 0 the run succeeded; 1 it failed (a script's failure, a mission lost, a scene\n"
          "or file that cannot be loaded: the reason is printed); 2 the command line cannot be used\n";

@@ -13,6 +13,8 @@ struct Options {
   bool headless = false;
   bool listComponents = false;
   bool checkAssets = false;
+  /// Print the effective settings (the file's, the command line's) as JSON and exit.
+  bool printSettings = false;
   bool help = false;
   /// Render frames, write the last as this PNG, and exit.
   std::string screenshot;

@@ -14,10 +14,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/media/QualitySettings.h"
+#include "engine/prefs/SettingsStore.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/mission/DesktopControls.h"
+#include "game/settings/GameSettings.h"
 #include "render/AdOverlayView.h"
 #include "render/AudioOutput.h"
 #include "render/RenderError.h"
@@ -27,6 +30,8 @@
 #include "render/Window.h"
 
 namespace app {
+
+using game::GameSettings;
 
 namespace {
 
@@ -39,17 +44,6 @@ bool HasEnvironment(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 #endif
-
-// The mouse locked to the window for looking around (hidden), or free for the menus.
-void TakeMouse(engine::InputSystem& input, bool take) {
-  input.SetCursorLockState(take ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
-  input.SetCursorVisible(!take);
-}
-
-// A level is in play: a level scene with game time running (not paused, no result panel).
-bool PlayingALevel(engine::Runtime& runtime) {
-  return runtime.activeScene().buildIndex() > 0 && runtime.time().timeScale > 0;
-}
 
 }  // namespace
 
@@ -136,30 +130,22 @@ bool FrontEnd::Open() {
 
 bool FrontEnd::OpenWindow() {
   engine::Logger& log = runtime().logger();
-  std::vector<std::string> problems;
-  settings_ = FrontEndSettings::Load(session_->dataDir() + "/settings.json", problems);
-  for (const std::string& problem : problems) log.Write(engine::LogLevel::Warning, problem);
-  if (options_.width) settings_.width = *options_.width;
-  if (options_.height) settings_.height = *options_.height;
-  if (options_.fullscreen) settings_.fullscreen = true;
-  if (options_.fpsCap) settings_.fpsCap = *options_.fpsCap;
-  if (options_.sensitivity) settings_.lookSensitivity = *options_.sensitivity;
-  if (options_.invertY) settings_.invertY = *options_.invertY;
-
+  engine::SettingsStore& settings = GameSettings::Store();
   render::WindowOptions windowOptions;
-  windowOptions.size = {settings_.width, settings_.height};
-  windowOptions.fullscreen = settings_.fullscreen && !screenshot_;
+  windowOptions.size = {settings.GetInt(GameSettings::Width), settings.GetInt(GameSettings::Height)};
+  windowOptions.fullscreen = settings.GetBool(GameSettings::Fullscreen) && !screenshot_;
   windowOptions.hidden = screenshot_;
-  windowOptions.vsync = settings_.vsync && !screenshot_;
+  windowOptions.vsync = settings.GetBool(GameSettings::Vsync) && !screenshot_;
   try {
     window_ = render::Window::Open(windowOptions);
     glm::ivec2 pixels = window_->drawableSize();
     log.Write(engine::LogLevel::Info, "window " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y) + ": " + window_->description() +
                                           " on " + window_->videoDriver() + (window_->vsync() ? ", vsync" : ""));
-    // The command line's level, else the device's (low on a software renderer); the settings
-    // screen may change it in any frame.
+    // The player's quality (--quality over it for this run); "auto" is low where the GL
+    // driver draws in software. The settings screen may change it in any frame.
     auto& quality = runtime().GetSystem<engine::QualitySettings>();
-    quality.SetLevel(!options_.quality.empty() ? options_.quality : render::RenderQuality::Name(render::RenderQuality::ForDevice(window_->description())));
+    quality.deviceLevel = render::RenderQuality::Name(render::RenderQuality::ForDevice(window_->description()));
+    GameSettings::ApplyAll(settings);
     renderer_ = std::make_unique<render::Renderer>(session_->assetsDir(), render::RenderQuality::From(quality));
     log.Write(engine::LogLevel::Info, std::string("render quality ") + render::RenderQuality::Name(renderer_->quality().level));
   } catch (const render::RenderError& error) {
@@ -173,12 +159,19 @@ bool FrontEnd::OpenWindow() {
 void FrontEnd::ConnectControls() {
   auto ownedInput = std::make_unique<render::SdlInputSource>(window_->size(), window_->drawableSize());
   input_ = ownedInput.get();
-  input_->SetLook({settings_.lookSensitivity, settings_.invertY});
   if (platform_.touchScreen) input_->PreferTouch();
   inputSystem_ = &runtime().GetSystem<engine::InputSystem>();
   // The attract mode's bot takes the controls; of the window's own it passes on the size.
-  if (options_.autoplay) inputSystem_->SetSource(std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput)));
-  else inputSystem_->SetSource(std::move(ownedInput));
+  if (options_.autoplay) {
+    auto bot = std::make_unique<game::AutoplayBot>(options_.seed, std::move(ownedInput));
+    if (options_.autoplayTrace) bot->SetTrace([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    inputSystem_->SetSource(std::move(bot));
+  } else {
+    inputSystem_->SetSource(std::move(ownedInput));
+    // A person at the controls: the mouse, Escape and Enter as desktop shooters have them.
+    // Made before any scene so that it reads the keys before the UI's navigation does.
+    desktop_ = &runtime().GetSystem<game::DesktopControls>();
+  }
   inputSystem_->ScreenResized(window_->drawableSize().x, window_->drawableSize().y);
 }
 
@@ -232,11 +225,13 @@ bool FrontEnd::Frame() {
   frameStart_ = Clock::now();
 
   ArrangeTouchControls();
+  if (desktop_ != nullptr) desktop_->advertShowing = session_->houseAds() != nullptr && session_->houseAds()->overlay().has_value();
   runtime().Step(frameSeconds);
   FollowCursor();
   if (!StepAttractMode(frameSeconds)) return false;
   if (audio_) audio_->Update(runtime());
   if (!DrawAndPresent(frameSeconds)) return false;
+  FollowFullscreenSetting();
   // Sound starts once the first picture is up: making the sounds takes a moment that
   // picture need not wait for. Screenshots are pictures only, with no sound device.
   if (!audio_ && !screenshot_) {
@@ -246,9 +241,17 @@ bool FrontEnd::Frame() {
   return !runtime().application().quitRequested;
 }
 
+// The settings screen (or F11) may have changed it during the frame.
+void FrontEnd::FollowFullscreenSetting() {
+  bool fullscreen = GameSettings::Store().GetBool(GameSettings::Fullscreen) && !screenshot_;
+  if (fullscreen != ((SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0))
+    SDL_SetWindowFullscreen(window_->handle(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 double FrontEnd::SecondsToNextFrame() const {
   // Without vsync the frame rate is held to the display's (or the set cap).
-  double cap = settings_.fpsCap > 0 ? settings_.fpsCap : (window_->vsync() || screenshot_ ? 0 : window_->refreshRate());
+  double fpsCap = GameSettings::Store().GetFloat(GameSettings::FpsCap);
+  double cap = fpsCap > 0 ? fpsCap : (window_->vsync() || screenshot_ ? 0 : window_->refreshRate());
   return render::FrameTimer::WaitForCap(0, std::chrono::duration<double>(Clock::now() - frameStart_).count(), cap);
 }
 
@@ -268,24 +271,30 @@ bool FrontEnd::Intercept(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input_->Resize(window_->size(), window_->drawableSize());
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window_->SetMouseCaptured(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        window_->SetMouseCaptured(false);
+        // Away from the window, the level waits on its pause panel.
+        if (desktop_ != nullptr) desktop_->MouseLost();
+      }
       return true;
     case SDL_KEYDOWN: {
       SDL_Scancode key = event.key.keysym.scancode;
       bool first = event.key.repeat == 0;
+      // Any key ends the attract mode, as it does a screen saver.
+      if (options_.autoplay && first) {
+        runtime().application().quitRequested = true;
+        return true;
+      }
       // Escape (a phone's back button) closes an advert, as its close control does.
       if (ads != nullptr && ads->overlay() && (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK)) {
         if (first) ads->Close();
         return true;
       }
-      if (first && key == SDL_SCANCODE_ESCAPE && !options_.autoplay && inputSystem_->cursorLockState() == engine::CursorLockMode::Locked) {
-        // Escape gives the mouse back (the next click on the view takes it again).
-        TakeMouse(*inputSystem_, false);
-        return true;
-      }
       if (first && key == SDL_SCANCODE_F3) debug_ = !debug_;
-      if (first && key == SDL_SCANCODE_F11)
-        SDL_SetWindowFullscreen(window_->handle(), (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (first && key == SDL_SCANCODE_F11) {
+        engine::SettingsStore& settings = GameSettings::Store();
+        settings.Set(GameSettings::Fullscreen, !settings.GetBool(GameSettings::Fullscreen));
+      }
       return false;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -309,17 +318,7 @@ bool FrontEnd::InterceptPress(const SDL_Event& event) {
     else if (hit == render::AdOverlayView::Hit::Advert) ads->Click();
     return true;
   }
-  if (ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point)) return true;
-  // In a level a click on the view itself (no button under it) takes the mouse for
-  // looking around, as a desktop shooter does; that click fires nothing.
-  if (!finger && !options_.autoplay && PlayingALevel(runtime()) && inputSystem_->cursorLockState() != engine::CursorLockMode::Locked) {
-    auto* widgets = runtime().FindSystem<engine::EventSystem>();
-    if (widgets == nullptr || widgets->PressTargetAt(point) == nullptr) {
-      TakeMouse(*inputSystem_, true);
-      return true;
-    }
-  }
-  return false;
+  return ads != nullptr && ads->banner() && render::AdOverlayView::ArrangeBanner(screen, ads->banner()->alignment).Contains(point);
 }
 
 // --- Around the game's step ---------------------------------------------------------------------
@@ -342,13 +341,9 @@ void FrontEnd::ArrangeTouchControls() {
 }
 
 void FrontEnd::FollowCursor() {
-  // A pause or result panel wants the pointer: a person's locked mouse is let go. So does
-  // a browser's Escape, which ends the capture without telling the page.
+  // A browser's Escape ends the capture without telling the page: as Escape, it pauses.
+  if (desktop_ != nullptr && window_->MouseCaptureLost()) desktop_->MouseLost();
   bool locked = inputSystem_->cursorLockState() == engine::CursorLockMode::Locked;
-  if (!options_.autoplay && locked && (!PlayingALevel(runtime()) || window_->MouseCaptureLost())) {
-    TakeMouse(*inputSystem_, false);
-    locked = false;
-  }
   adnet::HouseAds* ads = session_->houseAds();
   bool overlayUp = ads != nullptr && ads->overlay().has_value();
   window_->SetMouseCaptured(locked && !overlayUp && (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);
@@ -358,9 +353,11 @@ void FrontEnd::FollowCursor() {
 bool FrontEnd::StepAttractMode(double frameSeconds) {
   if (!mission_ || !options_.autoplay || mission_->Observe() == MissionRun::Outcome::Playing) return true;
   if (resultShownAt_ < 0) resultShownAt_ = SecondsSinceStart();
-  if (SecondsSinceStart() - resultShownAt_ <= kAttractPause) return true;
-  int next = mission_->mission() % MissionRun::kMissionCount + 1;
   adnet::HouseAds* ads = session_->houseAds();
+  // An advert over the result goes once its close control has appeared.
+  bool advertHolds = ads != nullptr && ads->overlay() && ads->overlay()->secondsUntilClosable > 0;
+  if (SecondsSinceStart() - resultShownAt_ <= kAttractPause || advertHolds) return true;
+  int next = mission_->mission() % MissionRun::kMissionCount + 1;
   if (ads != nullptr && ads->overlay()) ads->Close();
   mission_ = std::make_unique<MissionRun>(*session_, next);
   resultShownAt_ = -1;

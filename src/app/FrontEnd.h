@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "app/CommandLine.h"
-#include "app/FrontEndSettings.h"
 #include "app/GameSession.h"
 #include "render/FrameTimer.h"
 #include "render/TouchControls.h"
@@ -24,6 +23,9 @@ namespace engine {
 class InputSystem;
 class Runtime;
 }  // namespace engine
+namespace game {
+class DesktopControls;
+}
 namespace render {
 class AudioOutput;
 class Renderer;
@@ -99,6 +101,8 @@ class FrontEnd {
   /// The attract mode moves on to the next mission a while after each result; false when
   /// that mission cannot start.
   bool StepAttractMode(double frameSeconds);
+  /// The window goes to or from full screen when the setting changed.
+  void FollowFullscreenSetting();
 
   // --- Drawing and presenting ---------------------------------------------------------------
   /// Draws the frame, then shows it (or writes it as the screenshot); false once the run is over.
@@ -115,7 +119,6 @@ class FrontEnd {
   // Opened in this order, closed in reverse.
   std::unique_ptr<SdlLibrary> sdl_;
   std::unique_ptr<GameSession> session_;
-  FrontEndSettings settings_;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::AudioOutput> audio_;
@@ -125,6 +128,8 @@ class FrontEnd {
   engine::InputSystem* inputSystem_ = nullptr;
   render::TouchControls touch_;
   bool touchShown_ = false;
+  /// The desktop's mouse, Escape and Enter in a level; none for the attract mode's bot.
+  game::DesktopControls* desktop_ = nullptr;
 
   // --- The run -------------------------------------------------------------------------------
   std::unique_ptr<MissionRun> mission_;  // --mission N (and the attract mode's next ones)

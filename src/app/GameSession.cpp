@@ -19,7 +19,10 @@
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneLoadSystem.h"
+#include "engine/prefs/SettingsStore.h"
 #include "game/GameHooks.h"
+#include "game/mission/Difficulty.h"
+#include "game/settings/GameSettings.h"
 #include "game/state/CrossSceneState.h"
 
 namespace app {
@@ -61,6 +64,7 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
   if (options.autoplay) prefs = std::make_unique<ShadowPrefStore>(std::move(prefs));
   runtime_->SetPrefs(std::move(prefs));
   SaveNotice::Install(*runtime_);
+  LoadSettings(*runtime_, dataDir_, options);
 
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();
   scenes.SetAssetFolder(std::make_unique<engine::DirectoryAssetFolder>(assetsDir_));
@@ -83,6 +87,25 @@ GameSession::GameSession(const Options& options, Ads ads, engine::Logger::Listen
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::LoadSettings(engine::Runtime& runtime, const std::string& dataDir, const Options& options) {
+  engine::SettingsStore& store = game::GameSettings::Store();
+  store.Load(dataDir + "/settings.json");
+  for (const std::string& problem : store.problems()) runtime.logger().Write(engine::LogLevel::Warning, problem);
+  // The command line's values hold for this run; the file keeps the player's.
+  using game::GameSettings;
+  if (options.width) store.Override(GameSettings::Width, *options.width);
+  if (options.height) store.Override(GameSettings::Height, *options.height);
+  if (options.fullscreen) store.Override(GameSettings::Fullscreen, true);
+  if (options.touchControls) store.Override(GameSettings::TouchControls, true);
+  if (options.fpsCap) store.Override(GameSettings::FpsCap, *options.fpsCap);
+  if (options.sensitivity) store.Override(GameSettings::LookSensitivity, *options.sensitivity);
+  if (options.invertY) store.Override(GameSettings::InvertY, *options.invertY);
+  if (!options.quality.empty()) store.Override(GameSettings::Quality, options.quality);
+  if (!options.difficulty.empty()) store.Override(GameSettings::Difficulty, options.difficulty);
+  // The enemies ask for the difficulty in effect: the settings screen's, or this run's.
+  game::Difficulty::Source() = [] { return GameSettings::CurrentDifficulty(); };
+}
 
 bool GameSession::LoadScene(std::string_view nameIndexOrFile, std::string& error) {
   auto& scenes = runtime_->GetSystem<engine::SceneLoadSystem>();

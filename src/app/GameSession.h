@@ -58,6 +58,9 @@ class GameSession {
   /// The assets folder when none is given: the source tree's while developing, else
   /// assets/ next to the executable.
   static std::string DefaultAssetsDir(const char* argv0);
+  /// Reads <dataDir>/settings.json into the runtime's settings store (logging what it
+  /// could not use) and lays the command line's values over it for this run.
+  static void LoadSettings(engine::Runtime& runtime, const std::string& dataDir, const Options& options);
 
  private:
   std::unique_ptr<engine::Runtime> runtime_;

@@ -28,26 +28,7 @@
 
 namespace kit {
 
-SP_REGISTER_COMPONENT(NavMesh) {
-  type.Field("boundsMin", &NavMesh::boundsMin);
-  type.Field("boundsMax", &NavMesh::boundsMax);
-  type.Field("cellSize", &NavMesh::cellSize);
-  type.Field("cellHeight", &NavMesh::cellHeight);
-  type.Field("tileCells", &NavMesh::tileCells);
-  type.Field("agentRadius", &NavMesh::agentRadius);
-  type.Field("agentHeight", &NavMesh::agentHeight);
-  type.Field("maxStepHeight", &NavMesh::maxStepHeight);
-  type.Field("maxSlopeDegrees", &NavMesh::maxSlopeDegrees);
-  type.Field("obstacleMask", &NavMesh::obstacleMask);
-  type.Field("searchesPerFrame", &NavMesh::searchesPerFrame);
-  type.Field("maxAgents", &NavMesh::maxAgents);
-  type.Field("maxObstacles", &NavMesh::maxObstacles);
-  type.SinglePerObject();
-}
-
 namespace {
-
-NavMesh* current = nullptr;
 
 // A tile holds a floor per layer: the ground, a roof, a platform, a ramp's top.
 constexpr int kLayersPerTile = 4;
@@ -193,18 +174,9 @@ struct NavMesh::Detour {
   }
 };
 
-NavMesh* NavMesh::Current() { return current; }
-
 NavMesh::NavMesh() = default;
-NavMesh::~NavMesh() {
-  if (current == this) current = nullptr;
-}
-
-void NavMesh::OnEnable() { current = this; }
-
-void NavMesh::OnDisable() {
-  if (current == this) current = nullptr;
-}
+// A mesh destroyed while enabled is no longer the level's.
+NavMesh::~NavMesh() { NavMesh::OnDisable(); }
 
 void NavMesh::Start() {
   if (!baked()) Bake();
@@ -503,17 +475,6 @@ float NavMesh::DistanceToWall(const glm::vec3& point, float maxRadius, glm::vec3
     return 0;
   if (wallNormal != nullptr) *wallNormal = normal;
   return std::min(distance, maxRadius);
-}
-
-bool NavMesh::ClaimSearch() {
-  std::int64_t frame = engine::Time::frameCount();
-  if (frame != claimFrame_) {
-    claimFrame_ = frame;
-    claimed_ = 0;
-  }
-  if (claimed_ >= searchesPerFrame) return false;
-  ++claimed_;
-  return true;
 }
 
 // --- The crowd -----------------------------------------------------------------------------------

@@ -5,45 +5,14 @@
 #include "kit/NavMesh.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 
 namespace kit {
 
-SP_REGISTER_COMPONENT(NavMesh) {
-  type.Field("boundsMin", &NavMesh::boundsMin);
-  type.Field("boundsMax", &NavMesh::boundsMax);
-  type.Field("cellSize", &NavMesh::cellSize);
-  type.Field("cellHeight", &NavMesh::cellHeight);
-  type.Field("tileCells", &NavMesh::tileCells);
-  type.Field("agentRadius", &NavMesh::agentRadius);
-  type.Field("agentHeight", &NavMesh::agentHeight);
-  type.Field("maxStepHeight", &NavMesh::maxStepHeight);
-  type.Field("maxSlopeDegrees", &NavMesh::maxSlopeDegrees);
-  type.Field("obstacleMask", &NavMesh::obstacleMask);
-  type.Field("searchesPerFrame", &NavMesh::searchesPerFrame);
-  type.Field("maxAgents", &NavMesh::maxAgents);
-  type.Field("maxObstacles", &NavMesh::maxObstacles);
-  type.SinglePerObject();
-}
-
-namespace {
-NavMesh* current = nullptr;
-}  // namespace
-
 struct NavMesh::Detour {};
 
-NavMesh* NavMesh::Current() { return current; }
-
 NavMesh::NavMesh() = default;
-NavMesh::~NavMesh() {
-  if (current == this) current = nullptr;
-}
-
-void NavMesh::OnEnable() { current = this; }
-
-void NavMesh::OnDisable() {
-  if (current == this) current = nullptr;
-}
+// A mesh destroyed while enabled is no longer the level's.
+NavMesh::~NavMesh() { NavMesh::OnDisable(); }
 
 void NavMesh::Start() { Bake(); }
 
@@ -66,17 +35,6 @@ bool NavMesh::IsWalkable(const glm::vec3&) const { return false; }
 glm::vec3 NavMesh::NearestWalkable(const glm::vec3& point) const { return point; }
 bool NavMesh::HasLineOfWalk(const glm::vec3&, const glm::vec3&) const { return false; }
 float NavMesh::DistanceToWall(const glm::vec3&, float, glm::vec3*) const { return 0; }
-
-bool NavMesh::ClaimSearch() {
-  std::int64_t frame = engine::Time::frameCount();
-  if (frame != claimFrame_) {
-    claimFrame_ = frame;
-    claimed_ = 0;
-  }
-  if (claimed_ >= searchesPerFrame) return false;
-  ++claimed_;
-  return true;
-}
 
 int NavMesh::AddAgent(const glm::vec3&, float, float, float) { return -1; }
 void NavMesh::RemoveAgent(int) {}

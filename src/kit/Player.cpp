@@ -177,7 +177,8 @@ void Player::MoveCamera(float dt) {
   }
   if (engine::Camera* view = camera.get()) {
     Weapon* wielded = weapon();
-    float wanted = zoomed && wielded != nullptr ? wielded->zoomFieldOfView : normalFieldOfView_;
+    float normal = PlayerSettings::Get().fieldOfView > 0 ? PlayerSettings::Get().fieldOfView : normalFieldOfView_;
+    float wanted = zoomed && wielded != nullptr ? wielded->zoomFieldOfView : normal;
     view->fieldOfView = engine::Mathf::MoveTowards(view->fieldOfView, wanted, zoomSpeed * dt);
   }
 }

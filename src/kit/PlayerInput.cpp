@@ -1,12 +1,21 @@
 #include "kit/PlayerInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/media/Camera.h"
+#include "kit/Battlefield.h"
+#include "kit/ControlBindings.h"
+#include "kit/EnemyAI.h"
+#include "kit/PlayerSettings.h"
 #include "kit/TouchControl.h"
 
 namespace kit {
@@ -14,9 +23,16 @@ namespace kit {
 namespace {
 
 using engine::Input;
-using engine::KeyCode;
 
 constexpr float kTriggerPressed = 0.5f;
+
+// Aim assist: within this many degrees of an enemy's chest and this reach, looking slows
+// to this share and bends towards the chest by this share of the error a second.
+constexpr float kAimAssistDegrees = 6;
+constexpr float kAimAssistRange = 60;
+constexpr float kAimAssistSlowdown = 0.6f;
+constexpr float kAimAssistPull = 3;
+constexpr float kChestHeight = 1.25f;
 
 // Whether the mouse button's press of this frame went to a widget other than the look pad.
 bool PressTakenByUi() {
@@ -25,23 +41,6 @@ bool PressTakenByUi() {
   // The widget may be gone already (a button whose click closed its panel): it was UI all the same.
   auto* control = dynamic_cast<const TouchControl*>(events->lastPressed());
   return control == nullptr || control->control != TouchControlKind::LookPad;
-}
-
-bool HasAxis(const engine::InputSystem& input, std::string_view name) {
-  for (const auto& axis : input.axes())
-    if (axis.name == name) return true;
-  return false;
-}
-
-void DefineStick(engine::InputSystem& input, const char* name, engine::ControllerAxis which, float dead) {
-  if (HasAxis(input, name)) return;
-  engine::AxisDefinition axis;
-  axis.name = name;
-  axis.source = engine::AxisSource::Controller;
-  axis.controllerAxis = which;
-  axis.sensitivity = 1;
-  axis.dead = dead;
-  input.DefineAxis(std::move(axis));
 }
 
 }  // namespace
@@ -56,14 +55,7 @@ SP_REGISTER_COMPONENT(PlayerInput) {
   type.SinglePerObject();
 }
 
-void PlayerInput::Awake() {
-  // The engine's table has no right stick or triggers; the kit adds its own names once.
-  engine::InputSystem& input = Input::system();
-  DefineStick(input, "Look X", engine::ControllerAxis::RightX, 0.19f);
-  DefineStick(input, "Look Y", engine::ControllerAxis::RightY, 0.19f);
-  DefineStick(input, "Fire Trigger", engine::ControllerAxis::RightTrigger, 0.05f);
-  DefineStick(input, "Aim Trigger", engine::ControllerAxis::LeftTrigger, 0.05f);
-}
+void PlayerInput::Awake() { ControlBindings::DefineAxes(Input::system()); }
 
 void PlayerInput::OnDisable() {
   SetTouchMove({0, 0});
@@ -71,7 +63,7 @@ void PlayerInput::OnDisable() {
 }
 
 void PlayerInput::Clear() {
-  fire = fireHold = crouchHold = jumpHold = jump = run = zoom = reload = nextWeapon = previousWeapon = false;
+  fire = fireHold = crouchHold = jumpHold = jump = run = zoom = reload = nextWeapon = previousWeapon = autoFireSwitch = false;
   move = look = glm::vec2(0);
 }
 
@@ -98,26 +90,71 @@ void PlayerInput::Sample() {
   fireHold = (fire1Counts && Input::GetButton("Fire1")) || Input::GetAxisRaw("Fire Trigger") > kTriggerPressed ||
              touchFire_;
   fire = firePressed || (fire1Counts && Input::GetButtonDown("Fire1"));
-  zoom = Input::GetMouseButton(1) || Input::GetAxisRaw("Aim Trigger") > kTriggerPressed || touchZoom_;
+  zoom = Input::GetMouseButton(1) || Input::GetButton("Aim") || Input::GetAxisRaw("Aim Trigger") > kTriggerPressed ||
+         touchZoom_;
   jumpHold = Input::GetButton("Jump") || touchJump_;
   jump = jumpPressed || Input::GetButtonDown("Jump");
-  crouchHold = Input::GetKey(KeyCode::C) || Input::GetKey(KeyCode::JoystickButton1) || touchCrouch_;
-  run = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::JoystickButton8) || touchRun_;
-  reload = reloadPressed || Input::GetKeyDown(KeyCode::R) || Input::GetKeyDown(KeyCode::JoystickButton2);
+  crouchHold = Input::GetButton("Crouch") || touchCrouch_;
+  run = Input::GetButton("Run") || touchRun_;
+  reload = reloadPressed || Input::GetButtonDown("Reload");
   float wheel = Input::mouseScrollDelta().y;
-  nextWeapon = nextPressed || Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::JoystickButton5) || wheel > 0;
-  previousWeapon =
-      previousPressed || Input::GetKeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::JoystickButton4) || wheel < 0;
+  nextWeapon = nextPressed || Input::GetButtonDown("Next Weapon") || wheel > 0;
+  previousWeapon = previousPressed || Input::GetButtonDown("Previous Weapon") || wheel < 0;
+  autoFireSwitch = Input::GetButtonDown("Auto Fire");
 
   move = glm::vec2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")) + touchMove_;
   if (float length = glm::length(move); length > 1) move /= length;
 
-  glm::vec2 turn = touchLook * touchLookSensitivity;
-  turn += glm::vec2(Input::GetAxisRaw("Look X"), Input::GetAxisRaw("Look Y")) * stickLookSpeed * engine::Time::deltaTime();
+  const PlayerSettings& settings = PlayerSettings::Get();
+  glm::vec2 touchTurn = touchLook * touchLookSensitivity;
+  glm::vec2 stickTurn =
+      glm::vec2(Input::GetAxisRaw("Look X"), Input::GetAxisRaw("Look Y")) * stickLookSpeed * engine::Time::deltaTime();
+  glm::vec2 turn{0}, assisted{0};
+  (settings.aimAssistTouch ? assisted : turn) += touchTurn;
+  (settings.aimAssistGamepad ? assisted : turn) += stickTurn;
   if (!mouseLookNeedsLockedCursor || engine::Cursor::lockState() == engine::CursorLockMode::Locked)
     turn += glm::vec2(Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")) * mouseSensitivity;
-  if (invertLook) turn.y = -turn.y;
-  look = turn;
+  float scale = settings.lookSensitivity * (zoom ? settings.aimSensitivity : 1.0f);
+  bool inverted = invertLook != settings.invertY;
+  turn *= scale;
+  assisted *= scale;
+  if (inverted) {
+    turn.y = -turn.y;
+    assisted.y = -assisted.y;
+  }
+  look = turn + AimAssist(assisted);
+}
+
+glm::vec2 PlayerInput::AimAssist(glm::vec2 turn) {
+  if (turn == glm::vec2(0)) return turn;  // it helps the player's own aim; it never aims alone
+  if (!view_) view_ = GetComponentInChildren<engine::Camera>();
+  const engine::Camera* camera = view_.get();
+  if (camera == nullptr) return turn;
+  glm::vec3 eye = camera->transform().position();
+  glm::vec3 forward = camera->transform().forward();
+  // The enemy's chest nearest the aiming mark, within the assist's cone and reach.
+  glm::vec3 target{0};
+  float best = kAimAssistDegrees;
+  for (const EnemyAI* enemy : Battlefield::Of().enemies()) {
+    if (enemy->state() == EnemyState::Dead) continue;
+    glm::vec3 chest = enemy->transform().position() + glm::vec3(0, kChestHeight, 0);
+    glm::vec3 toward = chest - eye;
+    float distance = glm::length(toward);
+    if (distance < 0.5f || distance > kAimAssistRange) continue;
+    float off = glm::degrees(std::acos(std::clamp(glm::dot(forward, toward / distance), -1.0f, 1.0f)));
+    if (off < best) {
+      best = off;
+      target = toward / distance;
+    }
+  }
+  if (best >= kAimAssistDegrees) return turn;
+  // Yaw grows turning right (+X from +Z), pitch grows looking up.
+  auto yaw = [](glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); };
+  auto pitch = [](glm::vec3 v) { return glm::degrees(std::atan2(v.y, glm::length(glm::vec2(v.x, v.z)))); };
+  float yawError = std::remainder(yaw(target) - yaw(forward), 360.0f);
+  float pitchError = pitch(target) - pitch(forward);
+  float pull = std::min(1.0f, kAimAssistPull * engine::Time::deltaTime());
+  return turn * kAimAssistSlowdown + glm::vec2(yawError, pitchError) * pull;
 }
 
 void PlayerInput::SetTouchButton(TouchControlKind control, bool down) {

@@ -4,9 +4,14 @@
 //
 // Keyboard and mouse: W A S D or arrows move, the mouse looks (while the cursor is
 // locked), left button or left Ctrl fires, right button aims, Space jumps, C crouches,
-// left Shift runs, R reloads, Q and E or the wheel switch weapons.
+// left Shift runs, R reloads, Q and E or the wheel switch weapons, B switches auto fire;
+// the keys and the pad's buttons are the player's to rebind (ControlBindings).
 // Gamepad: left stick moves, right stick looks, right trigger fires, left trigger aims,
-// Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs.
+// Y jumps, B crouches, X reloads, the bumpers switch weapons, the left stick's click runs,
+// Back switches auto fire.
+// Looking follows the player's sensitivity and inverted look (PlayerSettings); a finger or
+// a stick that looks near an enemy's body is slowed and bent gently towards it (aim
+// assist, each on by default, never for the mouse).
 // A mouse press that a UI widget took (a button, a toggle, a slider, an on-screen control;
 // a finger drives the mouse button too) is the UI's and does not fire; the look pad is the
 // view itself, so a press there still does.
@@ -16,6 +21,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace kit {
 
@@ -77,6 +87,8 @@ class PlayerInput final : public engine::Component {
   bool reload = false;
   bool nextWeapon = false;
   bool previousWeapon = false;
+  /// The auto-fire control went down this frame (the game keeps the switch).
+  bool autoFireSwitch = false;
   /// x strafes right, y walks forward; length at most 1.
   glm::vec2 move{0};
   /// Degrees to turn this frame: x to the right, y up.
@@ -84,7 +96,10 @@ class PlayerInput final : public engine::Component {
 
  private:
   void Clear();
+  /// Finger and stick look near an enemy: slowed and bent towards its body.
+  glm::vec2 AimAssist(glm::vec2 turn);
 
+  engine::Ref<engine::Camera> view_;
   long long sampledFrame_ = -1;
   /// The mouse button's current press went to a widget; it fires nothing until let go.
   bool mousePressOnUi_ = false;

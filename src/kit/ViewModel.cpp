@@ -5,7 +5,9 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
+#include "engine/media/Animator.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ModelRenderer.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
 #include "kit/PlayerSettings.h"
@@ -46,21 +48,50 @@ void ViewModel::Show(Weapon& weapon, bool shown) {
   posed_ = &weapon;
   for (engine::MeshRenderer* mesh : weapon.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
     mesh->SetEnabled(shown);
+  for (engine::ModelRenderer* model : weapon.gameObject().GetComponentsInChildren<engine::ModelRenderer>(true))
+    model->SetEnabled(shown);
+}
+
+ViewModel::Clips ViewModel::PlayClips(const Weapon& weapon, bool drawn, float shake) {
+  Clips has;
+  if (clips_ == nullptr) return has;
+  has = {clips_->FindState("Draw") != nullptr, clips_->FindState("Fire") != nullptr, clips_->FindState("Reload") != nullptr};
+  bool reloading = weapon.reloadProgress() > 0;
+  if (drawn && has.draw) {
+    clips_->speed = 1;
+    clips_->Play("Draw");
+  } else if (reloading && !reloadShown_ && has.reload) {
+    // The clip stretched or squeezed to the weapon's reload.
+    clips_->speed = clips_->FindState("Reload")->length / std::max(weapon.reloadTime, 0.01f);
+    clips_->Play("Reload");
+  } else if (weapon.shooting && has.fire && (weapon.isMelee() || shake > 0)) {
+    clips_->speed = 1;
+    clips_->Play("Fire");
+  }
+  reloadShown_ = reloading;
+  return has;
 }
 
 void ViewModel::LateUpdate() {
   float dt = engine::Time::deltaTime();
   Weapon* weapon = weapons_ != nullptr ? weapons_->current() : nullptr;
   if (weapon == nullptr || player_ == nullptr || dt <= 0) return;
-  if (weapon != posed_) {
+  bool drawn = weapon != posed_;
+  if (drawn) {
     if (posed_ != nullptr && scopedIn_) Show(*posed_, true);
     Show(*weapon, true);
+    clips_ = weapon->gameObject().GetComponentInChildren<engine::Animator>();
+    reloadShown_ = false;
     aim_ = 0;
     kick_ = 0;
     scopedIn_ = false;
   }
   engine::Transform& held = weapon->gameObject().transform();
   if (&held == &transform()) return;  // a weapon on the set's own object has nothing to pose
+  // The view's own kick is the aim's and stays; this one only shows it, so comfort settings may soften it.
+  const PlayerSettings& settings = PlayerSettings::Get();
+  float shake = settings.reducedMotion ? 0.0f : std::clamp(settings.screenShake, 0.0f, 1.0f);
+  Clips clips = PlayClips(*weapon, drawn, shake);
 
   // Aiming: the sights come up over the weapon's aimSeconds, and go down as fast.
   float aimRate = 1 / std::max(weapon->aimSeconds, 0.01f);
@@ -89,24 +120,21 @@ void ViewModel::LateUpdate() {
   float phase = player_->bobPhase();
   position += glm::vec3(std::sin(phase) * bob, std::sin(2 * phase) * bob * 0.5f, 0) * player_->bobWeight() * loose;
 
-  // The view's own kick is the aim's and stays; this one only shows it, so comfort settings may soften it.
-  const PlayerSettings& settings = PlayerSettings::Get();
-  float shake = settings.reducedMotion ? 0.0f : std::clamp(settings.screenShake, 0.0f, 1.0f);
   float kickScale = (weapon->scoped ? 0.6f : 1.0f) * shake;
   position.z -= kickBack * kick_ * (1 - 0.5f * aimed) * kickScale;
   degrees.x -= kickPitch * kick_ * (1 - 0.6f * aimed) * kickScale;
 
-  if (float reload = weapon->reloadProgress(); reload > 0) {
+  if (float reload = weapon->reloadProgress(); reload > 0 && !clips.reload) {
     float dip = Bump(reload);
     position += glm::vec3(-0.03f, -0.12f, 0) * dip;
     degrees += glm::vec3(12, 0, 25) * dip;
   }
-  if (float draw = weapon->drawProgress(); draw > 0) {
+  if (float draw = weapon->drawProgress(); draw > 0 && !clips.draw) {
     float away = (1 - draw) * (1 - draw);
     position.y -= 0.25f * away;
     degrees.x += 35 * away;
   }
-  if (float swing = weapon->swingProgress(); swing > 0) {
+  if (float swing = weapon->swingProgress(); swing > 0 && !clips.fire) {
     float arc = Bump(swing);
     position += glm::vec3(-0.1f, 0.02f, 0.12f) * arc;
     degrees += glm::vec3(10, -40, -20) * arc;

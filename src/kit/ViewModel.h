@@ -4,7 +4,10 @@
 // own aimSeconds), kicked back and up by each shot and settling again, swaying behind
 // the look, bobbing with the walk (unless the player turned bob off), dipped and turned
 // through a reload, raised from below when drawn, swung with a melee blow. Aimed
-// through a scope, the model gives way to the scope's picture (scopedIn).
+// through a scope, the model gives way to the scope's picture (scopedIn). A model with
+// clips of its own (an Animator under the weapon with Draw, Fire and Reload states) plays
+// them instead of the drawn raise, the reload's dip and the swing: the reload at the
+// weapon's own pace, the gun's shot only where the comfort settings allow a kick.
 //
 // It sits on the weapon set's object; the player is the nearest one above it.
 #pragma once
@@ -12,6 +15,10 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace kit {
 
@@ -47,10 +54,17 @@ class ViewModel final : public engine::Component {
 
  private:
   void Show(Weapon& weapon, bool shown);
+  /// Starts the model's clip for what the weapon began this frame; whether it has one for each.
+  struct Clips {
+    bool draw = false, fire = false, reload = false;
+  };
+  Clips PlayClips(const Weapon& weapon, bool drawn, float shake);
 
   Player* player_ = nullptr;
   WeaponSet* weapons_ = nullptr;
   Weapon* posed_ = nullptr;
+  engine::Animator* clips_ = nullptr;  // on the wielded weapon's model, if it has clips
+  bool reloadShown_ = false;
   float aim_ = 0;
   float kick_ = 0;
   glm::vec3 sway_{0};

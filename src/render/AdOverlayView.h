@@ -1,6 +1,7 @@
 // The house adverts on screen: a banner in the corner or edge its alignment names, and
 // the full-screen overlay of an interstitial or a rewarded video above every panel, with
-// its title, text, the video's countdown and a close control. While the overlay shows it
+// its picture, title and text, the video's countdown and a close control that appears
+// once the advert may be closed. While the overlay shows it
 // takes every press: the close control closes it, a tap on the advert is a click, and
 // nothing reaches the game beneath. Positions are pixels from the bottom-left, y up.
 #pragma once
@@ -15,6 +16,7 @@
 
 namespace render {
 
+class SpriteLibrary;
 class UiRenderer;
 
 class AdOverlayView {
@@ -23,6 +25,7 @@ class AdOverlayView {
 
   struct Layout {
     engine::Rect card;
+    engine::Rect picture;
     engine::Rect close;
   };
   /// Where the overlay's card and close control lie on a screen of this size.
@@ -32,7 +35,8 @@ class AdOverlayView {
   /// What a press at point does while the overlay shows.
   static Hit HitOverlay(glm::vec2 screen, glm::vec2 point);
 
-  static void DrawOverlay(ImDrawList& list, const UiRenderer& text, const adnet::HouseAds::Overlay& overlay, glm::vec2 screen);
+  static void DrawOverlay(ImDrawList& list, const UiRenderer& text, SpriteLibrary& sprites, const adnet::HouseAds::Overlay& overlay,
+                          glm::vec2 screen);
   static void DrawBanner(ImDrawList& list, const UiRenderer& text, const adnet::HouseAds::Banner& banner, glm::vec2 screen);
 };
 

@@ -3,6 +3,8 @@
 // Renderer code includes this, never a GL header of its own.
 #pragma once
 
+#include <string>
+
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
@@ -28,5 +30,10 @@ inline int GlVersion() {
   return epoxy_gl_version();
 #endif
 }
+
+/// The renderer's name, as GL_RENDERER gives it ("llvmpipe (LLVM 15.0.6, 256 bits)"). A
+/// browser's GL_RENDERER is a stand-in ("WebKit WebGL"); there it is the name of the GPU or
+/// software renderer beneath, where the browser tells it.
+std::string GlRendererName();
 
 }  // namespace render

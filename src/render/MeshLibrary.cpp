@@ -88,7 +88,7 @@ const GpuMesh& MeshLibrary::LoadNamed(const std::string& name) {
     engine::Log::Warning("mesh \"" + name + "\" is not a valid asset name; drawing a box in its place");
     return named_[name] = box;
   }
-  std::string path = assetsDir_ + "/meshes/" + name + ".obj";
+  std::string path = assetsDir_ + "/" + FileFor(name);
   try {
     return named_[name] = Upload(ObjMesh::Load(path));
   } catch (const MeshError& error) {

@@ -37,6 +37,8 @@ class MeshLibrary {
   /// The mesh a renderer draws; at a coarser level, a round shape has fewer triangles.
   const GpuMesh& Get(engine::MeshShape shape, const std::string& meshName, int detailLevel = 0);
 
+  /// The file a named mesh is read from, relative to the asset folder.
+  static std::string FileFor(const std::string& name) { return "meshes/" + name + ".obj"; }
   /// Uploads triangles in the one vertex layout every surface shader reads: position,
   /// normal, tangent, uv, colour, joints and weights at locations 0 to 6.
   static GpuMesh Upload(const std::vector<engine::ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "minimap/MapDisplay.h"
 #include "minimap/MapProjection.h"
+#include "minimap/MarkerPalette.h"
 #include "minimap/Marker.h"
 #include "render/SpriteLibrary.h"
 #include "render/UiRenderer.h"
@@ -79,10 +80,11 @@ int MinimapView::Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary&
   list.AddCircle(centre, layout.radius * 0.5f, IM_COL32(120, 200, 140, 60), 48, 1);
   list.AddCircle(centre, layout.radius, IM_COL32(120, 200, 140, 200), 64, 2 * scale);
 
+  const minimap::MarkerPalette& palette = runtime.GetSystem<minimap::MarkerPalette>();
   int drawn = 0;
   for (const minimap::Marker* marker : markers) {
     minimap::MapPoint point = projection.Project(marker->groundPosition());
-    ImU32 color = UiRenderer::ToImColor(marker->color);
+    ImU32 color = UiRenderer::ToImColor(palette.Shown(marker->color));
     if (!point.onMap) {
       if (!marker->showOffScreenIndicator) continue;
       // An arrow on the rim, pointing out towards the object.

@@ -1,12 +1,56 @@
 #include "render/ModelCache.h"
 
 #include <cmath>
-#include <limits>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
+#include <limits>
+#include <map>
+#include <utility>
 
 #include "render/TextureLibrary.h"
 
 namespace render {
+
+namespace {
+
+// Past this many triangles a primitive counts as one piece: the search pairs every two.
+constexpr size_t kMostPieceTriangles = 256;
+
+// Triangles whose boxes touch (to within half a centimetre) are one piece; a sphere
+// around each piece.
+std::vector<GpuModel::Sphere> Pieces(const engine::ModelMesh& mesh, const engine::ModelPrimitive& primitive) {
+  size_t count = primitive.indexCount / 3;
+  if (count == 0) return {GpuModel::Sphere{}};
+  std::vector<glm::vec3> low(count, glm::vec3(std::numeric_limits<float>::max())), high(count, glm::vec3(-std::numeric_limits<float>::max()));
+  for (size_t t = 0; t < count; ++t)
+    for (size_t k = 0; k < 3; ++k) {
+      glm::vec3 position = mesh.vertices[mesh.indices[primitive.firstIndex + t * 3 + k]].position;
+      low[t] = glm::min(low[t], position);
+      high[t] = glm::max(high[t], position);
+    }
+  std::vector<size_t> piece(count);
+  for (size_t t = 0; t < count; ++t) piece[t] = count <= kMostPieceTriangles ? t : 0;
+  auto root = [&piece](size_t t) {
+    while (piece[t] != t) t = piece[t] = piece[piece[t]];
+    return t;
+  };
+  constexpr float kTouch = 0.005f;
+  if (count <= kMostPieceTriangles)
+    for (size_t a = 0; a < count; ++a)
+      for (size_t b = 0; b < a; ++b)
+        if (glm::all(glm::lessThanEqual(low[a], high[b] + kTouch)) && glm::all(glm::lessThanEqual(low[b], high[a] + kTouch))) piece[root(a)] = root(b);
+  std::map<size_t, std::pair<glm::vec3, glm::vec3>> boxes;
+  for (size_t t = 0; t < count; ++t) {
+    auto [box, added] = boxes.try_emplace(root(t), low[t], high[t]);
+    if (!added) box->second = {glm::min(box->second.first, low[t]), glm::max(box->second.second, high[t])};
+  }
+  std::vector<GpuModel::Sphere> spheres;
+  spheres.reserve(boxes.size());
+  for (const auto& [key, box] : boxes) spheres.push_back({(box.first + box.second) * 0.5f, glm::distance(box.first, box.second) * 0.5f});
+  return spheres;
+}
+
+}  // namespace
 
 glm::vec3 ToLinear(glm::vec3 color) {
   auto channel = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
@@ -24,16 +68,8 @@ const GpuModel& ModelCache::Get(const std::shared_ptr<const engine::Model>& mode
   gpu.model = model;  // held, so the key's address stays this model's
   for (const engine::ModelMesh& mesh : model->meshes) {
     gpu.meshes.push_back(MeshLibrary::Upload(mesh.vertices, mesh.indices));
-    std::vector<GpuModel::Sphere>& spheres = gpu.primitiveBounds.emplace_back();
-    for (const engine::ModelPrimitive& primitive : mesh.primitives) {
-      glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-      for (std::uint32_t i = primitive.firstIndex; i < primitive.firstIndex + primitive.indexCount; ++i) {
-        low = glm::min(low, mesh.vertices[mesh.indices[i]].position);
-        high = glm::max(high, mesh.vertices[mesh.indices[i]].position);
-      }
-      if (primitive.indexCount == 0) low = high = glm::vec3(0);
-      spheres.push_back({(low + high) * 0.5f, glm::distance(low, high) * 0.5f});
-    }
+    auto& pieces = gpu.primitivePieces.emplace_back();
+    for (const engine::ModelPrimitive& primitive : mesh.primitives) pieces.push_back(Pieces(mesh, primitive));
   }
 
   std::vector<std::pair<std::string, TextureKind>> paths;

@@ -42,6 +42,8 @@ struct Surface {
   float rim = 0;
   bool blend = false;
   bool doubleSided = false;
+
+  bool operator==(const Surface&) const = default;
 };
 
 struct GpuModel {
@@ -52,13 +54,14 @@ struct GpuModel {
   /// A sphere around the model at rest, in its own space.
   glm::vec3 boundsCenter{0};
   float boundsRadius = 0;
-  /// Per mesh, per primitive: a sphere around its triangles in the mesh's space, where
-  /// the glow of a bright one is placed.
+  /// Per mesh, per primitive: a sphere around each separate piece of its triangles, in
+  /// the mesh's space, where the glows of a bright one are placed (a pair of headlamps in
+  /// one material glows as two).
   struct Sphere {
     glm::vec3 centre{0};
     float radius = 0;
   };
-  std::vector<std::vector<Sphere>> primitiveBounds;
+  std::vector<std::vector<std::vector<Sphere>>> primitivePieces;
 };
 
 class ModelCache {

@@ -11,8 +11,8 @@ RenderQuality RenderQuality::For(QualityLevel level) {
   quality.level = level;
   switch (level) {
     case QualityLevel::Low:
-      // A software renderer's cost is in its pixels: half of them, lit simply.
-      quality.resolutionScale = 0.7f;
+      // A software renderer's cost is in its pixels: a quarter of them, lit simply.
+      quality.resolutionScale = 0.5f;
       break;
     case QualityLevel::Medium:
       quality.resolutionScale = 0.85f;

@@ -37,7 +37,7 @@ void Renderer::Draw(engine::Runtime& runtime, glm::ivec2 size, const FrameOverla
   if (overlays.debug) DrawDebug(list, runtime, overlays, screen);
   if (overlays.ads != nullptr) {
     if (const auto& banner = overlays.ads->banner()) AdOverlayView::DrawBanner(list, ui_, *banner, screen);
-    if (const auto& overlay = overlays.ads->overlay()) AdOverlayView::DrawOverlay(list, ui_, *overlay, screen);
+    if (const auto& overlay = overlays.ads->overlay()) AdOverlayView::DrawOverlay(list, ui_, sprites_, *overlay, screen);
   }
   imgui_.EndFrame();
 }

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/DebugLines.h"
@@ -76,6 +77,16 @@ std::string Defines(std::initializer_list<std::pair<bool, const char*>> flags) {
   return out;
 }
 
+// Whether a sphere swept along a segment reaches inside every plane (normals pointing in).
+bool ShadowReaches(const glm::vec4 (&planes)[6], glm::vec3 from, glm::vec3 sweep, float radius) {
+  for (const glm::vec4& plane : planes) {
+    float start = glm::dot(glm::vec3(plane), from) + plane.w;
+    float end = start + glm::dot(glm::vec3(plane), sweep);
+    if (std::max(start, end) < -radius) return false;
+  }
+  return true;
+}
+
 // Texture units of the surface shader.
 enum Unit { kAlbedoUnit, kNormalUnit, kEmissiveUnit, kShadowUnit };
 
@@ -140,7 +151,8 @@ void SceneRenderer::BuildPrograms() {
 
 SceneRenderer::SurfaceProgram SceneRenderer::MakeSurfaceProgram(bool skinned) const {
   bool shadows = quality_.shadowTileSize > 0;
-  std::string defines = Defines({{skinned, "SKINNED"},
+  std::string defines = (skinned ? std::string() : "#define INSTANCES " + std::to_string(shaders::kSurfaceInstances) + "\n") +
+                        Defines({{skinned, "SKINNED"},
                                  {shadows, "SHADOWS"},
                                  {shadows && quality_.cascades > 1, "CASCADES 2"},
                                  {shadows && quality_.cascades <= 1, "CASCADES 1"},
@@ -149,8 +161,8 @@ SceneRenderer::SurfaceProgram SceneRenderer::MakeSurfaceProgram(bool skinned) co
   SurfaceProgram p;
   p.program = std::make_unique<GlProgram>(skinned ? "skinned surface" : "surface", defines + shaders::kSurfaceVertex, defines + shaders::kSurfaceFragment);
   GlProgram& g = *p.program;
-  p.model = g.Uniform("uModel");
-  p.normalMatrix = g.Uniform("uNormalMatrix");
+  p.model = g.Uniform(skinned ? "uModel" : "uModels");
+  p.normalMatrix = g.Uniform(skinned ? "uNormalMatrix" : "uNormalMatrices");
   p.viewProjection = g.Uniform("uViewProjection");
   p.uvTransform = g.Uniform("uUvTransform");
   p.joints = g.Uniform("uJoints");
@@ -186,10 +198,10 @@ SceneRenderer::SurfaceProgram SceneRenderer::MakeSurfaceProgram(bool skinned) co
 }
 
 SceneRenderer::ShadowProgram SceneRenderer::MakeShadowProgram(bool skinned) const {
-  std::string defines = Defines({{skinned, "SKINNED"}});
+  std::string defines = skinned ? Defines({{true, "SKINNED"}}) : "#define INSTANCES " + std::to_string(shaders::kShadowInstances) + "\n";
   ShadowProgram p;
   p.program = std::make_unique<GlProgram>(skinned ? "skinned shadow" : "shadow", defines + shaders::kShadowVertex, shaders::kShadowFragment);
-  p.model = p.program->Uniform("uModel");
+  p.model = p.program->Uniform(skinned ? "uModel" : "uModels");
   p.lightViewProjection = p.program->Uniform("uLightViewProjection");
   p.normalOffset = p.program->Uniform("uNormalOffset");
   p.joints = p.program->Uniform("uJoints");
@@ -239,6 +251,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime, glm::ivec2 size, bool debugOv
 
 void SceneRenderer::Gather(engine::Runtime& runtime, const engine::AssetFolder& folder, glm::vec3 eye) {
   items_.clear();
+  glowSpheres_.clear();
   surfaces_.clear();
   palette_.clear();
   for (auto& [renderer, posed] : poses_) posed.valid = false;
@@ -311,8 +324,9 @@ void SceneRenderer::GatherMeshes(engine::Runtime& runtime, const engine::AssetFo
     engine::Color emission = renderer->material.emissionColor();
     if (std::max({emission.r, emission.g, emission.b}) > 1) {
       item.glow = Rgb(emission);
-      item.glowCentre = item.centre;
-      item.glowRadius = item.radius;
+      item.glowFirst = static_cast<int>(glowSpheres_.size());
+      item.glowCount = 1;
+      glowSpheres_.push_back({item.centre, item.radius});
     }
     items_.push_back(item);
   }
@@ -413,10 +427,11 @@ void SceneRenderer::GatherModels(engine::Runtime& runtime, const engine::AssetFo
         // limbs move away from theirs: they do not glow).
         float peak = std::max({surface.emission.r, surface.emission.g, surface.emission.b});
         if (peak > 1 && !mesh.skinned) {
-          const GpuModel::Sphere& sphere = gpu.primitiveBounds[static_cast<size_t>(part.mesh)][p];
           item.glow = glm::pow(surface.emission / peak, glm::vec3(1 / 2.2f)) * peak;
-          item.glowCentre = glm::vec3(matrix * glm::vec4(sphere.centre, 1));
-          item.glowRadius = sphere.radius * LargestScale(matrix);
+          item.glowFirst = static_cast<int>(glowSpheres_.size());
+          for (const GpuModel::Sphere& piece : gpu.primitivePieces[static_cast<size_t>(part.mesh)][p])
+            glowSpheres_.push_back({glm::vec3(matrix * glm::vec4(piece.centre, 1)), piece.radius * LargestScale(matrix)});
+          item.glowCount = static_cast<int>(glowSpheres_.size()) - item.glowFirst;
         }
         items_.push_back(item);
       }
@@ -486,11 +501,13 @@ void SceneRenderer::Cull(const View& view) {
       item.indexCount = static_cast<std::uint32_t>(item.mesh->indexCount);
     }
     float peak = std::max({item.glow.r, item.glow.g, item.glow.b});
-    float glowDistance = peak > 1 ? glm::distance(item.glowCentre, view.position) : 0;
-    if (quality_.glows && peak > 1 && glowDistance > item.glowRadius) {
-      glm::vec3 toCamera = (view.position - item.glowCentre) / glowDistance;
+    for (int g = item.glowFirst; quality_.glows && peak > 1 && g < item.glowFirst + item.glowCount; ++g) {
+      const GpuModel::Sphere& sphere = glowSpheres_[static_cast<size_t>(g)];
+      float glowDistance = glm::distance(sphere.centre, view.position);
+      if (glowDistance <= sphere.radius) continue;
+      glm::vec3 toCamera = (view.position - sphere.centre) / glowDistance;
       float seen = glowDistance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
-      glows_.push_back({item.glowCentre + toCamera * item.glowRadius, glm::vec2(item.glowRadius * kGlowSize), glm::vec3(0), 0,
+      glows_.push_back({sphere.centre + toCamera * sphere.radius, glm::vec2(sphere.radius * kGlowSize), glm::vec3(0), 0,
                         glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), glowDistance, 0});
     }
     if (surfaces_[static_cast<size_t>(item.surface)].blend) transparent_.push_back(static_cast<int>(i));
@@ -556,26 +573,50 @@ void SceneRenderer::DrawShadows(const View& view, const FrameLights& lights) {
   int culling = -1;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
+  glm::vec3 sun = lights.sunDirection;
   for (int c = 0; c < shadows_.cascades(); ++c) {
     const ShadowMap::Cascade& cascade = shadows_.cascade(c);
     shadows_.BeginCascade(c);
     float texel = 2 * cascade.radius / static_cast<float>(shadows_.tileSize());
-    int bound = -1;
-    for (const Item& item : items_) {
+    // Only a caster whose shadow can fall in the cascade's slice of the view is drawn: its
+    // sphere, swept along the light through the tile's depth, must reach into the slice.
+    // The tile's sphere also holds what lies behind the camera and beside the view.
+    const glm::vec4 slice[6] = {view.frustum[0], view.frustum[1], view.frustum[2], view.frustum[3],
+                                glm::vec4(view.forward, -glm::dot(view.forward, view.position) - cascade.from),
+                                glm::vec4(-view.forward, glm::dot(view.forward, view.position) + cascade.to)};
+    glm::vec3 sweep = sun * (2 * cascade.radius + ShadowMap::kCasterReach);
+    casters_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
       if (!item.castShadows || (item.layerBit & view.cullingMask) == 0) continue;
       // Inside the tile's sphere, or between it and the sun: a cylinder along the light.
       glm::vec3 offset = item.centre - cascade.centre;
-      glm::vec3 sun = lights.sunDirection;
       float along = glm::dot(offset, sun);
       float across = glm::length(offset - sun * along);
       if (across > cascade.radius + item.radius || along > cascade.radius + item.radius) continue;
       if (along < -(cascade.radius + ShadowMap::kCasterReach + item.radius)) continue;  // before the light's near plane
-      if (int cull = item.closed ? 1 : 0; cull != culling) {
+      if (!ShadowReaches(slice, item.centre, sweep, item.radius)) continue;
+      casters_.push_back(static_cast<int>(i));
+    }
+    // The same triangles side by side, to be drawn as instances of one draw; skinned
+    // casters each by themselves.
+    auto key = [this](int index) {
+      const Item& item = items_[static_cast<size_t>(index)];
+      return std::make_tuple(item.joints >= 0, item.closed, item.mesh->vertexArray, item.firstIndex, item.indexCount);
+    };
+    std::sort(casters_.begin(), casters_.end(), [&key](int a, int b) { return key(a) < key(b); });
+    int bound = -1;
+    for (size_t at = 0; at < casters_.size();) {
+      const Item& first = items_[static_cast<size_t>(casters_[at])];
+      int skinned = first.joints >= 0 ? 1 : 0;
+      size_t end = at + 1;
+      if (skinned == 0)
+        while (end < casters_.size() && end - at < static_cast<size_t>(shaders::kShadowInstances) && key(casters_[end]) == key(casters_[at])) ++end;
+      if (int cull = first.closed ? 1 : 0; cull != culling) {
         if (cull != 0) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
         culling = cull;
       }
-      int skinned = item.joints >= 0 ? 1 : 0;
       ShadowProgram& program = shadow_[skinned];
       if (bound != skinned) {
         program.program->Use();
@@ -583,15 +624,18 @@ void SceneRenderer::DrawShadows(const View& view, const FrameLights& lights) {
         glUniform1f(program.normalOffset, texel * 1.5f);
         bound = skinned;
       }
-      SetMat4(program.model, item.model);
+      instanceModels_.clear();
+      for (size_t k = at; k < end; ++k) instanceModels_.push_back(items_[static_cast<size_t>(casters_[k])].model);
+      glUniformMatrix4fv(program.model, static_cast<GLsizei>(instanceModels_.size()), GL_FALSE, glm::value_ptr(instanceModels_[0]));
       if (skinned != 0)
-        glUniformMatrix4fv(program.joints, static_cast<GLsizei>(std::min<size_t>(shaders::kMaxJoints, palette_.size() - static_cast<size_t>(item.joints))),
-                           GL_FALSE, glm::value_ptr(palette_[static_cast<size_t>(item.joints)]));
-      glBindVertexArray(item.mesh->vertexArray);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(std::uint32_t)));
-      ++stats_.shadowCasters;
+        glUniformMatrix4fv(program.joints, static_cast<GLsizei>(std::min<size_t>(shaders::kMaxJoints, palette_.size() - static_cast<size_t>(first.joints))),
+                           GL_FALSE, glm::value_ptr(palette_[static_cast<size_t>(first.joints)]));
+      glBindVertexArray(first.mesh->vertexArray);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<size_t>(first.firstIndex) * sizeof(std::uint32_t)), static_cast<GLsizei>(end - at));
+      stats_.shadowCasters += static_cast<int>(end - at);
       ++stats_.drawCalls;
+      at = end;
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -626,12 +670,13 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
+  Batch(items, lights, blend);
   bool frameSet[2] = {false, false};
   int bound = -1;
   unsigned uploadedLights[2] = {~0u, ~0u};
   int culling = -1;
-  for (int index : items) {
-    const Item& item = items_[static_cast<size_t>(index)];
+  for (const SurfaceBatch& batch : surfaceBatches_) {
+    const Item& item = items_[static_cast<size_t>(batchMembers_[static_cast<size_t>(batch.first)])];
     const Surface& surface = surfaces_[static_cast<size_t>(item.surface)];
     int skinned = item.joints >= 0 ? 1 : 0;
     SurfaceProgram& p = surface_[skinned];
@@ -655,28 +700,15 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
         glUniform2f(p.shadowParams, 1.0f / static_cast<float>(shadows_.tileSize() * shadows_.cascades()), shadows_.split());
       }
     }
-    // The four lamps that reach it most; the uniforms change only when the set does.
-    unsigned mask = 0;
-    struct Reach {
-      int light;
-      float score;
-    } reach[FrameLights::kMaxLocalLights];
-    int reaching = 0;
-    for (size_t i = 0; i < lights.local.size(); ++i) {
-      float gap = glm::distance(lights.local[i].position, item.centre) - item.radius;
-      if (gap < lights.local[i].range) reach[reaching++] = {static_cast<int>(i), glm::length(lights.local[i].color) * (1 - std::max(gap, 0.0f) / lights.local[i].range)};
-    }
-    for (int i = 1; i < reaching; ++i)  // a few at most: insertion, strongest first
-      for (int j = i; j > 0 && reach[j].score > reach[j - 1].score; --j) std::swap(reach[j], reach[j - 1]);
-    for (int i = 0; i < std::min(reaching, shaders::kMaxPointLights); ++i) mask |= 1u << reach[i].light;
-    if (mask != uploadedLights[skinned]) {
-      uploadedLights[skinned] = mask;
+    // The lamps' uniforms change only when the set does.
+    if (batch.lamps != uploadedLights[skinned]) {
+      uploadedLights[skinned] = batch.lamps;
       glm::vec4 positionRange[shaders::kMaxPointLights];
       glm::vec3 colors[shaders::kMaxPointLights];
       glm::vec4 spots[shaders::kMaxPointLights];
       GLsizei count = 0;
       for (size_t i = 0; i < lights.local.size() && count < shaders::kMaxPointLights; ++i) {
-        if ((mask & (1u << i)) == 0) continue;
+        if ((batch.lamps & (1u << i)) == 0) continue;
         const LocalLight& light = lights.local[i];
         positionRange[count] = glm::vec4(light.position, light.range);
         float peak = std::max({light.color.r, light.color.g, light.color.b, 1.0f});
@@ -691,8 +723,15 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
         glUniform4fv(p.pointSpot, count, glm::value_ptr(spots[0]));
       }
     }
-    SetMat4(p.model, item.model);
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+    instanceModels_.clear();
+    instanceNormals_.clear();
+    for (int k = batch.first; k < batch.first + batch.count; ++k) {
+      const Item& member = items_[static_cast<size_t>(batchMembers_[static_cast<size_t>(k)])];
+      instanceModels_.push_back(member.model);
+      instanceNormals_.push_back(member.normalMatrix);
+    }
+    glUniformMatrix4fv(p.model, batch.count, GL_FALSE, glm::value_ptr(instanceModels_[0]));
+    glUniformMatrix3fv(p.normalMatrix, batch.count, GL_FALSE, glm::value_ptr(instanceNormals_[0]));
     if (skinned != 0)
       glUniformMatrix4fv(p.joints, static_cast<GLsizei>(std::min<size_t>(shaders::kMaxJoints, palette_.size() - static_cast<size_t>(item.joints))), GL_FALSE,
                          glm::value_ptr(palette_[static_cast<size_t>(item.joints)]));
@@ -716,15 +755,73 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
       culling = cull;
     }
     glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(std::uint32_t)));
-    ++stats_.meshesDrawn;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(std::uint32_t)), batch.count);
+    stats_.meshesDrawn += batch.count;
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(item.indexCount / 3);
+    stats_.triangles += static_cast<int>(item.indexCount / 3) * batch.count;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+}
+
+unsigned SceneRenderer::LampsReaching(const Item& item, const FrameLights& lights) {
+  struct Reach {
+    int light;
+    float score;
+  } reach[FrameLights::kMaxLocalLights];
+  int reaching = 0;
+  for (size_t i = 0; i < lights.local.size(); ++i) {
+    float gap = glm::distance(lights.local[i].position, item.centre) - item.radius;
+    if (gap < lights.local[i].range) reach[reaching++] = {static_cast<int>(i), glm::length(lights.local[i].color) * (1 - std::max(gap, 0.0f) / lights.local[i].range)};
+  }
+  for (int i = 1; i < reaching; ++i)  // a few at most: insertion, strongest first
+    for (int j = i; j > 0 && reach[j].score > reach[j - 1].score; --j) std::swap(reach[j], reach[j - 1]);
+  unsigned mask = 0;
+  for (int i = 0; i < std::min(reaching, shaders::kMaxPointLights); ++i) mask |= 1u << reach[i].light;
+  return mask;
+}
+
+void SceneRenderer::Batch(const std::vector<int>& items, const FrameLights& lights, bool blend) {
+  // Copies of one mesh in one surface, lit by the same lamps, go down in one draw, at the
+  // place in the order of the nearest of them. Transparent surfaces keep their order far
+  // to near, and skinned ones their own joints: those go one by one.
+  surfaceBatches_.clear();
+  batchOf_.clear();
+  for (int index : items) {
+    const Item& item = items_[static_cast<size_t>(index)];
+    unsigned lamps = LampsReaching(item, lights);
+    int found = -1;
+    if (!blend && item.joints < 0) {
+      for (size_t b = 0; b < surfaceBatches_.size() && found < 0; ++b) {
+        const SurfaceBatch& batch = surfaceBatches_[b];
+        const Item& other = items_[static_cast<size_t>(batch.lead)];
+        if (batch.count < shaders::kSurfaceInstances && batch.lamps == lamps && other.joints < 0 && other.mesh->vertexArray == item.mesh->vertexArray &&
+            other.firstIndex == item.firstIndex && other.indexCount == item.indexCount && other.closed == item.closed &&
+            surfaces_[static_cast<size_t>(other.surface)] == surfaces_[static_cast<size_t>(item.surface)])
+          found = static_cast<int>(b);
+      }
+    }
+    if (found < 0) {
+      found = static_cast<int>(surfaceBatches_.size());
+      surfaceBatches_.push_back({index, 0, 0, lamps});
+    }
+    ++surfaceBatches_[static_cast<size_t>(found)].count;
+    batchOf_.push_back(found);
+  }
+  // Each batch's members side by side, in the order they came.
+  int next = 0;
+  for (SurfaceBatch& batch : surfaceBatches_) {
+    batch.first = next;
+    next += batch.count;
+    batch.count = 0;
+  }
+  batchMembers_.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    SurfaceBatch& batch = surfaceBatches_[static_cast<size_t>(batchOf_[i])];
+    batchMembers_[static_cast<size_t>(batch.first + batch.count++)] = items[i];
+  }
 }
 
 SceneRenderer::Look SceneRenderer::LookFor(const engine::RenderSettings* settings, const engine::Camera& camera, float farPlane) {

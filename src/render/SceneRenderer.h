@@ -132,10 +132,10 @@ class SceneRenderer {
     bool castShadows = true;
     bool closed = true;
     /// Emission brighter than white (as on screen, times its peak), which glows past the
-    /// mesh's edge from a sphere of its own.
+    /// mesh's edge from spheres of its own: glowSpheres_[glowFirst, glowFirst + glowCount).
     glm::vec3 glow{0};
-    glm::vec3 glowCentre{0};
-    float glowRadius = 0;
+    int glowFirst = 0;
+    int glowCount = 0;
   };
   /// Per program: where its uniforms are, looked up once.
   struct SurfaceProgram {
@@ -147,6 +147,7 @@ class SceneRenderer {
   };
   struct ShadowProgram {
     std::unique_ptr<GlProgram> program;
+    /// uModel when skinned, else the instances' uModels.
     GLint model, lightViewProjection, normalOffset, joints;
   };
   struct ParticleVertex {
@@ -175,6 +176,13 @@ class SceneRenderer {
     glm::vec4 tile;
     float distance;
     int batch;
+  };
+  /// Items drawn as instances of one draw: batchMembers_[first, first + count).
+  struct SurfaceBatch {
+    int lead;
+    int first;
+    int count;
+    unsigned lamps;
   };
   struct SpriteBatch {
     GLuint texture;
@@ -206,6 +214,10 @@ class SceneRenderer {
   void Cull(const View& view);
   void DrawShadows(const View& view, const FrameLights& lights);
   void DrawSurfaces(const std::vector<int>& items, const View& view, const FrameLights& lights, bool blend);
+  /// The lamps (bits of lights.local) that reach an item most, up to the shader's four.
+  static unsigned LampsReaching(const Item& item, const FrameLights& lights);
+  /// Groups the items into surfaceBatches_, each a run of batchMembers_.
+  void Batch(const std::vector<int>& items, const FrameLights& lights, bool blend);
   void DrawSky(const View& view, const FrameLights& lights);
   void DrawDecals(engine::Runtime& runtime, const View& view, const FrameLights& lights);
   void DrawParticles(engine::Runtime& runtime, const engine::AssetFolder& folder, const View& view);
@@ -250,6 +262,7 @@ class SceneRenderer {
 
   // Reused every frame.
   std::vector<Item> items_;
+  std::vector<GpuModel::Sphere> glowSpheres_;  // in the world
   std::vector<Surface> surfaces_;
   std::vector<glm::mat4> palette_;
   struct Posed {
@@ -262,6 +275,11 @@ class SceneRenderer {
   std::vector<int> opaque_;
   std::vector<int> transparent_;
   std::vector<int> casters_;
+  std::vector<glm::mat4> instanceModels_;
+  std::vector<glm::mat3> instanceNormals_;
+  std::vector<SurfaceBatch> surfaceBatches_;
+  std::vector<int> batchOf_;
+  std::vector<int> batchMembers_;
   std::vector<Sprite> sprites_;
   std::vector<Sprite> glows_;
   std::vector<SpriteBatch> batches_;

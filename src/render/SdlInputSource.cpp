@@ -17,6 +17,32 @@ namespace {
 // Finger drags cover fewer pixels than mouse swipes for the same intent.
 constexpr float kTouchLookScale = 1.5f;
 
+// SDL numbers a controller's buttons A B X Y Back Guide Start, the stick clicks, the
+// bumpers, then the d-pad; the game's bindings and the UI's navigation count them in an
+// Xbox layout (engine::PadButton).
+int PadButtonIndex(Uint8 sdlButton) {
+  using engine::PadButton;
+  auto index = [](PadButton button) { return static_cast<int>(button); };
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: return index(PadButton::A);
+    case SDL_CONTROLLER_BUTTON_B: return index(PadButton::B);
+    case SDL_CONTROLLER_BUTTON_X: return index(PadButton::X);
+    case SDL_CONTROLLER_BUTTON_Y: return index(PadButton::Y);
+    case SDL_CONTROLLER_BUTTON_BACK: return index(PadButton::Back);
+    case SDL_CONTROLLER_BUTTON_GUIDE: return index(PadButton::Guide);
+    case SDL_CONTROLLER_BUTTON_START: return index(PadButton::Start);
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return index(PadButton::LeftStick);
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return index(PadButton::RightStick);
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return index(PadButton::LeftBumper);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return index(PadButton::RightBumper);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return index(PadButton::DpadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return index(PadButton::DpadDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return index(PadButton::DpadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return index(PadButton::DpadRight);
+    default: return -1;
+  }
+}
+
 int MouseButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return 0;
@@ -80,8 +106,6 @@ void SdlInputSource::Pump(engine::InputSink& sink) {
   glm::vec2 look{0};
   if (controls_ != nullptr) look = controls_->TakeLookDelta() * kTouchLookScale;
   if (look != glm::vec2(0)) {
-    look *= look_.sensitivity;
-    if (look_.invertY) look.y = -look.y;
     sink.MouseMoved(mouse_, look);  // the pointer stays put: look motion only
   }
 }
@@ -104,8 +128,6 @@ void SdlInputSource::Translate(const SDL_Event& event, engine::InputSink& sink) 
       mouse_ = ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
       glm::vec2 scale = glm::vec2(drawableSize_) / glm::vec2(windowSize_);
       glm::vec2 delta{event.motion.xrel * scale.x, -event.motion.yrel * scale.y};
-      delta *= look_.sensitivity;
-      if (look_.invertY) delta.y = -delta.y;
       sink.MouseMoved(mouse_, delta);
       return;
     }
@@ -172,8 +194,8 @@ void SdlInputSource::Translate(const SDL_Event& event, engine::InputSink& sink) 
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (event.cbutton.button < engine::kControllerButtonCount)
-        sink.ControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+      if (int button = PadButtonIndex(event.cbutton.button); button >= 0)
+        sink.ControllerButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION:
       ControllerAxis(event.caxis, sink);

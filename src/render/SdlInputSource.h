@@ -1,8 +1,8 @@
 // The window's input for the engine: the front end hands it every SDL input event as it
 // polls them, and at the start of each frame it feeds them to the input system in order
-// (keyboard, mouse, wheel, fingers, game controllers, window size). Mouse and finger
-// look motion is scaled by the look sensitivity and may be inverted; controller sticks
-// and triggers reach the engine as its controller axes.
+// (keyboard, mouse, wheel, fingers, game controllers, window size). Controller sticks
+// and triggers reach the engine as its controller axes; the look pad's motion reaches it
+// as mouse motion, which the player's look sensitivity scales in the game.
 // While the on-screen touch controls are shown, fingers that land off every UI widget
 // drive them instead of reaching the game as touches.
 #pragma once
@@ -22,12 +22,6 @@ class TouchControls;
 
 class SdlInputSource final : public engine::InputSource {
  public:
-  struct LookSettings {
-    /// Multiplies mouse, finger and stick look motion.
-    float sensitivity = 1;
-    bool invertY = false;
-  };
-
   SdlInputSource(glm::ivec2 windowSize, glm::ivec2 drawableSize);
   ~SdlInputSource() override;
 
@@ -35,8 +29,6 @@ class SdlInputSource final : public engine::InputSource {
   void Queue(const SDL_Event& event);
   /// The window's size in screen points and its drawable size in pixels changed.
   void Resize(glm::ivec2 windowSize, glm::ivec2 drawableSize);
-  void SetLook(LookSettings look) { look_ = look; }
-  const LookSettings& look() const { return look_; }
   /// Routes fingers to controls while shown; onWidget says whether a point lies on a UI
   /// widget, whose fingers still go to the game. Null controls: every finger goes to the game.
   void SetTouchControls(TouchControls* controls, std::function<bool(glm::vec2)> onWidget);
@@ -59,7 +51,6 @@ class SdlInputSource final : public engine::InputSource {
   glm::ivec2 windowSize_;
   glm::ivec2 drawableSize_;
   bool resized_ = true;  // the first frame reports the size
-  LookSettings look_;
 
   glm::vec2 mouse_{0};
   bool lastWasTouch_ = false;

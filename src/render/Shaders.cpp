@@ -54,9 +54,13 @@ layout(location = 4) in vec4 aColor;
 layout(location = 5) in vec4 aJoints;
 layout(location = 6) in vec4 aWeights;
 uniform mat4 uJoints[24];
-#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#else
+// Static surfaces come as instances of one mesh, each with its own matrices.
+uniform mat4 uModels[INSTANCES];
+uniform mat3 uNormalMatrices[INSTANCES];
+#endif
 uniform mat4 uViewProjection;
 // xy: the uvs' scale; z: 1 when the uvs are the shape's own metres, to be scaled by the
 // object's size so a texture tiles by the metre whatever the box's proportions.
@@ -88,15 +92,20 @@ void main() {
   local = skin * local;
   normal = mat3(skin) * normal;
   tangent = mat3(skin) * tangent;
+  mat4 model = uModel;
+  mat3 normalMatrix = uNormalMatrix;
+#else
+  mat4 model = uModels[gl_InstanceID];
+  mat3 normalMatrix = uNormalMatrices[gl_InstanceID];
 #endif
-  vec4 world = uModel * local;
+  vec4 world = model * local;
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * normal;
-  vTangent = vec4(mat3(uModel) * tangent, aTangent.w);
+  vNormal = normalMatrix * normal;
+  vTangent = vec4(mat3(model) * tangent, aTangent.w);
   vec2 uv = aUv;
   if (uUvTransform.z > 0.5) {
     vec3 bitangent = cross(aNormal, aTangent.xyz);
-    uv *= vec2(length(mat3(uModel) * aTangent.xyz), length(mat3(uModel) * bitangent));
+    uv *= vec2(length(mat3(model) * aTangent.xyz), length(mat3(model) * bitangent));
   }
   vUv = uv * uUvTransform.xy;
   vColor = aColor;
@@ -235,8 +244,11 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 5) in vec4 aJoints;
 layout(location = 6) in vec4 aWeights;
 uniform mat4 uJoints[24];
-#endif
 uniform mat4 uModel;
+#else
+// Static casters come as instances of one mesh, each with its own matrix.
+uniform mat4 uModels[INSTANCES];
+#endif
 uniform mat4 uLightViewProjection;
 // Metres each caster is pulled in along its normal, against acne on lit faces.
 uniform float uNormalOffset;
@@ -248,9 +260,12 @@ void main() {
               uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;
   local = skin * local;
   normal = mat3(skin) * normal;
+  mat4 model = uModel;
+#else
+  mat4 model = uModels[gl_InstanceID];
 #endif
-  vec4 world = uModel * local;
-  world.xyz -= normalize(mat3(uModel) * normal) * uNormalOffset;
+  vec4 world = model * local;
+  world.xyz -= normalize(mat3(model) * normal) * uNormalOffset;
   gl_Position = uLightViewProjection * world;
 }
 )";

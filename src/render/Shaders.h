@@ -1,6 +1,6 @@
 // The GLSL of the scene renderer, in the subset that OpenGL 3.3 core and OpenGL ES 3.0
 // (WebGL 2) both accept; GlProgram puts the #version line in front. Variants are chosen
-// by #define lines put before a source: SKINNED (vertex), SHADOWS, CASCADES 2,
+// by #define lines put before a source: SKINNED (vertex), INSTANCES (static surfaces and casters), SHADOWS, CASCADES 2,
 // NORMAL_MAPS, PIXEL_LIGHTS (surface), SOFT (particles).
 //
 // Light is computed in linear light and leaves through one tone curve to the screen's
@@ -32,5 +32,10 @@ extern const char* const kLineFragment;
 constexpr int kMaxPointLights = 4;
 /// The most joints a skinned mesh draws with.
 constexpr int kMaxJoints = 24;
+/// The most copies of one static caster a shadow draw puts down at once (its matrices take
+/// 128 of the 256 vertex uniform vectors OpenGL ES 3.0 promises).
+constexpr int kShadowInstances = 32;
+/// The same for a lit surface, whose normal matrices come along.
+constexpr int kSurfaceInstances = 16;
 
 }  // namespace render::shaders

@@ -84,6 +84,8 @@ void ShadowMap::Fit(glm::vec3 cameraPosition, glm::vec3 forward, glm::vec3 right
     cascade.viewProjection = projection * lightView;
     cascade.centre = centre;
     cascade.radius = radius;
+    cascade.from = from;
+    cascade.to = to;
     // Clip space to the tile's texture coordinates and a depth of 0 to 1.
     float share = 1.0f / static_cast<float>(cascades_);
     glm::mat4 toTile(1);

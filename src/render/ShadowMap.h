@@ -26,6 +26,9 @@ class ShadowMap {
     /// The sphere the tile covers.
     glm::vec3 centre{0};
     float radius = 0;
+    /// The slice of the camera's view it serves, in metres from the camera.
+    float from = 0;
+    float to = 0;
   };
 
   ShadowMap() = default;

@@ -27,6 +27,9 @@ std::string DecoderReason() {
 
 SpriteImage SpriteImage::Decode(std::string_view bytes, const std::string& fileName) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw ImageError(fileName + ": too large to be a picture");
+  // Sprites are PNG files; the decoder's other formats (its JPEG reader writes past a
+  // table on a hostile file) are kept away from what a file may hold.
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) throw ImageError(fileName + ": not a PNG file");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

@@ -1,6 +1,8 @@
 #include "render/SpriteLibrary.h"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -92,6 +94,10 @@ SpriteLibrary::SpriteLibrary(std::string assetsDir) : assetsDir_(std::move(asset
   add("Vignette", vignette);
   sprites_["UISprite"] = Sprite{nullptr, {32, 32}, true};
   sprites_["Background"] = Sprite{nullptr, {32, 32}, true};
+#ifndef NDEBUG
+  for (const char* name : kBuiltIn) assert(sprites_.contains(name) && "kBuiltIn names every shape drawn here");
+  assert(sprites_.size() == std::size(kBuiltIn));
+#endif
 }
 
 SpriteLibrary::~SpriteLibrary() {
@@ -151,7 +157,7 @@ const Sprite* SpriteLibrary::Load(const std::string& name) {
     missing_[name] = true;
     return nullptr;
   }
-  std::string path = assetsDir_ + "/sprites/" + name + ".png";
+  std::string path = assetsDir_ + "/" + FileFor(name);
   try {
     SpriteImage image = SpriteImage::Load(path);
     return &(sprites_[name] = Upload(image.rgba.data(), image.width, image.height));

@@ -32,6 +32,12 @@ class SpriteLibrary {
   /// The sprite of this name, or null for "" and for a sprite that cannot be had.
   const Sprite* Find(const std::string& name);
 
+  /// The names of the shapes drawn at start-up.
+  static constexpr const char* kBuiltIn[] = {"Knob",   "Circle",   "Ring",     "Checkmark", "Reticle",
+                                             "Arrow",  "Vignette", "UISprite", "Background"};
+  /// The file a sprite that is not built in is read from, relative to the asset folder.
+  static std::string FileFor(const std::string& name) { return "sprites/" + name + ".png"; }
+
  private:
   const Sprite* Load(const std::string& name);
   Sprite Upload(const unsigned char* rgba, int width, int height);

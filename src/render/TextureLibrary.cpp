@@ -58,8 +58,7 @@ TextureLibrary::TextureLibrary() {
   black_ = Solid(0, 0, 0, 255);
   // Not on a software renderer: Mesa's anisotropic filter there took minutes over single
   // frames of the harbour at 8x (and slowed 4x to a crawl), while plain trilinear is cheap.
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  bool software = RenderQuality::IsSoftware(renderer != nullptr ? renderer : "");
+  bool software = RenderQuality::IsSoftware(GlRendererName());
   if (!software && (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }

@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "engine/ui/TextScale.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -25,6 +26,23 @@ namespace {
 
 engine::Color Multiply(const engine::Color& a, const engine::Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Under the mouse and under the focus a widget brightens by this share of the way to white.
+constexpr float kHoverLighten = 0.2f;
+constexpr float kFocusLighten = 0.12f;
+// A pressed widget shrinks about its centre, as a key pressed in.
+constexpr float kPressedScale = 0.95f;
+const engine::Color kFocusRing{1.0f, 0.84f, 0.25f, 1.0f};
+
+engine::Color Lighten(engine::Color color, float share) {
+  return {color.r + (1 - color.r) * share, color.g + (1 - color.g) * share, color.b + (1 - color.b) * share, color.a};
+}
+
+engine::Selectable* WidgetOn(engine::GameObject& object) {
+  for (size_t i = 0; i < object.componentCount(); ++i)
+    if (auto* widget = dynamic_cast<engine::Selectable*>(&object.componentAt(i)); widget != nullptr && widget->enabled()) return widget;
+  return nullptr;
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(ImGuiLayer& imgui, SpriteLibrary& sprites) : imgui_(imgui), sprites_(sprites) {}
@@ -38,17 +56,24 @@ void UiRenderer::Draw(engine::Runtime& runtime, ImDrawList& list, glm::vec2 scre
   list_ = &list;
   screen_ = screen;
   graphicsDrawn_ = 0;
+  const auto* text = runtime.FindSystem<engine::TextScale>();
+  textScale_ = text != nullptr ? text->scale : 1;
   auto* events = runtime.FindSystem<engine::EventSystem>();
   if (events == nullptr) return;
   for (engine::Canvas* canvas : events->canvasesInDrawOrder()) {
     if (!canvas->isActiveAndEnabled()) continue;
     engine::GameObject& root = canvas->gameObject();
     // A widget tints its target graphic (or the graphic on its own object) by its state.
-    tints_.clear();
+    looks_.clear();
     for (engine::Selectable* widget : root.GetComponentsInChildren<engine::Selectable>()) {
       const engine::Graphic* target = widget->targetGraphic.get();
       if (target == nullptr) target = widget->gameObject().GetComponent<engine::Graphic>();
-      if (target != nullptr) tints_[target] = widget->stateColor();
+      if (target == nullptr) continue;
+      engine::SelectionState current = widget->currentState();
+      float lighten = current == engine::SelectionState::Highlighted ? kHoverLighten
+                      : current == engine::SelectionState::Focused   ? kFocusLighten
+                                                                     : 0;
+      looks_[target] = StateLook{widget->stateColor(), lighten};
     }
     Visit(root, engine::RectTransform::RootLayout(screen, canvas->ScaleFor(screen)), State{}, true);
   }
@@ -67,6 +92,8 @@ void UiRenderer::Visit(engine::GameObject& object, const engine::RectLayout& par
     angle = object.transform().localEulerAngles().z;
     if (angle > 180) angle -= 360;
   }
+  engine::Selectable* widget = element != nullptr && !isRoot ? WidgetOn(object) : nullptr;
+  engine::SelectionState widgetState = widget != nullptr ? widget->currentState() : engine::SelectionState::Normal;
   UiClipEffect effect;
   if (auto* animation = object.GetComponent<engine::Animation>(); animation != nullptr && animation->isActiveAndEnabled()) {
     if (const engine::AnimationClip* clip = animation->GetClip(animation->currentClip()))
@@ -83,6 +110,11 @@ void UiRenderer::Visit(engine::GameObject& object, const engine::RectLayout& par
     state.affine = parent.affine.Then(local);
     state.alpha *= effect.alpha;
   }
+  if (widgetState == engine::SelectionState::Pressed) {
+    glm::vec2 centre = layout.screen.center();
+    Affine press{glm::mat2(kPressedScale), centre - kPressedScale * centre};
+    state.affine = state.affine.Then(press);
+  }
   if (state.alpha <= 0.001f) return;
 
   bool clips = false;
@@ -97,15 +129,26 @@ void UiRenderer::Visit(engine::GameObject& object, const engine::RectLayout& par
     engine::Component& component = object.componentAt(i);
     auto* graphic = dynamic_cast<engine::Graphic*>(&component);
     if (graphic == nullptr || !graphic->enabled()) continue;
-    engine::Color tint = engine::Color::White();
-    if (auto found = tints_.find(graphic); found != tints_.end()) tint = found->second;
-    if (auto* image = dynamic_cast<engine::Image*>(graphic)) DrawImage(*image, layout, state, tint);
-    else if (auto* text = dynamic_cast<engine::Text*>(graphic)) DrawUiText(*text, layout, state, tint);
+    StateLook look;
+    if (auto found = looks_.find(graphic); found != looks_.end()) look = found->second;
+    if (auto* image = dynamic_cast<engine::Image*>(graphic)) DrawImage(*image, layout, state, look);
+    else if (auto* text = dynamic_cast<engine::Text*>(graphic)) DrawUiText(*text, layout, state, look);
   }
 
   engine::Transform& transform = object.transform();
   for (size_t i = 0; i < transform.childCount(); ++i) Visit(transform.GetChild(i).gameObject(), layout, state, false);
   if (clips) list_->PopClipRect();
+  if (widgetState == engine::SelectionState::Focused) DrawFocusRing(layout, state);
+}
+
+void UiRenderer::DrawFocusRing(const engine::RectLayout& layout, const State& state) {
+  engine::Rect rect = layout.screen;
+  float thickness = std::max(2.0f, 4 * std::abs(layout.scale.y));
+  float gap = thickness;
+  int first = list_->VtxBuffer.Size;
+  list_->AddRect(ToIm({rect.min.x - gap, rect.max.y + gap}), ToIm({rect.max.x + gap, rect.min.y - gap}), ToImColor(kFocusRing),
+                 thickness * 1.5f, 0, thickness);
+  Finish(first, state);
 }
 
 void UiRenderer::Finish(int firstVertex, const State& state) {
@@ -121,10 +164,10 @@ void UiRenderer::Finish(int firstVertex, const State& state) {
   }
 }
 
-void UiRenderer::DrawImage(const engine::Image& image, const engine::RectLayout& layout, const State& state, engine::Color tint) {
+void UiRenderer::DrawImage(const engine::Image& image, const engine::RectLayout& layout, const State& state, const StateLook& look) {
   engine::Rect rect = layout.screen;
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  engine::Color color = Multiply(image.color, tint);
+  engine::Color color = Lighten(Multiply(image.color, look.tint), look.lighten);
   if (color.a <= 0) return;
   const Sprite* sprite = sprites_.Find(image.sprite);
   if (sprite != nullptr && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
@@ -165,11 +208,11 @@ void UiRenderer::DrawImage(const engine::Image& image, const engine::RectLayout&
   Finish(first, state);
 }
 
-void UiRenderer::DrawUiText(const engine::Text& text, const engine::RectLayout& layout, const State& state, engine::Color tint) {
+void UiRenderer::DrawUiText(const engine::Text& text, const engine::RectLayout& layout, const State& state, const StateLook& look) {
   if (text.text.empty()) return;
-  float pixelSize = static_cast<float>(text.fontSize) * std::abs(layout.scale.y);
+  float pixelSize = static_cast<float>(text.fontSize) * std::abs(layout.scale.y) * textScale_;
   if (pixelSize < 1) return;
-  engine::Color color = Multiply(text.color, tint);
+  engine::Color color = Lighten(Multiply(text.color, look.tint), look.lighten);
   if (color.a <= 0) return;
   int first = list_->VtxBuffer.Size;
   engine::Rect rect = layout.screen;

@@ -2,7 +2,8 @@
 // sorting order first, each tree in hierarchy order (parents under children, earlier
 // siblings under later ones), as its layout places it on the current screen. Images draw
 // their fill share with their sprite, tinted by their colour and, for a widget's target
-// graphic, by the widget's state (pressed, disabled); texts draw with DejaVu Sans, word
+// graphic, by the widget's state: lighter under the mouse, darker and pushed in while
+// pressed, outlined while it has the keyboard or gamepad focus, faded when disabled; texts draw with DejaVu Sans, word
 // wrapped and aligned in their rectangle; RectMask2D clips. A Z rotation of an element
 // and the clip an Animation on it plays (UiClipEffect) turn, scale, move and fade it
 // with everything under it.
@@ -61,10 +62,18 @@ class UiRenderer {
     Affine affine;
     float alpha = 1;
   };
+  /// How a widget's state changes its target graphic.
+  struct StateLook {
+    engine::Color tint = engine::Color::White();
+    /// Share of the way to white.
+    float lighten = 0;
+  };
 
   void Visit(engine::GameObject& object, const engine::RectLayout& parentLayout, const State& parent, bool isRoot);
-  void DrawImage(const engine::Image& image, const engine::RectLayout& layout, const State& state, engine::Color tint);
-  void DrawUiText(const engine::Text& text, const engine::RectLayout& layout, const State& state, engine::Color tint);
+  void DrawImage(const engine::Image& image, const engine::RectLayout& layout, const State& state, const StateLook& look);
+  void DrawUiText(const engine::Text& text, const engine::RectLayout& layout, const State& state, const StateLook& look);
+  /// The focus ring around a widget's rectangle.
+  void DrawFocusRing(const engine::RectLayout& layout, const State& state);
   /// Moves and fades the vertices written since firstVertex.
   void Finish(int firstVertex, const State& state);
   ImVec2 ToIm(glm::vec2 p) const { return {p.x, screen_.y - p.y}; }
@@ -73,7 +82,8 @@ class UiRenderer {
   SpriteLibrary& sprites_;
   ImDrawList* list_ = nullptr;
   glm::vec2 screen_{0};
-  std::unordered_map<const engine::Graphic*, engine::Color> tints_;
+  std::unordered_map<const engine::Graphic*, StateLook> looks_;
+  float textScale_ = 1;  // the player's text size, read at each Draw
   int graphicsDrawn_ = 0;
 };
 

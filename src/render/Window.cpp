@@ -60,8 +60,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   }
   window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
-  window->description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " +
-                         reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  window->description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " + GlRendererName();
 #ifdef __EMSCRIPTEN__
   // Returning true keeps the browser's default (never giving the context back) from happening.
   emscripten_set_webglcontextlost_callback(kCanvas, window.get(), true, [](int, const void*, void* self) -> EM_BOOL {

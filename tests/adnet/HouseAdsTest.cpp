@@ -37,7 +37,7 @@ class HouseAdsTest : public ::testing::Test {
     settings.interstitialFirstAfterSeconds = 60;
     settings.interstitialMinIntervalSeconds = 60;
     settings.rewardedVideoSeconds = 15;
-    settings.adverts = {{"Rifle", "Buy the rifle"}, {"Mission 9", "Plant the bomb"}};
+    settings.adverts = {{"Rifle", "Buy the rifle", ""}, {"Mission 9", "Plant the bomb", ""}};
     return settings;
   }
 

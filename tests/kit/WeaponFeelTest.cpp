@@ -14,8 +14,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Animator.h"
 #include "engine/media/Light.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ModelRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/JsonPrefab.h"
 #include "kit/Enemy.h"
@@ -250,16 +252,70 @@ TEST_F(WeaponFeelTest, AScopeTakesTheModelAwayOnceFullyAimed) {
   Weapon& sniper = Wield(kSniper);
   ASSERT_TRUE(sniper.scoped);
   auto& mesh = *world.harness.CreateObject("Model", &sniper.transform()).AddComponent<engine::MeshRenderer>();
+  auto& model = *world.harness.CreateObject("View", &sniper.transform()).AddComponent<engine::ModelRenderer>();
   Aim(true);
   world.harness.Run(sniper.aimSeconds * 0.5);
   EXPECT_TRUE(mesh.enabled());
   world.harness.Run(sniper.aimSeconds);
   EXPECT_TRUE(view().scopedIn());
   EXPECT_FALSE(mesh.enabled());
+  EXPECT_FALSE(model.enabled()) << "a modelled gun goes too";
   Aim(false);
   world.harness.Step(2);
   EXPECT_FALSE(view().scopedIn());
   EXPECT_TRUE(mesh.enabled());
+  EXPECT_TRUE(model.enabled());
+}
+
+TEST_F(WeaponFeelTest, AModelWithClipsPlaysThemForTheDrawTheShotAndTheReloadInsteadOfThePosedMoves) {
+  // The view model's clips as the level's generator gives them, each back to rest at its end.
+  auto giveClips = [&](Weapon& weapon) -> engine::Animator& {
+    auto& animator = *world.harness.CreateObject("View", &weapon.transform()).AddComponent<engine::Animator>();
+    animator.states = {{"Idle", 1, true}, {"Draw", 0.4f, false}, {"Fire", 0.2f, false}, {"Reload", 1.4f, false}};
+    for (const char* clip : {"Draw", "Fire", "Reload"}) {
+      engine::AnimatorTransition back;
+      back.from = clip;
+      back.to = "Idle";
+      animator.transitions.push_back(back);
+    }
+    animator.defaultState = "Idle";
+    return animator;
+  };
+  Weapon& rifle = *player->weaponSet()->weaponAt(kRifle);
+  engine::Animator& clips = giveClips(rifle);
+  player->weaponSet()->Give(kRifle);
+  world.harness.Step(2);
+  EXPECT_EQ(clips.currentStateName(), "Draw");
+  EXPECT_NEAR(rifle.transform().localPosition().y, 0, 0.01f) << "the clip raises it, not the posed move";
+  world.harness.Run(0.5);
+  EXPECT_EQ(clips.currentStateName(), "Idle");
+
+  Hold(true);
+  world.harness.Step(1);
+  Hold(false);
+  EXPECT_EQ(clips.currentStateName(), "Fire");
+  world.harness.Run(0.3);
+  EXPECT_EQ(clips.currentStateName(), "Idle");
+
+  // The reload's clip lasts as long as the weapon's reload, however long its own keys run.
+  rifle.roundsInMagazine = 1;
+  world.harness.input().Tap(engine::KeyCode::R);
+  world.harness.Step(2);
+  EXPECT_EQ(clips.currentStateName(), "Reload");
+  EXPECT_NEAR(clips.speed, 1.4f / rifle.reloadTime, 1e-4f);
+  world.harness.Run(rifle.reloadTime * 0.5);
+  EXPECT_EQ(clips.currentStateName(), "Reload");
+  EXPECT_NEAR(rifle.transform().localPosition().y, 0, 0.01f) << "no posed dip under the clip";
+  world.harness.Run(rifle.reloadTime * 0.6);
+  EXPECT_EQ(clips.currentStateName(), "Idle");
+
+  // Reduced motion: a gun's shot shows no kick, from its clip either.
+  PlayerSettings::Get().reducedMotion = true;
+  Hold(true);
+  world.harness.Step(1);
+  Hold(false);
+  EXPECT_TRUE(rifle.shooting);
+  EXPECT_EQ(clips.currentStateName(), "Idle");
 }
 
 TEST_F(WeaponFeelTest, AHitEnemyFlinchesAwayAndHoldsItsFire) {

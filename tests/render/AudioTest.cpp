@@ -120,6 +120,7 @@ TEST(SoundBankTest, TheLoopsPlayWithoutASeam) {
 // Every audio clip the scenes and prefabs name: {"name": ..., "length": ...}.
 void CollectClips(const nlohmann::json& value, const std::string& file, std::vector<std::pair<std::string, nlohmann::json>>& clips) {
   if (value.is_object()) {
+    if (value.value("type", "") == "Animation") return;  // its clips are motions, not sounds
     if (value.size() == 2 && value.contains("name") && value.contains("length") && value["length"].is_number())
       clips.emplace_back(file, value);
     for (const auto& item : value.items()) CollectClips(item.value(), file, clips);
@@ -138,7 +139,6 @@ TEST(SoundBankTest, EveryClipTheGameNamesHasASoundOfThatNameAndLastsAsLongAsIt) 
   ASSERT_GT(clips.size(), 20u);
   for (const auto& [file, clip] : clips) {
     std::string name = clip["name"];
-    if (name == "Pop") continue;  // an animation clip, not a sound
     EXPECT_EQ(Bank().Resolve(name), name) << file << " names \"" << name << "\", which no sound of its own plays";
     const Sound* sound = Bank().Find(name);
     if (sound == nullptr || IsLoop(name)) continue;

@@ -76,14 +76,23 @@ TEST(SdlInputSourceTest, EventsArriveInOrderInEnginePixels) {
   EXPECT_FALSE(source.lastInputWasTouch());
 }
 
-TEST(SdlInputSourceTest, LookSensitivityAndInversionScaleMotionNotThePointer) {
+TEST(SdlInputSourceTest, PadButtonsArriveInTheLayoutTheBindingsName) {
   SdlInputSource source({800, 600}, {800, 600});
-  source.SetLook({2.5f, true});
-  source.Queue(Motion(10, 10, 4, 2));
-  RecordingSink sink;
-  source.Pump(sink);
-  EXPECT_EQ(RecordingSink::Vec(sink.lastPosition), "10,589");
-  EXPECT_EQ(RecordingSink::Vec(sink.lastDelta), "10,5");  // up on screen is +y; inverted it is -y, twice inverted +
+  Pump(source);
+  auto press = [&source](SDL_GameControllerButton button) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<Uint8>(button);
+    source.Queue(event);
+  };
+  // SDL counts Back, Guide, Start, the sticks, then the bumpers; the game an Xbox pad's way.
+  for (auto button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                      SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                      SDL_CONTROLLER_BUTTON_DPAD_UP})
+    press(button);
+  std::vector<std::string> expected = {"button 0 down", "button 4 down", "button 5 down", "button 6 down",
+                                       "button 7 down", "button 8 down", "button 11 down"};
+  EXPECT_EQ(Pump(source), expected);
 }
 
 TEST(SdlInputSourceTest, TheMouseThatSdlMakesFromFingersIsDropped) {

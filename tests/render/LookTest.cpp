@@ -6,6 +6,8 @@
 #include <stb_image_write.h>
 
 #include <glm/gtc/constants.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/media/GltfWriter.h"
 #include "ScreenshotFixture.h"
@@ -351,24 +353,58 @@ TEST_F(LookTest, AnEnemyFortyMetresAwayStandsOutOfTheNight) {
   EXPECT_GT(contrast / count, 30) << "the enemy does not stand out: " << count << " pixels";
 }
 
+TEST_F(LookTest, CopiesOfOneMeshInOneSurfaceGoDownInOneDrawEachInItsPlace) {
+  // A row of eight boxes: six red, then two blue.
+  std::string boxes;
+  for (int i = 0; i < 8; ++i)
+    boxes += R"(, {"id": "box)" + std::to_string(i) + R"(", "name": "Box", "transform": {"position": [)" + std::to_string(i - 3.5f) +
+             R"(, 0, 2], "scale": [0.5, 0.5, 0.5]}, "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"color": )" +
+             (i < 6 ? "[0.9, 0.1, 0.1, 1]" : "[0.1, 0.1, 0.9, 1]") + "}}}]}";
+  Load(Scene(boxes, R"("position": [0, 0, -5])"));
+  renderer_->SetQuality(RenderQuality::For(QualityLevel::Low));
+  Render();
+  EXPECT_EQ(renderer_->sceneStats().meshesDrawn, 8);
+  EXPECT_EQ(renderer_->sceneStats().drawCalls, 2) << "a draw for the red boxes and one for the blue";
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    glm::ivec2 at = ScreenOf({static_cast<float>(i) - 3.5f, 0, 1.75f});
+    Pixel p = At(at.x, at.y);
+    if (i < 6) EXPECT_GT(p.r, p.b + 40);
+    else EXPECT_GT(p.b, p.r + 40);
+  }
+}
+
 TEST_F(LookTest, AModelsBrightSurfaceGlowsFromWhereItIs) {
-  // A lamp: a dark post with a small bulb brighter than white high on its right.
+  // A lamp: a dark post with a pair of small bulbs brighter than white, high on either
+  // side, both in the bulbs' one material (as a vehicle's headlamps are).
   GltfWriter writer;
   int post = writer.Node("Post", {0, 0, 0}, writer.Quad("Post", 1, writer.Material("Post", {0.05f, 0.05f, 0.05f, 1})));
   int bulb = writer.Material("Bulb", {1, 1, 1, 1});
   writer.json()["materials"][static_cast<size_t>(bulb)]["emissiveFactor"] = {3, 2.5, 1.5};
-  writer.Node("Bulb", {-0.8f, 0.8f, 0}, writer.Quad("Bulb", 0.2f, bulb), post);
+  std::vector<float> corners;
+  for (float x : {-0.8f, 0.8f})
+    for (auto [dx, dy] : {std::pair{-0.1f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.1f, 0.1f}}) corners.insert(corners.end(), {x + dx, dy, 0});
+  std::vector<float> normals;
+  for (int i = 0; i < 8; ++i) normals.insert(normals.end(), {0, 0, 1});
+  int pair = writer.Mesh("Bulbs", {{"POSITION", writer.Floats(corners, "VEC3")}, {"NORMAL", writer.Floats(normals, "VEC3")}},
+                         writer.Indices({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}), bulb);
+  writer.Node("Bulbs", {0, 0.8f, 0}, pair, post);
   for (auto& material : writer.json()["materials"]) material["doubleSided"] = true;
   harness_.AddAsset("models/Lamp.glb", writer.Bytes());
   Load(Scene(R"(, {"id": "lamp", "name": "Lamp", "components": [{"type": "ModelRenderer", "fields": {"model": "Lamp"}}]})"));
-  glm::ivec2 bulbAt = ScreenOf({0.8f, 0.8f, 0}), beside = ScreenOf({0.8f, 1.0f, 0}), away = ScreenOf({-1.2f, -0.8f, 0});
   Render();
-  EXPECT_GT(renderer_->sceneStats().glows, 0);
-  Pixel halo = At(beside.x, beside.y);
-  EXPECT_GT(Luminance(halo), 40) << "no glow round the bulb";
-  EXPECT_GT(halo.r, halo.b) << "the glow is not the bulb's colour";
-  EXPECT_LT(Luminance(At(away.x, away.y)), 4) << "the glow spreads from the model's centre, not the bulb";
-  EXPECT_GT(Luminance(At(bulbAt.x, bulbAt.y)), 200);
+  EXPECT_EQ(renderer_->sceneStats().glows, 2) << "a glow for each bulb";
+  for (float x : {-0.8f, 0.8f}) {
+    SCOPED_TRACE(x);
+    glm::ivec2 bulbAt = ScreenOf({x, 0.8f, 0}), beside = ScreenOf({x, 1.0f, 0});
+    Pixel halo = At(beside.x, beside.y);
+    EXPECT_GT(Luminance(halo), 40) << "no glow round the bulb";
+    EXPECT_GT(halo.r, halo.b) << "the glow is not the bulb's colour";
+    EXPECT_GT(Luminance(At(bulbAt.x, bulbAt.y)), 200);
+  }
+  glm::ivec2 between = ScreenOf({0, 0.9f, 0}), away = ScreenOf({-1.2f, -0.8f, 0});
+  EXPECT_LT(Luminance(At(between.x, between.y)), 4) << "the glow spreads from between the bulbs, not from each";
+  EXPECT_LT(Luminance(At(away.x, away.y)), 4) << "the glow spreads from the model's centre, not the bulbs";
 }
 
 // Phones and browsers give OpenGL ES 3.0 alone: there every quality level's shaders build

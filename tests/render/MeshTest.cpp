@@ -134,34 +134,29 @@ TEST(ObjMeshTest, FilesThatAreNoMeshAreRefusedWithTheReason) {
   std::filesystem::remove_all(folder);
 }
 
-// Sprites: a picture too large for a sprite, and damage the decoder names in words of its
-// own, which may quote the file's bytes (a mangled chunk name).
+// Sprites: a picture too large for a sprite, damage the decoder names in words of its own,
+// which may quote the file's bytes (a mangled chunk name), and files that are not PNG.
 TEST(SpriteImageTest, PicturesThatCannotBeSpritesAreRefusedInPlainWords) {
-  const std::string dir = SP_SOURCE_DIR "/fuzz/regressions/sprite/";
-  const std::pair<std::string, std::string> cases[] = {
-      {"huge-header.png", "fuzz.png: the picture is 5000 x 5000 pixels; a sprite is at most 4096 on a side"},
-      {"mangled-iend.png", "fuzz.png: the picture is damaged (IEN? PNG chunk not known)"},
-      {"", "fuzz.png: not a picture that can be read ("},
+  auto read = [](const std::string& file) {
+    std::ifstream in(SP_SOURCE_DIR "/fuzz/" + file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
-  for (const auto& [file, message] : cases) {
-    std::string bytes = "not a picture";
-    if (!file.empty()) {
-      std::ifstream in(dir + file, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+  const std::pair<std::string, std::string> cases[] = {
+      {read("regressions/sprite/huge-header.png"), "fuzz.png: the picture is 5000 x 5000 pixels; a sprite is at most 4096 on a side"},
+      {read("regressions/sprite/mangled-iend.png"), "fuzz.png: the picture is damaged (IEN? PNG chunk not known)"},
+      {"\x89PNG\r\n\x1a\nnot a picture", "fuzz.png: not a picture that can be read ("},
+      {"not a picture", "fuzz.png: not a PNG file"},
+      {read("regressions/sprite/jpeg-huffman-overflow.jpg"), "fuzz.png: not a PNG file"},  // the decoder would write past a table
+  };
+  for (const auto& [bytes, message] : cases) {
     try {
       SpriteImage::Decode(bytes, "fuzz.png");
-      ADD_FAILURE() << "decoded " << file;
+      ADD_FAILURE() << "decoded " << message;
     } catch (const ImageError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(message, 0), 0u) << error.what();
     }
   }
-  SpriteImage image = SpriteImage::Decode(
-      [] {
-        std::ifstream in(SP_SOURCE_DIR "/fuzz/corpus/sprite/rgba-4x4.png", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      }(),
-      "rgba.png");
+  SpriteImage image = SpriteImage::Decode(read("corpus/sprite/rgba-4x4.png"), "rgba.png");
   EXPECT_EQ(image.width, 4);
   EXPECT_EQ(image.rgba.size(), 4u * 4 * 4);
   EXPECT_EQ(image.rgba[4 * 5], 60) << "the pixel at (1, 1) as written";

@@ -1,15 +1,20 @@
 // make soak SOAK_MINUTES=N: the autoplay bot plays missions back to back for N minutes in
 // one game session, each chosen through the menu as a player chooses it (the menu scene
-// loaded, the mission selected, its level loaded), while the process's memory is
-// sampled. It fails on memory that grows more than 5 % past its size after the warm-up,
-// on a mission that ends without a result (a hang) or a frame that takes over a minute,
-// and on more than 1 lost mission in 1,000; a crash ends it on its own. It prints the
-// figures either way.
+// loaded, the mission selected, its level loaded), while the process's memory (its
+// resident anonymous pages) is sampled. It looks for what a long session breaks: it fails
+// on a crash (named with the mission it struck), on memory that grows more than 5 % past
+// its size after the warm-up, on a mission that ends without a result (a hang) and on a
+// frame that takes over a minute. Won and lost are figures, not faults: whether the bot
+// wins is the difficulty's business (make balance), and a lost mission ends with its
+// result as a won one does.
 //
 //   sp_soak [--minutes N] [--assets DIR] [--dt SECONDS]
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -37,35 +42,65 @@ using Clock = std::chrono::steady_clock;
 constexpr double kWarmUpShare = 0.1;
 constexpr int kWarmUpMissions = 60;
 constexpr double kAllowedGrowth = 0.05;
-constexpr double kAllowedLossRate = 0.001;
 constexpr int kStallSeconds = 60;
 
-/// The process's resident memory in bytes.
+/// The process's resident anonymous memory (its heap and stacks) in bytes. The pages of
+/// the program's own files are left out: a busy machine takes those back and they come
+/// again, so they would show as memory that falls and grows with no leak.
 long ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8) * 1024;
+  }
+  return 0;
+}
+
+// What a crash prints: written before each mission, so the handler only copies it out.
+char crashNote[160];
+size_t crashNoteLength = 0;
+
+void NoteMission(int mission, long seed) {
+  int length = std::snprintf(crashNote, sizeof crashNote, "soak: FAIL the game crashed in mission %d (seed %ld)\n", mission, seed);
+  crashNoteLength = static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof crashNote) - 1));
+}
+
+void OnCrash(int signal) {
+  ssize_t ignored = write(STDOUT_FILENO, crashNote, crashNoteLength);
+  (void)ignored;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 double Megabytes(long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 struct Figures {
   long missions = 0, won = 0, lost = 0, unfinished = 0;
+  std::array<long, app::MissionRun::kMissionCount + 1> lostBy{};  // by mission number
   double gameSeconds = 0;
   long warmRss = 0, lastRss = 0, peakRss = 0;
 };
 
-void Report(const Figures& f, double wallSeconds) {
-  std::printf("soak: %ld missions in %.1f min (%.1f a minute), %.0f s of game time\n", f.missions, wallSeconds / 60,
-              f.missions / std::max(wallSeconds / 60, 1e-9), f.gameSeconds);
-  std::printf("soak: won %ld, lost %ld (%.2f per 1,000), without a result %ld\n", f.won, f.lost,
-              f.missions > 0 ? 1000.0 * static_cast<double>(f.lost) / static_cast<double>(f.missions) : 0.0, f.unfinished);
+/// A line of figures (once a minute, so memory can be followed over the run); the last
+/// report adds the rates and where the missions were lost.
+void Report(const Figures& f, double wallSeconds, bool last) {
+  std::printf("soak: %.1f min, %ld missions (won %ld, lost %ld, without a result %ld), memory %.1f MB", wallSeconds / 60, f.missions,
+              f.won, f.lost, f.unfinished, Megabytes(f.lastRss));
   if (f.warmRss > 0) {
-    std::printf("soak: memory %.1f MB after the warm-up, %.1f MB at the end (%+.1f %%), %.1f MB at most\n", Megabytes(f.warmRss),
-                Megabytes(f.lastRss), 100.0 * (static_cast<double>(f.lastRss) / static_cast<double>(f.warmRss) - 1), Megabytes(f.peakRss));
+    std::printf(" (%+.1f %% on %.1f MB after the warm-up, %.1f MB at most)",
+                100.0 * (static_cast<double>(f.lastRss) / static_cast<double>(f.warmRss) - 1), Megabytes(f.warmRss), Megabytes(f.peakRss));
   }
-  std::fflush(stdout);
+  std::printf("\n");
+  if (!last) return;
+  std::printf("soak: %.1f missions a minute, %.0f s of game time; lost %.1f per 1,000\n", f.missions / std::max(wallSeconds / 60, 1e-9),
+              f.gameSeconds, f.missions > 0 ? 1000.0 * static_cast<double>(f.lost) / static_cast<double>(f.missions) : 0.0);
+  if (f.lost > 0) {
+    std::string line = "soak: lost, by mission (times):";
+    for (size_t mission = 1; mission < f.lostBy.size(); ++mission) {
+      if (f.lostBy[mission] > 0) line += " " + std::to_string(mission) + " (" + std::to_string(f.lostBy[mission]) + "),";
+    }
+    line.back() = '\n';
+    std::fputs(line.c_str(), stdout);
+  }
 }
 
 }  // namespace
@@ -110,10 +145,14 @@ int main(int argc, char** argv) {
     }
   });
 
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a crash loses no line printed before it
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, OnCrash);
+
   int status = 0;
   Figures figures;
   const auto start = Clock::now();
   auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  double nextReport = 60;
   {
     app::GameSession session(options, app::GameSession::Ads::House, [](engine::LogLevel, std::string_view) {});
     engine::Runtime& runtime = session.runtime();
@@ -121,6 +160,7 @@ int main(int argc, char** argv) {
     auto& input = runtime.GetSystem<engine::InputSystem>();
     while (elapsed() < minutes * 60) {
       const int mission = static_cast<int>(figures.missions % app::MissionRun::kMissionCount) + 1;
+      NoteMission(mission, figures.missions);
       app::MissionRun run(session, mission);
       std::string error;
       if (!run.Start(options.frameSeconds, error)) {
@@ -146,7 +186,7 @@ int main(int argc, char** argv) {
         case app::MissionRun::Outcome::Completed: ++figures.won; break;
         case app::MissionRun::Outcome::Failed:
           ++figures.lost;
-          std::printf("soak: lost %s (seed %ld)\n", run.Summary().c_str(), figures.missions - 1);
+          ++figures.lostBy[static_cast<size_t>(mission)];
           break;
         case app::MissionRun::Outcome::Playing:
           ++figures.unfinished;
@@ -158,19 +198,18 @@ int main(int argc, char** argv) {
       if (figures.warmRss == 0 && figures.missions >= kWarmUpMissions && elapsed() >= kWarmUpShare * minutes * 60) {
         figures.warmRss = figures.lastRss;
       }
-      if (figures.missions % 100 == 0) Report(figures, elapsed());
+      if (elapsed() >= nextReport) {
+        Report(figures, elapsed(), false);
+        nextReport += 60;
+      }
     }
   }
   done = true;
   watchdog.join();
   std::filesystem::remove_all(data);
 
-  Report(figures, elapsed());
+  Report(figures, elapsed(), true);
   if (figures.unfinished > 0) status = 1;
-  if (figures.missions > 0 && static_cast<double>(figures.lost) > kAllowedLossRate * static_cast<double>(figures.missions)) {
-    std::printf("soak: FAIL more than 1 mission in 1,000 lost\n");
-    status = 1;
-  }
   if (figures.warmRss > 0 && static_cast<double>(figures.lastRss) > (1 + kAllowedGrowth) * static_cast<double>(figures.warmRss)) {
     std::printf("soak: FAIL memory grew more than %.0f %% after the warm-up\n", 100 * kAllowedGrowth);
     status = 1;

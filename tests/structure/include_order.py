@@ -15,8 +15,8 @@ import re
 import sys
 
 ORDER = {
-    "engine": ["core", "prefs", "physics", "input", "scene", "media", "ui", "testing"],
-    "game": ["state", "effects", "ads", "menu", "hud", "mission", "objectives", "tutorial", "autoplay", "content"],
+    "engine": ["core", "physics", "input", "scene", "prefs", "media", "ui", "testing"],
+    "game": ["state", "settings", "effects", "ads", "menu", "hud", "mission", "objectives", "tutorial", "autoplay", "content"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/([A-Za-z0-9_]+)/')
 

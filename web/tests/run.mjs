@@ -75,7 +75,9 @@ class Game {
     this.errors = [];
     page.on('pageerror', (error) => this.errors.push(error.message));
     page.on('console', (message) => {
-      if (message.type() === 'error') this.errors.push(message.text());
+      // The game's own errors reach the console as warnings (its stderr), "error: ..." (a
+      // texture that cannot be read, a scene that does not load).
+      if (message.type() === 'error' || message.text().startsWith('error: ')) this.errors.push(message.text());
     });
   }
 
@@ -209,6 +211,11 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
       await game.frames(10);
       expect((await game.state()).scene === 'MainMenu', 'the first scene is not the menu');
       await game.expectDrawn('phone-menu.png', 'the menu');
+    }],
+    // Headless Chromium draws with SwiftShader, which the browser names only behind its stand-in.
+    ['on a software renderer the quality is low', async () => {
+      const state = await game.state();
+      expect(state.quality === 'low', `quality ${state.quality}`);
     }],
     ['the canvas is sized at the resolution scale and device ratio', async () => {
       const size = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);

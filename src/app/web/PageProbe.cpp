@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/media/QualitySettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/Text.h"
@@ -103,6 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* sp_probe_state() {
                  {"touchControls", watched->touchControls() != nullptr ? app::web::TouchButtons(*watched->touchControls()) : json()},
                  {"frameCost", app::web::FrameCosts()},
                  {"screen", {input.screenWidth(), input.screenHeight()}},
+                 {"quality", runtime.GetSystem<engine::QualitySettings>().level},
                  {"player", app::web::PlayerState(runtime)}});
 }
 

@@ -2,7 +2,8 @@
 // game: functions the page calls by name (Module.ccall), each answering in JSON.
 //   sp_probe_state()       the scene, the clocks, whether the game holds still, the GL
 //                          context, the on-screen controls' places, the player's place,
-//                          hit points and rounds, and what the last frames cost
+//                          hit points and rounds, the render quality, and what the last
+//                          frames cost
 //   sp_probe_widget(path)  the object at a path from a scene root ("Canvas/Menu/PlayBtn"):
 //                          active or not, its first text, and its place on the canvas as
 //                          fractions of it from the top-left corner

@@ -39,6 +39,10 @@ const char* ArgKindName(ArgKind kind);
 using MethodArg = std::variant<std::monostate, std::string, int, float, bool, GameObject*>;
 ArgKind KindOf(const MethodArg& arg);
 
+/// What a text field names, for the asset check: a sprite, a mesh, a sound or an
+/// animation clip. Fields of the audio clip type name sounds without saying so.
+enum class AssetKind { None, Sprite, Mesh, Sound, AnimationClip };
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
@@ -46,6 +50,7 @@ struct FieldInfo {
   std::function<void(const Component&, nlohmann::json&)> writeTo;
   /// The field's value as JSON, for listings and tools.
   nlohmann::json write(const Component& component) const;
+  AssetKind names = AssetKind::None;
 };
 
 struct MethodInfo {
@@ -185,6 +190,12 @@ class TypeBuilder {
   /// Takes over every field, method and routine of a registered base type.
   template <class Base>
   TypeBuilder& Inherits();
+
+  /// The field just declared names an asset of this kind.
+  TypeBuilder& NamesAsset(AssetKind kind) {
+    type_.fields_.back().names = kind;
+    return *this;
+  }
 
   TypeBuilder& SinglePerObject() {
     type_.singlePerObject_ = true;

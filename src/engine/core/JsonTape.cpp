@@ -168,7 +168,7 @@ class JsonTapeParser {
       repeated = !open.keys->emplace(text).second;
     }
     if (repeated)
-      throw JsonParseError(PointerOfOpen(), "expected each key once in an object; \"" + std::string(text) + "\" is given twice");
+      throw JsonParseError(PointerOfOpen(), "expected each key once in an object; \"" + ShownKey(text) + "\" is given twice");
   }
   // The pointer of the value being read in each open container ("/objects/3/name").
   std::string PointerOfOpen() const {
@@ -385,18 +385,20 @@ class JsonTapeParser {
   std::vector<Open> open_;
 };
 
-std::string PointerToken(std::string_view key) {
+std::string ShownKey(std::string_view key) {
   // For messages: a key of any length or bytes is shown short and plain.
   constexpr size_t kShown = 64;
   const bool cut = key.size() > kShown;
   if (cut) key = key.substr(0, kShown);
+  std::string shown;
+  shown.reserve(key.size() + 3);
+  for (char c : key) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  return cut ? shown + "..." : shown;
+}
+
+std::string PointerToken(std::string_view key) {
   std::string token = "/";
-  token.reserve(key.size() + 4);
-  for (char c : key) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      token += '?';
-      continue;
-    }
+  for (char c : ShownKey(key)) {
     if (c == '~') {
       token += "~0";
     } else if (c == '/') {
@@ -405,7 +407,7 @@ std::string PointerToken(std::string_view key) {
       token += c;
     }
   }
-  return cut ? token + "..." : token;
+  return token;
 }
 
 JsonTape JsonTape::Parse(std::string_view text) {

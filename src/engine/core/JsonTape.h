@@ -174,5 +174,7 @@ inline JsonValue JsonTape::root() const { return {*this, 0}; }
 /// One JSON pointer step for an object key, for messages: "/" and the key with ~ and /
 /// escaped, control bytes shown as "?" and a key past 64 bytes cut short with "...".
 std::string PointerToken(std::string_view key);
+/// A key as a message shows it: cut short, control bytes as '?'.
+std::string ShownKey(std::string_view key);
 
 }  // namespace engine

@@ -9,6 +9,13 @@
 
 namespace engine {
 
+namespace {
+
+// How far a stick or trigger must move to count as the player using the pad.
+constexpr float kDevicePush = 0.5f;
+
+}  // namespace
+
 InputSystem::InputSystem(Runtime& runtime)
     : runtime_(runtime), source_(std::make_unique<ScriptedInputSource>()) {
   DefineDefaultAxes();
@@ -174,6 +181,12 @@ void InputSystem::DefineAxis(AxisDefinition axis) {
   axisStates_.emplace_back();
 }
 
+AxisDefinition* InputSystem::FindAxis(std::string_view name) {
+  for (AxisDefinition& axis : axes_)
+    if (axis.name == name) return &axis;
+  return nullptr;
+}
+
 void InputSystem::ClearAxes() {
   axes_.clear();
   axisStates_.clear();
@@ -220,8 +233,9 @@ void InputSystem::DefineDefaultAxes() {
   DefineAxis(motion("Mouse X", AxisSource::MouseX, 0.1f));
   DefineAxis(motion("Mouse Y", AxisSource::MouseY, 0.1f));
   DefineAxis(motion("Mouse ScrollWheel", AxisSource::MouseWheel, 0.1f));
-  DefineAxis(button("Fire1", KeyCode::LeftControl, KeyCode::Mouse0));
-  DefineAxis(button("Fire1", KeyCode::JoystickButton0, KeyCode::None));
+  // A button's first entry holds a key and a pad's button, which a player may rebind.
+  DefineAxis(button("Fire1", KeyCode::LeftControl, KeyCode::JoystickButton0));
+  DefineAxis(button("Fire1", KeyCode::Mouse0, KeyCode::None));
   DefineAxis(button("Fire2", KeyCode::LeftAlt, KeyCode::Mouse1));
   DefineAxis(button("Fire3", KeyCode::LeftShift, KeyCode::Mouse2));
   DefineAxis(button("Jump", KeyCode::Space, KeyCode::JoystickButton3));
@@ -240,13 +254,21 @@ void InputSystem::SetKey(KeyCode key, bool down) {
   held_.set(index, down);
 }
 
-void InputSystem::KeyDown(KeyCode key) { SetKey(key, true); }
+void InputSystem::KeyDown(KeyCode key) {
+  SetKey(key, true);
+  lastDevice_ = IsControllerButton(key) ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
+}
 void InputSystem::KeyUp(KeyCode key) { SetKey(key, false); }
-void InputSystem::ControllerButton(int button, bool down) { SetKey(ControllerButtonKey(button), down); }
+void InputSystem::ControllerButton(int button, bool down) {
+  SetKey(ControllerButtonKey(button), down);
+  if (down) lastDevice_ = InputDevice::Gamepad;
+}
 
 void InputSystem::ControllerAxisMoved(ControllerAxis axis, float value) {
   if (axis == ControllerAxis::Count) return;
   controllerAxes_[static_cast<size_t>(axis)] = Mathf::Clamp(value, -1.0f, 1.0f);
+  // A resting stick drifts a little; only a real push says the player picked the pad up.
+  if (std::abs(value) >= kDevicePush) lastDevice_ = InputDevice::Gamepad;
 }
 
 void InputSystem::MouseMoved(glm::vec2 position, glm::vec2 delta) {
@@ -254,6 +276,7 @@ void InputSystem::MouseMoved(glm::vec2 position, glm::vec2 delta) {
   mousePresent_ = true;
   mousePosition_ = position;
   mouseDelta_ += delta;
+  if (moved || delta != glm::vec2(0)) lastDevice_ = InputDevice::KeyboardMouse;
   if (moved) pointerEvents_.push_back({PointerKind::Mouse, -1, PointerPhase::Move, position});
 }
 
@@ -262,6 +285,7 @@ void InputSystem::MouseButton(int button, bool down) {
   if (key == KeyCode::None) return;
   bool wasHeld = GetKey(key);
   SetKey(key, down);
+  lastDevice_ = InputDevice::KeyboardMouse;
   if (button == 0 && wasHeld != down)
     pointerEvents_.push_back({PointerKind::Mouse, -1, down ? PointerPhase::Down : PointerPhase::Up, mousePosition_});
 }
@@ -280,6 +304,8 @@ Touch* InputSystem::FindLiveTouch(int fingerId) {
 }
 
 void InputSystem::TouchDown(int fingerId, glm::vec2 position) {
+  lastDevice_ = InputDevice::Touch;
+  touchSeen_ = true;
   touches_.push_back({fingerId, position, {0, 0}, TouchPhase::Began});
   pointerEvents_.push_back({PointerKind::Touch, fingerId, PointerPhase::Down, position});
   if (simulateMouseWithTouches && mouseFinger_ < 0) {

@@ -70,8 +70,21 @@ class InputSystem final : public System, public InputSink {
   bool GetButtonUp(std::string_view name);
   /// Adds an entry to the axes table.
   void DefineAxis(AxisDefinition axis);
+  /// The first entry of this name (the one a player's bindings change), or null.
+  AxisDefinition* FindAxis(std::string_view name);
+  /// Calls change on every entry of this name.
+  template <class Change>
+  void ForEachAxis(std::string_view name, Change change) {
+    for (AxisDefinition& axis : axes_)
+      if (axis.name == name) change(axis);
+  }
   void ClearAxes();
   const std::vector<AxisDefinition>& axes() const { return axes_; }
+
+  /// A controller stick or trigger now, -1 to 1 (0 to 1 for triggers).
+  float controllerAxis(ControllerAxis axis) const {
+    return axis == ControllerAxis::Count ? 0.0f : controllerAxes_[static_cast<size_t>(axis)];
+  }
 
   // --- Mouse ----------------------------------------------------------------------------------
   glm::vec2 mousePosition() const { return mousePosition_; }
@@ -87,6 +100,13 @@ class InputSystem final : public System, public InputSink {
   const std::vector<Touch>& touches() const { return touches_; }
   /// This frame's presses, motions and releases of the primary button and the fingers, in order.
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+
+  // --- Devices -------------------------------------------------------------------------------
+  /// The device of the last key press, mouse motion or click, controller button or stick
+  /// push, or touch (keyboard and mouse until any arrives).
+  InputDevice lastDevice() const { return lastDevice_; }
+  /// A finger has touched the screen at some time in this run.
+  bool touchSeen() const { return touchSeen_; }
 
   // --- Screen and cursor ------------------------------------------------------------------------
   int screenWidth() const { return screenWidth_; }
@@ -152,6 +172,8 @@ class InputSystem final : public System, public InputSink {
 
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
+  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+  bool touchSeen_ = false;
   CursorLockMode lockState_ = CursorLockMode::None;
   bool cursorVisible_ = true;
 };

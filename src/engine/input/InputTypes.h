@@ -22,6 +22,9 @@ enum class ControllerAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrig
 
 enum class CursorLockMode { None, Locked, Confined };
 
+/// The kind of device the player touched last: what the game's prompts name.
+enum class InputDevice { KeyboardMouse, Gamepad, Touch };
+
 /// Which device a pointer event came from: the mouse, or one finger.
 enum class PointerKind { Mouse, Touch };
 enum class PointerPhase { Down, Move, Up, Cancel };

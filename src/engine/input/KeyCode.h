@@ -40,4 +40,13 @@ KeyCode MouseButtonKey(int button);
 /// Controller button 0 to 15 as a key; None outside that range.
 KeyCode ControllerButtonKey(int button);
 
+/// Controller buttons by number as the input system receives them, in an Xbox layout
+/// (a platform pump maps its own order onto this one).
+enum class PadButton { A, B, X, Y, LeftBumper, RightBumper, Back, Start, LeftStick, RightStick, Guide, DpadUp, DpadDown, DpadLeft, DpadRight };
+
+constexpr KeyCode PadKey(PadButton button) {
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + static_cast<int>(button));
+}
+constexpr bool IsControllerButton(KeyCode key) { return key >= KeyCode::JoystickButton0 && key <= KeyCode::JoystickButton15; }
+
 }  // namespace engine

@@ -15,7 +15,7 @@ constexpr double kEndEpsilon = 1e-5;
 
 SP_REGISTER_COMPONENT(Animation) {
   type.Field("clips", &Animation::clips);
-  type.Field("clip", &Animation::clip);
+  type.Field("clip", &Animation::clip).NamesAsset(AssetKind::AnimationClip);
   type.Field("playAutomatically", &Animation::playAutomatically);
   type.Method("Play", static_cast<void (Animation::*)()>(&Animation::Play));
   type.Method("Play", static_cast<void (Animation::*)(std::string_view)>(&Animation::Play));

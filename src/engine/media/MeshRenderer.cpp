@@ -8,7 +8,7 @@ namespace engine {
 
 SP_REGISTER_COMPONENT(MeshRenderer) {
   type.Field("mesh", &MeshRenderer::mesh);
-  type.Field("meshName", &MeshRenderer::meshName);
+  type.Field("meshName", &MeshRenderer::meshName).NamesAsset(AssetKind::Mesh);
   type.Field("material", &MeshRenderer::material);
   type.Field("castShadows", &MeshRenderer::castShadows);
   type.SinglePerObject();

@@ -26,8 +26,9 @@ struct QualitySettings final : System {
   bool glows = true;
   /// Share of the window's pixels rendered, 0.5 to 1 (the player's resolution scale).
   float resolutionScale = 1;
-  /// Set by the window: the GL driver renders in software (an "auto" quality is low).
-  bool softwareRenderer = false;
+  /// The level the window picked for its GL driver (low where it draws in software);
+  /// an "auto" quality takes it.
+  std::string deviceLevel = "high";
 
   /// Sets the level and the three values bound to it for "low", "medium" or "high"
   /// (anything else: high).

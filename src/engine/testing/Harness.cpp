@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/ScriptedPointer.h"
+
 namespace engine::testing {
 
 Harness::Harness(HarnessOptions options) : options_(options) {
@@ -20,6 +22,7 @@ Harness::Harness(HarnessOptions options) : options_(options) {
   });
   // Tests never start a browser.
   runtime_->application().urlOpener = [](const std::string&) { return true; };
+  pointer_ = std::make_unique<ScriptedPointer>(*runtime_, [this] { Step(); });
 }
 
 Harness::~Harness() = default;
@@ -42,19 +45,7 @@ GameObject& Harness::CreateObject(std::string name, Transform* parent) {
   return runtime_->CreateObject(std::move(name), parent);
 }
 
-GameObject* Harness::FindObject(std::string_view path) const {
-  size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  for (Scene* scene : {&runtime_->activeScene(), &runtime_->keptScene()}) {
-    for (GameObject* root : scene->rootObjects()) {
-      if (root->name() != first) continue;
-      if (rest.empty()) return root;
-      if (Transform* found = root->transform().Find(rest)) return &found->gameObject();
-    }
-  }
-  return nullptr;
-}
+GameObject* Harness::FindObject(std::string_view path) const { return ScriptedPointer::Find(*runtime_, path); }
 
 bool Harness::LogContains(std::string_view text) const { return CountLogLines(text) > 0; }
 

@@ -14,6 +14,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInputSource.h"
 
+namespace engine {
+class ScriptedPointer;
+}
+
 namespace engine::testing {
 
 struct HarnessOptions {
@@ -69,10 +73,10 @@ class Harness {
   const std::string& sceneError() const;
 
   // --- UI (HarnessUi.cpp) ------------------------------------------------------------------
-  // These act through the path a finger takes: the widget's screen rectangle gives the
-  // point, the scripted input source presses and releases there, and one frame is
-  // stepped. A path that names no object, or an object without that widget, throws
-  // std::runtime_error.
+  // These act through engine::ScriptedPointer, the path a finger takes: the widget's
+  // screen rectangle gives the point, the scripted input source presses and releases
+  // there, and one frame is stepped. A path that names no object, or an object without
+  // that widget, throws std::runtime_error.
   /// The scripted input source, installed in place of any other on first use.
   ScriptedInputSource& input();
   /// Clicks the button at path; true when the click reached it and it was interactable.
@@ -101,6 +105,7 @@ class Harness {
   std::vector<std::string> logLines_;  // before the runtime, which logs while it shuts down
   FixedClock* clock_;
   std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<ScriptedPointer> pointer_;
 };
 
 }  // namespace engine::testing

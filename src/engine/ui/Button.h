@@ -15,6 +15,7 @@ class Button final : public Selectable {
   void Press();
 
   void OnPointerClick(const PointerEventData& event) override;
+  void OnSubmit() override { Press(); }
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutHook.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiNavigation.h"
 
 namespace engine {
 
@@ -76,7 +77,10 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::Awake() { RectTransform::Of(gameObject()); }
-void Canvas::OnEnable() { gameObject().runtime().GetSystem<EventSystem>().AddCanvas(*this); }
+void Canvas::OnEnable() {
+  gameObject().runtime().GetSystem<EventSystem>().AddCanvas(*this);
+  gameObject().runtime().GetSystem<UiNavigation>();  // keys and gamepad reach every canvas, after the pointer
+}
 void Canvas::OnDisable() { gameObject().runtime().GetSystem<EventSystem>().RemoveCanvas(*this); }
 
 }  // namespace engine

@@ -78,6 +78,12 @@ class EventSystem final : public System {
   /// Game code compares it with the current frame so that a press the UI took does not
   /// also act in the world.
   std::int64_t lastPressedFrame() const { return lastPressedFrame_; }
+  /// Marks this frame's press as taken by something other than a widget (the click that
+  /// takes the mouse for looking), so that game code leaves it alone as it does a widget's.
+  void TakePress(std::int64_t frame) {
+    lastPressed_.reset();
+    lastPressedFrame_ = frame;
+  }
   void ClearLastEvents() {
     lastClicked_.reset();
     lastClickedId_ = 0;

@@ -10,7 +10,7 @@ namespace engine {
 
 SP_REGISTER_COMPONENT(Image) {
   type.Inherits<Graphic>();
-  type.Field("sprite", &Image::sprite);
+  type.Field("sprite", &Image::sprite).NamesAsset(AssetKind::Sprite);
   type.Field("type", &Image::imageType);
   type.Field("fillMethod", &Image::fillMethod);
   type.Field("fillOrigin", &Image::fillOrigin);

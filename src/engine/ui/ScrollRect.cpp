@@ -79,6 +79,22 @@ void ScrollRect::MoveContentTo(glm::vec2 anchoredPosition) {
   }
 }
 
+void ScrollRect::BringIntoView(const RectTransform& child) {
+  RectTransform* scrolled = content.get();
+  if (scrolled == nullptr) return;
+  Rect view = viewRect();
+  Rect area = child.screenRect();
+  glm::vec2 shift(0);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (area.min[axis] < view.min[axis] || area.size()[axis] > view.size()[axis]) shift[axis] = view.min[axis] - area.min[axis];
+    else if (area.max[axis] > view.max[axis]) shift[axis] = view.max[axis] - area.max[axis];
+  }
+  glm::vec2 scale = scrolled->layout().positionScale;
+  for (int axis = 0; axis < 2; ++axis)
+    if (scale[axis] != 0) shift[axis] /= scale[axis];
+  MoveContentTo(scrolled->anchoredPosition + shift);
+}
+
 void ScrollRect::OnBeginDrag(const PointerEventData& event) {
   RectTransform* scrolled = content.get();
   if (scrolled == nullptr) return;

@@ -37,6 +37,11 @@ class ScrollRect final : public Component, public PointerHandler {
   void SetVerticalNormalizedPosition(float position) { SetAxisPosition(1, position); }
   /// The viewport on screen.
   Rect viewRect() const;
+  /// Moves the content the least that shows all of child (its start, when it is larger
+  /// than the view) along the axes that scroll.
+  void BringIntoView(const RectTransform& child);
+  /// Holds the content where the movement type allows it (a position set from code).
+  void ClampContent() { MoveContentTo(content ? content->anchoredPosition : glm::vec2(0)); }
 
   void Awake() override;
 

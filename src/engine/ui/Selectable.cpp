@@ -13,6 +13,8 @@ SP_REGISTER_COMPONENT(Selectable) {
   type.Field("highlightedColor", &Selectable::highlightedColor);
   type.Field("pressedColor", &Selectable::pressedColor);
   type.Field("disabledColor", &Selectable::disabledColor);
+  type.Field("onSelect", &Selectable::onSelect);
+  type.Field("focusFirst", &Selectable::focusFirst);
   type.NoFrameSteps();
 }
 
@@ -20,12 +22,14 @@ SelectionState Selectable::currentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
   if (pressed_) return SelectionState::Pressed;
   if (hovered_) return SelectionState::Highlighted;
+  if (focused_) return SelectionState::Focused;
   return SelectionState::Normal;
 }
 
 Color Selectable::stateColor() const {
   switch (currentState()) {
-    case SelectionState::Highlighted: return highlightedColor;
+    case SelectionState::Highlighted:
+    case SelectionState::Focused: return highlightedColor;
     case SelectionState::Pressed: return pressedColor;
     case SelectionState::Disabled: return disabledColor;
     case SelectionState::Normal: break;

@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentType.h"
@@ -118,6 +119,17 @@ void Slider::OnPointerDown(const PointerEventData& event) {
 
 void Slider::OnDrag(const PointerEventData& event) {
   if (IsInteractable()) DragTo(event.position);
+}
+
+bool Slider::OnNavigate(glm::vec2 direction) {
+  float along = horizontal() ? direction.x : direction.y;
+  if (along == 0 || !IsInteractable()) return false;
+  if (reversed()) along = -along;
+  float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
+  float step = (high - low) / 20;
+  if (wholeNumbers) step = std::max(1.0f, std::round(step));
+  SetValue(value() + (along > 0 ? step : -step));
+  return true;
 }
 
 }  // namespace engine

@@ -59,6 +59,9 @@ class Slider final : public Selectable, public LayoutHook {
   bool dragsAtOnce() const override { return true; }
   void OnPointerDown(const PointerEventData& event) override;
   void OnDrag(const PointerEventData& event) override;
+  /// Left and right (up and down for a vertical slider) step the value by a twentieth of
+  /// the range (a whole number at least, for whole numbers); the other axis moves on.
+  bool OnNavigate(glm::vec2 direction) override;
 
   // --- LayoutHook -------------------------------------------------------------------------------
   void PrepareLayout(RectTransform& self, const RectLayout& parent) override;

@@ -9,6 +9,7 @@ SP_REGISTER_COMPONENT(Toggle) {
   type.Inherits<Selectable>();
   type.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
   type.Field("graphic", &Toggle::graphic);
+  type.Field("offGraphic", &Toggle::offGraphic);
   type.Field("group", &Toggle::group);
   type.Field("onValueChanged", &Toggle::onValueChanged);
   type.Method("SetIsOn", &Toggle::SetIsOn);
@@ -48,6 +49,7 @@ void Toggle::Set(bool on, bool notify) {
 
 void Toggle::ShowGraphic() {
   if (Graphic* mark = graphic.get()) mark->SetEnabled(isOn_);
+  if (Graphic* mark = offGraphic.get()) mark->SetEnabled(!isOn_);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

@@ -16,6 +16,8 @@ class Toggle final : public Selectable {
  public:
   /// Shown (enabled) only while the toggle is on.
   Ref<Graphic> graphic;
+  /// Shown while off, in the graphic's stead (a switch's knob at its off end); may be unset.
+  Ref<Graphic> offGraphic;
   /// The group it belongs to, if any; SetGroup changes it while enabled.
   Ref<ToggleGroup> group;
   /// Runs with the new state (a bool) whenever it changes.
@@ -32,6 +34,9 @@ class Toggle final : public Selectable {
   void OnEnable() override;
   void OnDisable() override;
   void OnPointerClick(const PointerEventData& event) override;
+  void OnSubmit() override {
+    if (IsInteractable()) SetIsOn(!isOn_);
+  }
 
  private:
   friend class ToggleGroup;

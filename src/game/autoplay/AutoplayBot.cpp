@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Toggle.h"
 #include "game/mission/GameManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "kit/NavMesh.h"
@@ -209,10 +208,7 @@ void AutoplayBot::Play(const BotView& view, float dt, Intent& intent) {
 
   // A head-shot mission short of head shots wants every kill on the head: auto fire, which
   // fires at any part in the reticle, goes off.
-  if (view.headsOnly() && view.autoFire && !tutorial && sincePress_ > kPressInterval)
-    if (GameManager* mission = GameManager::Instance.get())
-      if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
-        intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
+  if (view.headsOnly() && view.autoFire && !tutorial && sincePress_ > kPressInterval) SwitchAutoFire(intent);
 
   Travel(view, dt, intent);
   Rounds(view, dt, intent);
@@ -478,8 +474,7 @@ void AutoplayBot::Coach(TutorialManager& tutorial, const BotView& view, float dt
       break;
     case 8:
       if (GameManager* mission = GameManager::Instance.get(); mission != nullptr && !mission->AutoFire && sincePress_ > kPressInterval)
-        if (engine::Toggle* toggle = mission->AutoFireButton.get(); toggle != nullptr && toggle->isActiveAndEnabled())
-          intent.press = toggle->gameObject().GetComponent<engine::RectTransform>();
+        SwitchAutoFire(intent);
       break;
     default:
       // The gun step: once the pickup is taken, switch guns and back.
@@ -516,6 +511,12 @@ void AutoplayBot::Report(const BotView& view, double levelSeconds, float dt) {
                 goal_.destination.x, goal_.destination.z, view.enemies.size(), inSight, view.killed, view.toKill,
                 view.hitPoints, view.roundsInMagazine, view.spareRounds, target_ ? ", shooting" : "");
   trace_(line);
+}
+
+void AutoplayBot::SwitchAutoFire(Intent& intent) {
+  // Its key, as a player at a keyboard does; the on-screen toggle may be hidden.
+  intent.switchAutoFire = true;
+  sincePress_ = 0;
 }
 
 // --- Sending the controls ------------------------------------------------------------------------------
@@ -591,6 +592,7 @@ void AutoplayBot::Send(engine::InputSink& sink, const BotView& view, const Inten
   SetKey(sink, KeyCode::R, intent.reload);
   SetKey(sink, KeyCode::E, intent.nextWeapon);
   SetKey(sink, KeyCode::Q, intent.previousWeapon);
+  SetKey(sink, KeyCode::B, intent.switchAutoFire);
 
   if (intent.fire != fireHeld_) sink.MouseButton(0, intent.fire);
   if (intent.zoom != zoomHeld_) sink.MouseButton(1, intent.zoom);

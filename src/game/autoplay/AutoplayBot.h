@@ -77,6 +77,7 @@ class AutoplayBot final : public engine::InputSource {
     bool reload = false;
     bool nextWeapon = false;
     bool previousWeapon = false;
+    bool switchAutoFire = false;
     /// Extra turn, degrees to the right.
     float extraTurn = 0;
     /// A button to press this frame.
@@ -94,6 +95,7 @@ class AutoplayBot final : public engine::InputSource {
   void HoldGround(const BotView& view, Intent& intent);
   /// Reloads and gun changes.
   void Rounds(const BotView& view, float dt, Intent& intent);
+  void SwitchAutoFire(Intent& intent);
   void Coach(TutorialManager& tutorial, const BotView& view, float dt, Intent& intent);
   void Aim(const BotView& view, float dt, Intent& intent, glm::vec2& mouse);
   void Send(engine::InputSink& sink, const BotView& view, const Intent& intent, glm::vec2 mouse);

@@ -36,14 +36,20 @@ const engine::Color* NamedColour(const std::string& name) {
 SP_REGISTER_COMPONENT(Crosshair) {
   type.Field("Player", &Crosshair::Player);
   type.Field("Strokes", &Crosshair::Strokes);
+  type.Field("Dot", &Crosshair::Dot);
+  type.Field("Ring", &Crosshair::Ring);
   type.Field("MinimumGap", &Crosshair::MinimumGap);
   type.Field("Color", &Crosshair::Color);
   type.Field("FocusColor", &Crosshair::FocusColor);
 }
 
 void Crosshair::Awake() {
-  for (auto& stroke : Strokes)
-    if (auto* image = stroke ? stroke->gameObject().GetComponent<engine::Image>() : nullptr) images_.push_back(image);
+  auto keepImage = [this](const engine::Ref<engine::RectTransform>& part) {
+    if (auto* image = part ? part->gameObject().GetComponent<engine::Image>() : nullptr) images_.push_back(image);
+  };
+  for (auto& stroke : Strokes) keepImage(stroke);
+  keepImage(Dot);
+  keepImage(Ring);
   gap_ = MinimumGap;
   self_ = GetComponent<engine::RectTransform>();
 }
@@ -56,11 +62,16 @@ void Crosshair::LateUpdate() {
   const kit::PlayerSettings& settings = kit::PlayerSettings::Get();
   bool shown = !player->dead() && !player->zoomed && !lowered && weapon != nullptr && !weapon->emptyHands &&
                settings.crosshair != "none";
-  if (shown != shown_) {
+  // Any other name than these two draws the strokes, as the default does.
+  std::string shape = !shown ? "" : settings.crosshair == "dot" || settings.crosshair == "circle" ? settings.crosshair : "cross";
+  if (shape != shape_) {
     for (auto& stroke : Strokes)
-      if (stroke) stroke->gameObject().SetActive(shown);
-    shown_ = shown;
+      if (stroke) stroke->gameObject().SetActive(shape == "cross");
+    if (Dot) Dot->gameObject().SetActive(shape == "dot");
+    if (Ring) Ring->gameObject().SetActive(shape == "circle");
+    shape_ = std::move(shape);
   }
+  shown_ = shown;
   if (!shown) return;
 
   // The spread's half-angle as a distance on the canvas: what the camera's view makes of it.
@@ -81,6 +92,10 @@ void Crosshair::LateUpdate() {
   float rate = target > gap_ ? 30.0f : 12.0f;
   gap_ += (target - gap_) * std::min(1.0f, rate * engine::Time::unscaledDeltaTime());
 
+  if (engine::RectTransform* ring = Ring.get()) {
+    float diameter = 2 * gap_ + 8;  // the ring's line lies just outside the gap, as the strokes' ends do
+    ring->sizeDelta = {diameter, diameter};
+  }
   static constexpr float kDirections[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
   for (size_t i = 0; i < Strokes.size() && i < 4; ++i) {
     if (engine::RectTransform* stroke = Strokes[i].get()) {

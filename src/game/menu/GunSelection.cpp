@@ -63,6 +63,11 @@ SP_REGISTER_COMPONENT(GunSelection) {
   type.Field("DamageS", &GunSelection::DamageS);
   type.Field("AccuracyS", &GunSelection::AccuracyS);
   type.Field("RangeS", &GunSelection::RangeS);
+  type.Field("GunStatus", &GunSelection::GunStatus);
+  type.Field("GunShortfall", &GunSelection::GunShortfall);
+  type.Field("PriceParts", &GunSelection::PriceParts);
+  type.Field("Tabs", &GunSelection::Tabs);
+  type.Field("CoinsMissing", &GunSelection::CoinsMissing);
   type.Method("SelectGun", &GunSelection::SelectGun);
   type.Method("GunSelBtn", &GunSelection::GunSelBtn);
   type.Method("Get1000Coins", &GunSelection::Get1000Coins);
@@ -98,6 +103,29 @@ void GunSelection::Start() {
     }
   }
   SelectorsToggle();
+}
+
+std::string GunSelection::StatusText(bool owned, bool equipped) {
+  if (!owned) return "";
+  return equipped ? "EQUIPPED" : "OWNED";
+}
+
+std::string GunSelection::ShortfallText(bool owned, int price, int balance) {
+  if (owned || balance >= price) return "";
+  return "NEED " + engine::FormatDecimal(price - balance) + " MORE";
+}
+
+void GunSelection::Update() {
+  if (ActiveGun < 0 || ActiveGun >= static_cast<int>(GunPrices.size())) return;
+  bool owned = Owns(ActiveGun);
+  int price = At(GunPrices, ActiveGun);
+  int balance = Prefs::GetInt(SavedKeys::TotalCash);
+  if (engine::Text* status = GunStatus.get()) status->text = StatusText(owned, ActiveGun == SelectedGun);
+  if (engine::Text* shortfall = GunShortfall.get()) shortfall->text = ShortfallText(owned, price, balance);
+  for (auto& part : PriceParts) part->SetActive(!owned);
+  for (size_t i = 0; i < Tabs.size(); ++i) Tabs[i]->SetActive(static_cast<int>(i) == ActiveGun);
+  if (engine::Text* missing = CoinsMissing.get())
+    missing->text = balance < price ? "You need " + engine::FormatDecimal(price - balance) + " more coins." : "";
 }
 
 MainMenuManager& GunSelection::Menu() const {

@@ -55,6 +55,18 @@ class GunSelection : public engine::Component {
   engine::Ref<engine::Slider> DamageS;
   engine::Ref<engine::Slider> AccuracyS;
   engine::Ref<engine::Slider> RangeS;
+  // What the player sees of the displayed gun (each may be left unset):
+  /// In place of the price of an owned gun: "EQUIPPED" for the gun the next level hands
+  /// over, "OWNED" for another; "" for a gun not owned.
+  engine::Ref<engine::Text> GunStatus;
+  /// Beside the price of a gun the balance cannot buy: "NEED 350 MORE"; "" otherwise.
+  engine::Ref<engine::Text> GunShortfall;
+  /// The price, its caption and its coin: shown only while the displayed gun is not owned.
+  std::vector<engine::Ref<engine::GameObject>> PriceParts;
+  /// One tab highlight per gun: the displayed gun's is shown, however it was reached.
+  std::vector<engine::Ref<engine::GameObject>> Tabs;
+  /// Says how many coins the refused purchase lacks.
+  engine::Ref<engine::Text> CoinsMissing;
 
   // --- State -------------------------------------------------------------------------------------
   engine::Ref<MainMenuManager> MenuManager;
@@ -65,6 +77,9 @@ class GunSelection : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  /// Keeps the status, price, tabs and missing coins in step with the displayed gun,
+  /// the choice and the balance (a rewarded video pays between frames).
+  void Update() override;
 
   // --- Operations bound in the scene ---------------------------------------------------------------
   /// Displays gun pid and moves the selection marker to it.
@@ -73,6 +88,10 @@ class GunSelection : public engine::Component {
   void GunSelBtn(std::string_view Pid);
   /// Marks the 1000-coin grant pending and asks for a rewarded video, which pays it.
   void Get1000Coins();
+
+  /// What a gun's price line says: its status, or how many coins it lacks.
+  static std::string StatusText(bool owned, bool equipped);
+  static std::string ShortfallText(bool owned, int price, int balance);
 
  private:
   void GunsToggle();

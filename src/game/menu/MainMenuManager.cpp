@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/menu/CoinPopup.h"
 #include "game/menu/ScrollRectExtensions.h"
 #include "game/menu/StoreLinks.h"
 #include "game/menu/TextCharacters.h"
@@ -37,6 +38,7 @@ constexpr float kTypeIntervalSeconds = 0.1f;
 // both indicators show full.
 constexpr float kNearlyLoaded = 0.89f;
 constexpr int kMissionLabelChild = 2;
+constexpr double kNoticeSeconds = 3;
 
 // Scenes of the build list by index.
 constexpr int kTutorialScene = 3;
@@ -95,6 +97,9 @@ SP_REGISTER_COMPONENT(MainMenuManager) {
   type.Field("StoreHost", &MainMenuManager::StoreHost);
   type.Field("StoreAccount", &MainMenuManager::StoreAccount);
   type.Field("StorePackageId", &MainMenuManager::StorePackageId);
+  type.Field("MissionLocks", &MainMenuManager::MissionLocks);
+  type.Field("CoinChange", &MainMenuManager::CoinChange);
+  type.Field("Notice", &MainMenuManager::Notice);
   type.Method("ToggleMenus", &MainMenuManager::ToggleMenus);
   type.Method("MenuButtonClick", &MainMenuManager::MenuButtonClick);
   type.Method("SoundSetting", &MainMenuManager::SoundSetting);
@@ -145,7 +150,29 @@ void MainMenuManager::Start() {
 
 void MainMenuManager::Update() {
   if (pendingScroll_ >= 0 && scrollRect->gameObject().activeInHierarchy()) ScrollToMission(pendingScroll_);
-  TotalCash->text = engine::FormatDecimal(Prefs::GetInt(SavedKeys::TotalCash));
+  int cash = Prefs::GetInt(SavedKeys::TotalCash);
+  TotalCash->text = engine::FormatDecimal(cash);
+  // The balance's first showing is no change; every later one is (a claim, a purchase, a video).
+  if (cashShown_ && cash != shownCash_) {
+    if (CoinPopup* popup = CoinChange.get()) popup->Show(cash - shownCash_);
+  }
+  shownCash_ = cash;
+  cashShown_ = true;
+  if (engine::GameObject* notice = Notice.get();
+      notice != nullptr && notice->activeSelf() && engine::Runtime::Current().time().unscaledTime >= noticeEndsAt_)
+    notice->SetActive(false);
+}
+
+void MainMenuManager::ShowNotice(const std::string& text) {
+  engine::GameObject* notice = Notice.get();
+  auto* line = notice != nullptr ? notice->GetComponentInChildren<engine::Text>(true) : nullptr;
+  if (line == nullptr) {
+    engine::Log::Warning("menu notice: " + text);
+    return;
+  }
+  line->text = text;
+  notice->SetActive(true);
+  noticeEndsAt_ = engine::Runtime::Current().time().unscaledTime + kNoticeSeconds;
 }
 
 // --- Panels --------------------------------------------------------------------------------------
@@ -202,7 +229,8 @@ void MainMenuManager::MenuButtonClick(std::string_view Pid) {
 }
 
 void MainMenuManager::OpenStorePage(const std::optional<std::string>& url) {
-  if (url) engine::Application::OpenURL(*url);
+  // Without a browser (or with a store link the settings spoil) the player would see nothing at all.
+  if (!url || !engine::Application::OpenURL(*url)) ShowNotice("Could not open the store page");
 }
 
 // --- Settings ------------------------------------------------------------------------------------
@@ -274,7 +302,9 @@ void MainMenuManager::LabelMissionButtons() {
   for (size_t i = 0; i < MissionButtons.size(); ++i) {
     int unlocked = Prefs::GetInt(SavedKeys::MissionCompleted);
     engine::Text& label = LabelOf(*MissionButtons[i]);
-    label.text = static_cast<int>(i) < unlocked ? "LEVEL " + engine::Format00(static_cast<int>(i) + 1) : "LOCKED";
+    bool open = static_cast<int>(i) < unlocked;
+    label.text = open ? "LEVEL " + engine::Format00(static_cast<int>(i) + 1) : "LOCKED";
+    if (i < MissionLocks.size()) MissionLocks[i]->SetActive(!open);
   }
 }
 
@@ -293,12 +323,18 @@ void MainMenuManager::ScrollToMission(int missionIndex) {
   glm::vec2 snap = ScrollRectExtensions::GetSnapToPositionToBringChildIntoView(list, child);
   engine::RectTransform& content = *list.content;
   content.transform().SetLocalPosition({snap.x, snap.y, 0});
+  // Near either end of the list the snap would leave part of the view empty; the list
+  // stops at its ends, as a drag would leave it.
+  list.ClampContent();
 }
 
 void MainMenuManager::MissionSelection(int Pid) {
   MissionSelectedTemp = Pid;
   CurrentMission = Pid + 1;
   for (size_t i = 0; i < MissionSel.size(); ++i) MissionSel[i]->SetActive(static_cast<int>(i) == Pid);
+  // Keys and a gamepad start from the selected mission on the list.
+  for (size_t i = 0; i < MissionButtons.size(); ++i)
+    if (engine::Button* button = MissionButtons[i].get()) button->focusFirst = static_cast<int>(i) == Pid;
 
   if (Prefs::GetInt(SavedKeys::MissionCompleted) >= CurrentMission) {
     PlayBtn->interactable = true;

@@ -26,6 +26,8 @@ class Text;
 
 namespace game {
 
+class CoinPopup;
+
 class MainMenuManager : public engine::Component {
  public:
   // Panels by index in MenuPanels.
@@ -82,6 +84,14 @@ class MainMenuManager : public engine::Component {
   std::string StoreHost;
   std::string StoreAccount;
   std::string StorePackageId;
+  // What the player sees of what happened (each may be left unset):
+  /// One per mission: a lock shown on the mission's button while it is locked.
+  std::vector<engine::Ref<engine::GameObject>> MissionLocks;
+  /// Pops up every change of the coin balance.
+  engine::Ref<CoinPopup> CoinChange;
+  /// A line shown for a few seconds above every panel ("Could not open the store page"),
+  /// in the Text on it or under it.
+  engine::Ref<engine::GameObject> Notice;
 
   // --- State ---------------------------------------------------------------------------------
   /// The selected mission's description, one entry per character, for the typewriter.
@@ -94,7 +104,8 @@ class MainMenuManager : public engine::Component {
   // --- Lifecycle -----------------------------------------------------------------------------
   void Awake() override;
   void Start() override;
-  /// Shows the coin balance (and makes the start-up scroll once the list is first shown).
+  /// Shows the coin balance and pops up its changes (and makes the start-up scroll once
+  /// the list is first shown).
   void Update() override;
 
   // --- Operations bound in the scene -----------------------------------------------------------
@@ -122,6 +133,9 @@ class MainMenuManager : public engine::Component {
   /// The build index of the level scene that plays the mission at this 0-based index.
   static int SceneIndexForMission(int missionIndex);
 
+  /// Shows text in Notice for a few seconds (logged when the scene has no Notice).
+  void ShowNotice(const std::string& text);
+
  private:
   void LoadingScreen();
   void Message(const std::string& Content);
@@ -133,6 +147,9 @@ class MainMenuManager : public engine::Component {
   void OpenStorePage(const std::optional<std::string>& url);
 
   int pendingScroll_ = -1;  // the mission to scroll to once the list is shown, or -1
+  int shownCash_ = 0;       // the balance the display showed last
+  bool cashShown_ = false;
+  double noticeEndsAt_ = 0;  // unscaled time
 };
 
 }  // namespace game

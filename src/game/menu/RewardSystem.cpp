@@ -40,9 +40,9 @@ SP_REGISTER_COMPONENT(RewardSystem) {
   type.Field("DailyRewPanel", &RewardSystem::DailyRewPanel);
   type.Field("ClaimButton", &RewardSystem::ClaimButton);
   type.Field("DailyButtons", &RewardSystem::DailyButtons);
-  type.Field("Claim", &RewardSystem::Claim);
-  type.Field("Claimed", &RewardSystem::Claimed);
-  type.Field("NotReady", &RewardSystem::NotReady);
+  type.Field("Claim", &RewardSystem::Claim).NamesAsset(engine::AssetKind::Sprite);
+  type.Field("Claimed", &RewardSystem::Claimed).NamesAsset(engine::AssetKind::Sprite);
+  type.Field("NotReady", &RewardSystem::NotReady).NamesAsset(engine::AssetKind::Sprite);
   type.Field("TimeLeft", &RewardSystem::TimeLeft);
   type.Field("RewardText1", &RewardSystem::RewardText1);
   type.Field("RewardText2", &RewardSystem::RewardText2);
@@ -51,6 +51,9 @@ SP_REGISTER_COMPONENT(RewardSystem) {
   type.Field("TimeLeftDRS", &RewardSystem::TimeLeftDRS);
   type.Field("delaTimeForPrize", &RewardSystem::delaTimeForPrize);
   type.Field("DailyCash", &RewardSystem::DailyCash);
+  type.Field("ClaimLabel", &RewardSystem::ClaimLabel);
+  type.Field("DayHighlights", &RewardSystem::DayHighlights);
+  type.Field("DayChecks", &RewardSystem::DayChecks);
   type.Method("giveTimePrize", &RewardSystem::giveTimePrize);
   type.Method("DRPToggle", &RewardSystem::DRPToggle);
   type.Method("close", &RewardSystem::close);
@@ -112,6 +115,15 @@ void RewardSystem::Update() {
   }
   TimeLeft->text = ClockText(Hours, Minutes, Seconds);
   TimeLeftDRS->text = "NEXT AWARD IN : " + ClockText(Hours, Minutes, Seconds);
+  ShowSlots();
+}
+
+void RewardSystem::ShowSlots() {
+  int claimed = Prefs::GetInt(SavedKeys::DailyReward);
+  bool ready = static_cast<std::int64_t>(timestamp) - Prefs::GetInt(SavedKeys::LastPlayTime) >= delaTimeForPrize;
+  int today = ready ? claimed : claimed - 1;
+  for (size_t i = 0; i < DayHighlights.size(); ++i) DayHighlights[i]->SetActive(static_cast<int>(i) == today);
+  for (size_t i = 0; i < DayChecks.size(); ++i) DayChecks[i]->SetActive(static_cast<int>(i) < claimed);
 }
 
 // --- Claims --------------------------------------------------------------------------------------
@@ -176,6 +188,11 @@ void RewardSystem::SetClaimSprite(const std::string& sprite) {
   auto* image = ClaimButton->GetComponent<engine::Image>();
   if (image == nullptr) throw engine::MissingReference("the ClaimButton \"" + ClaimButton->name() + "\" has no Image");
   image->sprite = sprite;
+  if (engine::Text* label = ClaimLabel.get()) {
+    if (sprite == Claim) label->text = "CLAIM";
+    else if (sprite == Claimed) label->text = "CLAIMED";
+    else if (sprite == NotReady) label->text = "NOT YET";
+  }
 }
 
 engine::Button& RewardSystem::DayButton(size_t index) const {

@@ -49,6 +49,14 @@ class RewardSystem : public engine::Component {
   int delaTimeForPrize = 60;
   /// The base amount of a reward, in coins.
   int DailyCash = 100;
+  // What the player sees of the cycle (each may be left unset):
+  /// The claim button's caption, kept in step with its sprite: "CLAIM", "CLAIMED", "NOT YET".
+  engine::Ref<engine::Text> ClaimLabel;
+  /// One per day button: today's slot (the one a claim now fills, or the one claimed
+  /// last while the next must wait) shows its highlight.
+  std::vector<engine::Ref<engine::GameObject>> DayHighlights;
+  /// One per day button: a mark shown on the slots claimed in this cycle.
+  std::vector<engine::Ref<engine::GameObject>> DayChecks;
 
   // --- State -------------------------------------------------------------------------------
   /// The reward clock in whole seconds, refreshed every frame.
@@ -81,6 +89,8 @@ class RewardSystem : public engine::Component {
 
  private:
   void ShowAmounts(int firstFactor);
+  /// Today's highlight and the claimed marks.
+  void ShowSlots();
   void SetClaimSprite(const std::string& sprite);
   engine::Button& DayButton(size_t index) const;
 };

@@ -202,6 +202,7 @@ void GameManager::CollectEnemies(engine::GameObject& group) {
 
 void GameManager::Update() {
   if (!setUp_) return;
+  FollowAutoFireControl();
   const LevelManager& level = *LevelManagerObj;
   bool targetReached = NPCKilled >= NPCToKill;
 
@@ -395,5 +396,15 @@ void GameManager::Hints() {
 void GameManager::Close() { Need(HintsPanel, "HintsPanel").SetActive(false); }
 
 void GameManager::AutoFireToggle() { AutoFire = !AutoFire; }
+
+void GameManager::FollowAutoFireControl() {
+  kit::PlayerInput* input = InputComponent.get();
+  if (input == nullptr || engine::Time::timeScale() <= 0) return;
+  input->Sample();
+  if (!input->autoFireSwitch) return;
+  AutoFireToggle();
+  // The toggle shows the switch; its own handler would flip it back.
+  if (engine::Toggle* toggle = AutoFireButton.get()) toggle->SetIsOnWithoutNotify(AutoFire);
+}
 
 }  // namespace game

@@ -134,6 +134,8 @@ class GameManager : public engine::Component {
   void FadeToBlack();
   void PopUp(const std::string& text);
   void StopLevelTimer();
+  /// The auto-fire key or pad button does what the on-screen toggle does.
+  void FollowAutoFireControl();
   kit::Player* player() const;
 
   engine::Ref<kit::Player> player_;  // taken at set-up

@@ -11,6 +11,7 @@
 
 #include "SceneTestTypes.h"
 #include "engine/scene/AssetCheck.h"
+#include "engine/scene/AssetReferences.h"
 #include "engine/scene/ComponentListing.h"
 #include "engine/scene/DirectoryAssetFolder.h"
 #include "engine/scene/MemoryAssetFolder.h"
@@ -41,6 +42,45 @@ TEST(AssetCheckTest, ReportsEveryFaultyFileAndWakesNothing) {
 
   MemoryAssetFolder empty;
   EXPECT_EQ(CheckAssets(harness.runtime(), empty), (std::vector<std::string>{"build.json: no such file"}));
+}
+
+// A catalogue of a few names, as the renderer and the sound bank would give them.
+class ListedAssets final : public AssetCatalog {
+ public:
+  bool Provides(AssetKind kind, const std::string& name) const override {
+    return (kind == AssetKind::Sprite && name == "Coin") || (kind == AssetKind::Sound && name == "Shot") ||
+           (kind == AssetKind::Mesh && name == "Crate");
+  }
+  std::string Sources(AssetKind kind) const override { return std::string("a listed ") + AssetKindName(kind); }
+};
+
+TEST(AssetCheckTest, ReportsEveryNamedAssetNothingProvidesWithItsFileAndPathAndCountsWhatItChecked) {
+  testing::Harness harness;
+  MemoryAssetFolder folder;
+  folder.Put("build.json", R"({"scenes": [{"index": 0, "name": "Menu"}]})");
+  folder.Put("scenes/Menu.json", R"({"objects": [
+      {"id": 1, "name": "Icon", "components": [{"type": "Image", "fields": {"sprite": "Coin"}},
+                                               {"type": "AudioSource", "fields": {"clip": {"name": "Shot", "length": 1}}}]},
+      {"id": 2, "name": "Sign", "children": [{"id": 3, "name": "Picture", "components": [
+          {"type": "Image", "fields": {"sprite": "Poster"}}, {"type": "Image", "fields": {"sprite": ""}}]}]},
+      {"id": 4, "prefab": "Box", "overrides": [{"component": "MeshRenderer", "fields": {"meshName": "Barrel"}}]}]})");
+  folder.Put("prefabs/Box.json", R"({"root": {"id": 1, "name": "Box", "components": [
+      {"type": "MeshRenderer", "fields": {"mesh": "Named", "meshName": "Crate"}},
+      {"type": "Animation", "fields": {"clip": "Spin", "clips": [{"name": "Spin", "length": 1}]}},
+      {"type": "AudioSource", "fields": {"clip": {"name": "Thud", "length": 0.2}}}]}})");
+  folder.Put("prefabs/Sign.json", R"({"root": {"id": 1, "name": "Sign", "components": [
+      {"type": "Animation", "fields": {"clip": "Wave", "clips": [{"name": "Spin", "length": 1}]}}]}})");
+
+  ListedAssets listed;
+  AssetCheckResult result = CheckAssetFolder(harness.runtime(), folder, &listed);
+  EXPECT_EQ(result.faults,
+            (std::vector<std::string>{
+                R"(scenes/Menu.json: /objects/1/children/0/components/0/fields/sprite: no sprite "Poster" (expected a listed sprite))",
+                R"(scenes/Menu.json: /objects/2/overrides/0/fields/meshName: no mesh "Barrel" (expected a listed mesh))",
+                R"(prefabs/Box.json: /root/components/2/fields/clip/name: no sound "Thud" (expected a listed sound))",
+                R"(prefabs/Sign.json: /root/components/0/fields/clip: no animation clip "Wave" (expected a listed animation clip))"}));
+  EXPECT_EQ(result.Summary(), "checked 1 scene, 2 prefabs, 2 sprites, 2 meshes, 2 sounds and 1 animation clip");
+  EXPECT_EQ(CheckAssets(harness.runtime(), folder), std::vector<std::string>{}) << "without a catalogue only loading counts";
 }
 
 TEST(DirectoryAssetFolderTest, ReadsAndListsInsideItsFolderOnly) {

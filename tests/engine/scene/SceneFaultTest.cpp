@@ -32,6 +32,15 @@ std::string Nested(int depth) {
   return R"({"objects": )" + text + "}";
 }
 
+// A key given twice (with a line break in it) inside objects nested depth deep under
+// long keys: a pointer far longer than a message should be.
+std::string RepeatedKeyDeepDown(int depth) {
+  std::string text = R"({"objects": )";
+  for (int i = 0; i < depth; ++i) text += "{\"" + std::string(60, 'k') + std::to_string(i) + "\": ";
+  text += R"({"a\nb": 1, "a\nb": 2})";
+  return text + std::string(depth, '}') + "}";
+}
+
 const std::vector<FaultCase>& Cases() {
   static const std::vector<FaultCase> cases = {
       // The file itself.
@@ -39,6 +48,8 @@ const std::vector<FaultCase>& Cases() {
       {"a key given twice", R"({"objects": [{"id": 1, "name": "A", "name": "B"}]})",
        {"Test: /objects/0/name: ", "given twice"}},
       {"nesting too deep", Nested(400), {"levels of nesting"}},
+      {"a key given twice deep down", RepeatedKeyDeepDown(100),
+       {"Test: .../", "k99/a?b: ", "\"a?b\" is given twice"}},
       {"not a scene", R"([])", {"Test: ", "expected a scene"}},
       {"an unknown top-level key", R"({"objects": [], "object": []})", {"/object: ", "only the key \"objects\""}},
       // Objects.

@@ -87,7 +87,7 @@ class LevelScenesTest : public ::testing::Test {
     harness_.AddAsset("build.json", ReadFile(assets / "build.json"));
     for (const char* scene : {"MainMenu", "Level1", "Level2", "Tutorial"})
       harness_.AddAsset(std::string("scenes/") + scene + ".json", ReadFile(assets / "scenes" / (std::string(scene) + ".json")));
-    for (const char* folder : {"kit", "level"})
+    for (const char* folder : {"kit", "level", "menu"})
       for (const auto& entry : fs::directory_iterator(assets / "prefabs" / folder))
         harness_.AddAsset(std::string("prefabs/") + folder + "/" + entry.path().filename().string(), ReadFile(entry.path()));
   }
@@ -417,6 +417,24 @@ TEST_F(LevelScenesTest, TheTutorialHasEveryStepAndItsEnemy) {
   ASSERT_TRUE(level.Flag);
   glm::vec3 flag = level.Flag->transform().position();
   EXPECT_TRUE(OnOpenGround({flag.x, 0, flag.z}, 1.5f, "the flag"));
+}
+
+TEST_F(LevelScenesTest, ThePausePanelOpensTheSettingsScreenOverTheLevelAndItsTouchEditorFindsTheControls) {
+  Play("Level1", 2);
+  mission().Pause();
+  harness_.Step();
+  ASSERT_TRUE(harness_.PressButton("Canvas/Paused/Window/Settings"));
+  ASSERT_TRUE(Object("settings").activeInHierarchy());
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/Tabs/Touch"));
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/TouchPage/EditLayout"));
+  EXPECT_TRUE(Object("touchFire").activeInHierarchy()) << "the level's own controls, over the frozen level";
+  EXPECT_FALSE(Object("pausePanel").activeInHierarchy());
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/TouchEditor/Tools/Done"));
+  ASSERT_TRUE(harness_.PressButton("Canvas/Settings/Back"));
+  EXPECT_FALSE(Object("settings").activeInHierarchy());
+  EXPECT_TRUE(Object("pausePanel").activeInHierarchy()) << "back on the pause panel";
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "still paused";
+  EXPECT_TRUE(Faults().empty());
 }
 
 // --- The level triggers the maps carry ----------------------------------------------------------

@@ -112,8 +112,9 @@ class AimAndHitsTest : public LevelFixture {
     json& hud = *FindChild(sceneFile()["objects"], "hud");
     hud["children"].push_back(Element("cross", {{"type", "Crosshair"}, {"fields", {
         {"Player", {{"ref", "player"}, {"component", "Player"}}},
-        {"Strokes", Refs({"right", "up", "left", "down"}, "RectTransform")}}}},
-        {{"right", {16, 4}}, {"up", {4, 16}}, {"left", {16, 4}}, {"down", {4, 16}}}));
+        {"Strokes", Refs({"right", "up", "left", "down"}, "RectTransform")},
+        {"Dot", {{"ref", "dot"}, {"component", "RectTransform"}}}, {"Ring", {{"ref", "ring"}, {"component", "RectTransform"}}}}}},
+        {{"right", {16, 4}}, {"up", {4, 16}}, {"left", {16, 4}}, {"down", {4, 16}}, {"dot", {8, 8}}, {"ring", {20, 20}}}));
     hud["children"].push_back(Element("indicator", {{"type", "DamageIndicator"}, {"fields", {
         {"Player", {{"ref", "player"}, {"component", "Player"}}}, {"Arrows", Refs({"arrow0", "arrow1", "arrow2"}, "Image")}}}},
         {{"arrow0", {70, 54}}, {"arrow1", {70, 54}}, {"arrow2", {70, 54}}}));
@@ -174,6 +175,49 @@ TEST_F(AimAndHitsTest, TheCrosshairOpensWithMovingAndFiringAndHidesWhileAiming) 
   kit::PlayerSettings::Get().crosshair = "none";
   Step(1);
   EXPECT_FALSE(Object("up").activeSelf());
+}
+
+TEST_F(AimAndHitsTest, TheDotStaysStillAndTheRingFollowsTheSpread) {
+  struct Restore {
+    ~Restore() { kit::PlayerSettings::Get().crosshair = "cross"; }
+  } restore;
+  SetActiveInFile("dot", false);
+  SetActiveInFile("ring", false);
+  Launch();
+  auto size = [this](const char* id) { return Object(id).GetComponent<engine::RectTransform>()->sizeDelta.x; };
+  auto firing = [this] {
+    harness().input().MouseDown(0);
+    Step(20);
+    harness().input().MouseUp(0);
+  };
+
+  kit::PlayerSettings::Get().crosshair = "dot";
+  Step(30);
+  EXPECT_EQ(cross().shape(), "dot");
+  EXPECT_TRUE(Object("dot").activeSelf());
+  EXPECT_FALSE(Object("up").activeSelf());
+  EXPECT_FALSE(Object("ring").activeSelf());
+  firing();
+  EXPECT_FLOAT_EQ(size("dot"), 8) << "a dot shows no spread";
+
+  kit::PlayerSettings::Get().crosshair = "circle";
+  Step(90);
+  EXPECT_TRUE(Object("ring").activeSelf());
+  EXPECT_FALSE(Object("dot").activeSelf());
+  EXPECT_FALSE(Object("up").activeSelf());
+  float resting = size("ring");
+  EXPECT_NEAR(resting, 2 * cross().gap() + 8, 0.5f);
+  firing();
+  EXPECT_GT(size("ring"), resting + 2) << "the ring opens with the shots";
+  harness().input().MouseDown(1);
+  Step(30);
+  EXPECT_FALSE(Object("ring").activeSelf()) << "aiming down the sights hides every shape";
+  harness().input().MouseUp(1);
+
+  kit::PlayerSettings::Get().crosshair = "cross";
+  Step(5);
+  EXPECT_TRUE(Object("up").activeSelf());
+  EXPECT_FALSE(Object("ring").activeSelf());
 }
 
 TEST_F(AimAndHitsTest, ArrowsPointAtWhoeverHitThePlayerAsThePlayerTurns) {

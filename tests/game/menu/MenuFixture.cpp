@@ -6,12 +6,15 @@
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/PrefStore.h"
+#include "engine/prefs/SettingsStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/menu/ScrollRectExtensions.h"
+#include "game/settings/GameSettings.h"
 #include "game/state/CrossSceneState.h"
 
 namespace game::menutest {
@@ -49,6 +52,13 @@ const std::string& MenuFixture::ShippedMenuScene() {
 
 void MenuFixture::Start() {
   harness_ = std::make_unique<engine::testing::Harness>();
+  // The prefabs the menu copies (its settings screen), as shipped.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SP_SOURCE_DIR "/assets/prefabs/menu")) {
+    std::ifstream file(entry.path());
+    std::stringstream text;
+    text << file.rdbuf();
+    harness_->AddAsset("prefabs/menu/" + entry.path().filename().string(), text.str());
+  }
   ads_ = &adnet::ScriptedAds::Install(harness_->runtime());
   if (!storeDir_.empty()) {
     harness_->runtime().SetPrefs(engine::OpenSqlitePrefStore((storeDir_ / "prefs.db").string(),
@@ -65,6 +75,8 @@ void MenuFixture::UseSqliteStore() {
 }
 
 void MenuFixture::Launch() {
+  // The settings live beside the store, as the game keeps them in its data folder.
+  if (!storeDir_.empty()) GameSettings::Store().Load((storeDir_ / "settings.json").string());
   harness_->AddAsset("build.json", buildList);
   harness_->AddAsset("scenes/MainMenu.json", menuScene);
   for (const char* level : {"Level1", "Level2", "Tutorial"})

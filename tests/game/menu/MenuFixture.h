@@ -32,8 +32,11 @@ class MenuFixture : public ::testing::Test {
   // --- Set-up before Launch ------------------------------------------------------------------
   /// The menu scene file as shipped.
   static const std::string& ShippedMenuScene();
-  /// Keeps the store in a SQLite file in a fresh temporary folder, for this and every relaunch.
+  /// Keeps the store in a SQLite file in a fresh temporary folder, for this and every
+  /// relaunch, and the settings in settings.json beside it.
   void UseSqliteStore();
+  /// That folder; empty without it.
+  const std::filesystem::path& storeDir() const { return storeDir_; }
   /// The build list and menu scene text used by the next Launch.
   std::string buildList = kFullBuildList;
   std::string menuScene = ShippedMenuScene();
