@@ -65,6 +65,8 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("rushBelow", &EnemyAI::rushBelow);
   type.Field("retreatBelow", &EnemyAI::retreatBelow);
   type.Field("flankDistance", &EnemyAI::flankDistance);
+  type.Field("suppressSeconds", &EnemyAI::suppressSeconds);
+  type.Field("nearMissDistance", &EnemyAI::nearMissDistance);
   type.Field("fireSound", &EnemyAI::fireSound);
   type.Field("muzzleFlash", &EnemyAI::muzzleFlash);
   type.Field("meleeSound", &EnemyAI::meleeSound);
@@ -400,6 +402,10 @@ bool EnemyAI::Rushing(const Player& player) const {
   return reloading || low;
 }
 
+bool EnemyAI::Suppressing() const {
+  return !seesPlayer_ && role == EnemyRole::Rifleman && coverHeld_ && sinceSeen_ < suppressSeconds;
+}
+
 void EnemyAI::Attack(Player& player, float dt) {
   glm::vec3 target = player.transform().position();
   float distance = FlatLength(target - transform().position());
@@ -441,13 +447,13 @@ void EnemyAI::Attack(Player& player, float dt) {
     burstPauseLeft_ -= dt;
     float pause = burstPause / std::max(aggression, 0.25f);
     Crouch(coverHeld_ && !rush && burstPauseLeft_ > kPeekSeconds && burstPauseLeft_ < pause - kPeekSeconds);
-    if (burstPauseLeft_ > 0 || !seesPlayer_) return;
+    if (burstPauseLeft_ > 0 || !(seesPlayer_ || Suppressing())) return;
     burstLeft_ = burstShots;
     shotLeft_ = 0;
   }
   shotLeft_ -= dt;
   if (shotLeft_ > 0) return;
-  if (!seesPlayer_) {
+  if (!seesPlayer_ && !Suppressing()) {
     burstLeft_ = 0;
     return;
   }
@@ -714,10 +720,11 @@ void EnemyAI::KeepOnGround(float dt) {
 
 // --- Fighting ----------------------------------------------------------------------------------------
 
-void EnemyAI::FireShot(const Player& player) {
+void EnemyAI::FireShot(Player& player) {
   glm::vec3 position = transform().position();
   glm::vec3 muzzle = position + glm::vec3(0, eyeHeight - 0.25f, 0) + Flat(transform().forward()) * 0.5f;
-  glm::vec3 target = player.aimPoint();
+  glm::vec3 body = player.aimPoint();
+  glm::vec3 target = seesPlayer_ ? body : lastKnown_ + (body - player.transform().position());
   float distance = glm::distance(muzzle, target);
   float chance = accuracy - accuracyLossPerMetre * distance;
   if (Walker* walker = player.walker()) {
@@ -732,9 +739,12 @@ void EnemyAI::FireShot(const Player& player) {
   if (animator_ != nullptr) animator_->SetTrigger("Fire");
 
   glm::vec3 aimAt = target;
-  if (engine::Random::value() >= chance) {
+  glm::vec3 across = glm::normalize(glm::vec3(target.z - muzzle.z, 0, muzzle.x - target.x) + glm::vec3(1e-6f, 0, 0));
+  if (!seesPlayer_) {
+    // Fire on a place: spread over it, and what it strikes is whatever lies there.
+    aimAt += across * engine::Random::Range(-1.0f, 1.0f) + glm::vec3(0, engine::Random::Range(-0.4f, 0.6f), 0);
+  } else if (engine::Random::value() >= chance) {
     // A miss: past the body by a body's width or more, to either side and up or down.
-    glm::vec3 across = glm::normalize(glm::vec3(target.z - muzzle.z, 0, muzzle.x - target.x) + glm::vec3(1e-6f, 0, 0));
     float side = engine::Random::Range(0.9f, 1.6f) * (engine::Random::value() < 0.5f ? -1.0f : 1.0f);
     aimAt += across * side + glm::vec3(0, engine::Random::Range(-0.4f, 0.6f), 0);
   }
@@ -759,6 +769,12 @@ void EnemyAI::FireShot(const Player& player) {
       trace.end = ShotEnd::Body;
       other->Damage(shotDamage, direction, position, &gameObject(), false, false);
     }
+  }
+  if (trace.end != ShotEnd::Player) {
+    // Past the player or into the cover in front of it: close enough, it pins the player down.
+    glm::vec3 way = trace.to - trace.from;
+    float along = engine::Mathf::Clamp(glm::dot(body - trace.from, way) / std::max(glm::dot(way, way), 1e-6f), 0.0f, 1.0f);
+    if (glm::distance(trace.from + way * along, body) < nearMissDistance) player.NearMiss();
   }
   battlefield_->ReportShot(trace);
 }

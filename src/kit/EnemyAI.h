@@ -6,7 +6,9 @@
 // Its shots flash at the muzzle and sound from where it stands.
 //
 // Roles: a rifleman takes cover near the player's line, peeks out to fire bursts, ducks
-// to reload, and flanks when a partner already holds the front; a heavy advances,
+// to reload, and flanks when a partner already holds the front; when the player ducks out
+// of its sight it keeps firing at where the player was for a while, to pin it down behind
+// its cover (a shot passing close is a near miss to the player); a heavy advances,
 // firing long bursts, and soaks fire; a knife runner closes at a sprint and strikes.
 // Everyone rushes a player who reloads or is nearly down, and a hurt rifleman or heavy
 // falls back to cover once. A shot's accuracy falls with distance, with the player's
@@ -174,6 +176,10 @@ class EnemyAI final : public engine::Component {
   float retreatBelow = 0.35f;
   /// How far to the player's side a flanker goes.
   float flankDistance = 10;
+  /// Seconds a rifleman in cover keeps firing at where it last saw the player.
+  float suppressSeconds = 2.5f;
+  /// Metres from the player within which a shot that misses still pins it down.
+  float nearMissDistance = 1.5f;
   engine::AudioClip fireSound;
   /// Shown for the frame of a shot and the next.
   engine::Ref<engine::GameObject> muzzleFlash;
@@ -217,6 +223,8 @@ class EnemyAI final : public engine::Component {
   /// Where it fights from this frame: cover, a flank, closer in.
   void Manoeuvre(const Player& player, float distance, bool rush, float dt);
   bool Rushing(const Player& player) const;
+  /// A rifleman in cover that lost the player a moment ago: it fires on where it was.
+  bool Suppressing() const;
   /// Another rifleman fights the player from near here and does not flank: go round.
   bool ChooseFlank(const Player& player);
   void Search(float dt);
@@ -235,7 +243,8 @@ class EnemyAI final : public engine::Component {
   bool Steer(const glm::vec3& target, float speed, float reach, float dt);
   void TurnTowards(const glm::vec3& point, float dt);
   void KeepOnGround(float dt);
-  void FireShot(const Player& player);
+  /// A shot at the player in sight, or, while suppressing, at where it was last seen.
+  void FireShot(Player& player);
   void Step(float speed, float dt);
   void Flinch(float dt);
   /// The nearest spot behind a solid from threat, within coverSearchRadius and, when
