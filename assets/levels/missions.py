@@ -45,9 +45,10 @@ LEADS = {
 
 
 # Objectives that already press the player (a whole group converging on the flag it holds,
-# a clock that keeps it running in the open) climb the curve more slowly; a bomb to
-# dispose of, whose clock starts only once the fight is won, a little faster.
-CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.8, TIMED: 0.95, HEADSHOT: 0.95, DISPOSE: 1.05}
+# a clock that keeps it running in the open, a bomb to plant and run from) climb the curve
+# more slowly; a bomb to dispose of, whose clock starts only once the fight is won, a
+# little faster.
+CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.8, TIMED: 0.95, HEADSHOT: 0.95, DISPOSE: 1.05, PLANT: 0.95}
 
 
 def fight_curve(m, enemies):
