@@ -25,29 +25,33 @@ std::string DecoderReason() {
 
 }  // namespace
 
-SpriteImage SpriteImage::Decode(std::string_view bytes, const std::string& fileName) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw ImageError(fileName + ": too large to be a picture");
-  // Sprites are PNG files; the decoder's other formats (its JPEG reader writes past a
+std::string DecodePicture(std::string_view bytes, std::string_view kind, int maxSide, SpriteImage& out) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return "too large to be a picture";
+  // Pictures are PNG files; the decoder's other formats (its JPEG reader writes past a
   // table on a hostile file) are kept away from what a file may hold.
-  if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) throw ImageError(fileName + ": not a PNG file");
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) return "not a PNG file";
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   // The size first, from the header alone: the decoder allocates what the header asks.
-  if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
-    throw ImageError(fileName + ": not a picture that can be read (" + DecoderReason() + ")");
-  }
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    throw ImageError(fileName + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels; a sprite is at most " + std::to_string(kMaxSide) + " on a side");
+  if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) return "not a picture that can be read (" + DecoderReason() + ")";
+  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels; " + std::string(kind) + " is at most " +
+           std::to_string(maxSide) + " on a side";
   }
   stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-  if (pixels == nullptr) throw ImageError(fileName + ": the picture is damaged (" + DecoderReason() + ")");
-  SpriteImage image;
-  image.width = width;
-  image.height = height;
-  image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (pixels == nullptr) return "the picture is damaged (" + DecoderReason() + ")";
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(pixels);
+  return "";
+}
+
+SpriteImage SpriteImage::Decode(std::string_view bytes, const std::string& fileName) {
+  SpriteImage image;
+  std::string fault = DecodePicture(bytes, "a sprite", kMaxSide, image);
+  if (!fault.empty()) throw ImageError(fileName + ": " + fault);
   return image;
 }
 

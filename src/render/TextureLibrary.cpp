@@ -1,7 +1,5 @@
 #include "render/TextureLibrary.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <future>
 #include <string_view>
@@ -31,26 +29,6 @@ bool HasExtension(std::string_view name) {
   return false;
 }
 }  // namespace
-
-std::optional<TextureImage> TextureImage::Decode(const std::string& bytes, std::string& error) {
-  if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
-    error = "not a PNG file";
-    return std::nullopt;
-  }
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width, &height,
-                                          &channels, 4);
-  if (pixels == nullptr) {
-    error = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
-    return std::nullopt;
-  }
-  TextureImage image;
-  image.width = width;
-  image.height = height;
-  image.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  stbi_image_free(pixels);
-  return image;
-}
 
 TextureLibrary::TextureLibrary() {
   white_ = Solid(255, 255, 255, 255);

@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "render/Gl.h"
+#include "render/TextureImage.h"
 
 namespace engine {
 class AssetFolder;
 }
 
 namespace render {
-
-/// Pixels decoded from a file, RGBA8 rows from the top.
-struct TextureImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-
-  /// Decodes PNG bytes; nullopt with the reason in error for a file that is not one, or is cut short.
-  static std::optional<TextureImage> Decode(const std::string& bytes, std::string& error);
-};
 
 enum class TextureKind { Color, Data };
 

@@ -5,6 +5,7 @@
 #include "../../fuzz/FuzzFiles.h"
 #include "../../fuzz/obj_mesh/ObjMeshFuzzInput.h"
 #include "../../fuzz/sprite/SpriteFuzzInput.h"
+#include "../../fuzz/texture/TextureFuzzInput.h"
 
 namespace {
 
@@ -37,6 +38,23 @@ TEST(ReaderFuzzReplayTest, SpriteSeedsDecodeAndFindsEndCleanly) {
     EXPECT_TRUE(outcome.sound) << find;
     EXPECT_TRUE(outcome.image || IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
   }
+}
+
+// Textures share the sprites' reader with a bound of their own; a header asking for a
+// picture of a gigabyte is refused before the decoder allocates it.
+TEST(ReaderFuzzReplayTest, TextureSeedsDecodeAndFindsEndCleanly) {
+  ASSERT_FALSE(Seeds("texture").empty());
+  for (const auto& seed : Seeds("texture")) {
+    fuzztexture::Outcome outcome = fuzztexture::RunTextureFuzzInput(ReadFile(seed));
+    EXPECT_TRUE(outcome.image.has_value() && outcome.sound) << seed << ": " << outcome.error;
+  }
+  for (const auto& find : Finds("texture")) {
+    fuzztexture::Outcome outcome = fuzztexture::RunTextureFuzzInput(ReadFile(find));
+    EXPECT_TRUE(outcome.sound) << find;
+    EXPECT_TRUE(outcome.image || IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
+  }
+  fuzztexture::Outcome huge = fuzztexture::RunTextureFuzzInput(ReadFile(SP_SOURCE_DIR "/fuzz/regressions/texture/huge-header.png"));
+  EXPECT_EQ(huge.error, "the picture is 16000 x 16000 pixels; a texture is at most 4096 on a side");
 }
 
 }  // namespace
