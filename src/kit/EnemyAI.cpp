@@ -773,7 +773,8 @@ void EnemyAI::FireShot(Player& player) {
   if (trace.end != ShotEnd::Player) {
     // Past the player or into the cover in front of it: close enough, it pins the player down.
     glm::vec3 way = trace.to - trace.from;
-    float along = engine::Mathf::Clamp(glm::dot(body - trace.from, way) / std::max(glm::dot(way, way), 1e-6f), 0.0f, 1.0f);
+    float along = glm::dot(body - trace.from, way) / std::max(glm::dot(way, way), 1e-6f);
+    along = engine::Mathf::Clamp(along, 0.0f, 1.0f);
     if (glm::distance(trace.from + way * along, body) < nearMissDistance) player.NearMiss();
   }
   battlefield_->ReportShot(trace);

@@ -1,8 +1,8 @@
 // An enemy's mind: it idles or patrols its waypoints until it sees the player (within
 // its sight range and view cone, with a clear line of sight) or hears the player's shots
-// or footsteps through the battlefield; then, after its reaction time, it fights as its role has it,
-// from the player's last known position, and searches round that place when the player
-// is lost. When hurt it flinches (leans away from the blow and holds its fire a moment).
+// or footsteps through the battlefield; then, after its reaction time, it fights as its
+// role has it, from the player's last known position, and searches round that place when
+// the player is lost. When hurt it flinches (leans away from the blow and holds its fire a moment).
 // Its shots flash at the muzzle and sound from where it stands.
 //
 // Roles: a rifleman takes cover near the player's line, peeks out to fire bursts, ducks
