@@ -256,10 +256,35 @@ void SceneRenderer::Gather(engine::Runtime& runtime, const engine::AssetFolder& 
   surfaces_.clear();
   palette_.clear();
   for (auto& [renderer, posed] : poses_) posed.valid = false;
+  PreloadTextures(runtime, folder);
   GatherMeshes(runtime, folder);
   GatherModels(runtime, folder, eye);
   // Poses of renderers that are gone would otherwise be kept for ever.
   std::erase_if(poses_, [](const auto& entry) { return !entry.second.valid; });
+}
+
+void SceneRenderer::PreloadTextures(engine::Runtime& runtime, const engine::AssetFolder& folder) {
+  // Asked for one by one as the renderers come, a level's textures would be decoded a
+  // model at a time on its first frame. Most frames find nothing new: one look each.
+  auto* registry = runtime.FindSystem<engine::MediaRegistry>();
+  auto& library = runtime.GetSystem<engine::ModelLibrary>();
+  std::vector<std::pair<std::string, TextureKind>> paths;
+  for (const engine::MeshRenderer* renderer : registry->renderers()) {
+    const std::string& name = renderer->material.name;
+    if (name.empty() || !engine::IsValidAssetName(name) || materialTextures_.contains(folder.Describe(name))) continue;
+    for (auto [suffix, kind] : {std::pair{"", TextureKind::Color}, {"_n", TextureKind::Data}})
+      if (std::string path = "textures/" + name + suffix + ".png"; folder.Exists(path)) paths.emplace_back(path, kind);
+  }
+  for (const engine::ModelRenderer* renderer : registry->modelRenderers()) {
+    if (renderer->model.empty()) continue;
+    std::shared_ptr<const engine::Model> model = library.Find(renderer->model);
+    if (!model || models_.Contains(*model)) continue;
+    for (const engine::ModelMaterial& material : model->materials)
+      for (auto [path, kind] : {std::pair{&material.baseColorTexture, TextureKind::Color}, {&material.normalTexture, TextureKind::Data},
+                                {&material.emissiveTexture, TextureKind::Color}})
+        if (!path->empty()) paths.emplace_back(*path, kind);
+  }
+  if (!paths.empty()) textures_.Preload(folder, paths);
 }
 
 int SceneRenderer::SurfaceOf(const engine::Material& material, const engine::AssetFolder& folder) {

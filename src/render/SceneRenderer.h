@@ -212,6 +212,8 @@ class SceneRenderer {
 
   // --- Gathering, once a frame ------------------------------------------------------------
   void Gather(engine::Runtime& runtime, const engine::AssetFolder& folder, glm::vec3 eye);
+  /// Decodes side by side every texture that the enabled renderers need and the GPU lacks.
+  void PreloadTextures(engine::Runtime& runtime, const engine::AssetFolder& folder);
   void GatherMeshes(engine::Runtime& runtime, const engine::AssetFolder& folder);
   /// Adds a box's item, or the pieces of a large one, each of them lit by its own lamps.
   void AddBox(const Item& box);

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <string_view>
 #include <thread>
@@ -52,14 +53,59 @@ std::optional<TextureImage> TextureImage::Decode(const std::string& bytes, std::
   return image;
 }
 
+TextureImage TextureImage::HalfSize(bool srgb) const {
+  // sRGB to linear light in 16 bits, and back through a table of 4096 steps (finer than
+  // the 8-bit steps near black).
+  static const auto tables = [] {
+    struct Tables {
+      std::uint16_t toLinear[256];
+      std::uint8_t toSrgb[4096];
+    } t{};
+    for (int i = 0; i < 256; ++i) {
+      float c = static_cast<float>(i) / 255;
+      float linear = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+      t.toLinear[i] = static_cast<std::uint16_t>(std::lround(linear * 65535));
+    }
+    for (int i = 0; i < 4096; ++i) {
+      float linear = (static_cast<float>(i) + 0.5f) / 4096;
+      float c = linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1 / 2.4f) - 0.055f;
+      t.toSrgb[i] = static_cast<std::uint8_t>(std::clamp(std::lround(c * 255), 0L, 255L));
+    }
+    return t;
+  }();
+  TextureImage half;
+  half.width = std::max(width / 2, 1);
+  half.height = std::max(height / 2, 1);
+  half.rgba.resize(static_cast<size_t>(half.width) * static_cast<size_t>(half.height) * 4);
+  auto texel = [this](int x, int y, int c) {
+    return rgba[(static_cast<size_t>(std::min(y, height - 1)) * static_cast<size_t>(width) + static_cast<size_t>(std::min(x, width - 1))) * 4 +
+                static_cast<size_t>(c)];
+  };
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const std::uint8_t four[4] = {texel(2 * x, 2 * y, c), texel(2 * x + 1, 2 * y, c), texel(2 * x, 2 * y + 1, c), texel(2 * x + 1, 2 * y + 1, c)};
+        std::uint8_t mean = 0;
+        if (srgb && c < 3) {
+          unsigned sum = 0;
+          for (std::uint8_t v : four) sum += tables.toLinear[v];
+          mean = tables.toSrgb[sum / 4 / 16];
+        } else {
+          mean = static_cast<std::uint8_t>((four[0] + four[1] + four[2] + four[3] + 2) / 4);
+        }
+        half.rgba[(static_cast<size_t>(y) * static_cast<size_t>(half.width) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] = mean;
+      }
+  return half;
+}
+
 TextureLibrary::TextureLibrary() {
   white_ = Solid(255, 255, 255, 255);
   flatNormal_ = Solid(128, 128, 255, 255);
   black_ = Solid(0, 0, 0, 255);
   // Not on a software renderer: Mesa's anisotropic filter there took minutes over single
   // frames of the harbour at 8x (and slowed 4x to a crawl), while plain trilinear is cheap.
-  bool software = RenderQuality::IsSoftware(GlRendererName());
-  if (!software && (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")))
+  software_ = RenderQuality::IsSoftware(GlRendererName());
+  if (!software_ && (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }
 
@@ -84,17 +130,22 @@ std::string TextureLibrary::Key(const engine::AssetFolder& folder, const std::st
   return folder.Describe(path) + (kind == TextureKind::Color ? "" : "#data");
 }
 
-GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind) {
+GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind, const std::vector<TextureImage>& mipmaps) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  GLenum format = kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  for (size_t level = 0; level < mipmaps.size(); ++level)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), static_cast<GLint>(format), mipmaps[level].width, mipmaps[level].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, mipmaps[level].rgba.data());
+  if (mipmaps.empty()) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // A software renderer pays for every texel it reads: one mipmap level a sample instead of
+  // two blended (bilinear, not trilinear) costs little to see at the distances where they meet.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (maxAnisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy_, maxAnisotropy_));
   gpuBytes_ += static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4 * 4 / 3;
@@ -102,11 +153,15 @@ GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind) {
 }
 
 void TextureLibrary::Preload(const engine::AssetFolder& folder, const std::vector<std::pair<std::string, TextureKind>>& paths) {
+  struct Decoded {
+    TextureImage image;
+    std::vector<TextureImage> mipmaps;
+  };
   struct Job {
     std::string key;
     std::string path;
     TextureKind kind;
-    std::future<std::optional<TextureImage>> image;
+    std::future<std::optional<Decoded>> decoded;
     std::string error;
   };
   std::vector<Job> jobs;
@@ -116,24 +171,30 @@ void TextureLibrary::Preload(const engine::AssetFolder& folder, const std::vecto
     jobs.push_back({key, path, kind, {}, {}});
   }
   if (jobs.empty()) return;
-  // Decoding is most of a texture's load: spread it over the cores, upload here.
+  // Decoding and the mipmaps are most of a texture's load: spread them over the cores,
+  // upload here. (A software GL makes mipmaps on the one thread that draws.)
 #ifdef __EMSCRIPTEN__
   const auto policy = std::launch::deferred;
 #else
   const auto policy = std::thread::hardware_concurrency() > 1 ? std::launch::async : std::launch::deferred;
 #endif
   for (Job& job : jobs) {
-    job.image = std::async(policy, [&folder, &job]() -> std::optional<TextureImage> {
+    job.decoded = std::async(policy, [&folder, &job]() -> std::optional<Decoded> {
       std::optional<std::string> bytes = folder.Read(job.path, job.error);
       if (!bytes) return std::nullopt;
-      return TextureImage::Decode(*bytes, job.error);
+      std::optional<TextureImage> image = TextureImage::Decode(*bytes, job.error);
+      if (!image) return std::nullopt;
+      Decoded decoded{std::move(*image), {}};
+      for (const TextureImage* above = &decoded.image; above->width > 1 || above->height > 1; above = &decoded.mipmaps.back())
+        decoded.mipmaps.push_back(above->HalfSize(job.kind == TextureKind::Color));
+      return decoded;
     });
   }
   for (Job& job : jobs) {
-    std::optional<TextureImage> image = job.image.get();
+    std::optional<Decoded> decoded = job.decoded.get();
     Entry entry;
-    if (image) {
-      entry.texture = Upload(*image, job.kind);
+    if (decoded) {
+      entry.texture = Upload(decoded->image, job.kind, decoded->mipmaps);
     } else {
       engine::Log::Error("texture " + folder.Describe(job.path) + ": " + job.error + "; drawing without it");
       entry.missing = true;

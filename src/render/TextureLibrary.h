@@ -27,6 +27,9 @@ struct TextureImage {
 
   /// Decodes PNG bytes; nullopt with the reason in error for a file that is not one, or is cut short.
   static std::optional<TextureImage> Decode(const std::string& bytes, std::string& error);
+  /// The next smaller mipmap level: each texel the mean of the two by two beneath it, in
+  /// linear light for a colour image (sRGB), alpha and data averaged as they are.
+  TextureImage HalfSize(bool srgb) const;
 };
 
 enum class TextureKind { Color, Data };
@@ -61,7 +64,8 @@ class TextureLibrary {
     GLuint texture = 0;
     bool missing = false;
   };
-  GLuint Upload(const TextureImage& image, TextureKind kind);
+  /// Uploads an image and its mipmaps: those given, else made by the GL.
+  GLuint Upload(const TextureImage& image, TextureKind kind, const std::vector<TextureImage>& mipmaps = {});
   static GLuint Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   static std::string Key(const engine::AssetFolder& folder, const std::string& path, TextureKind kind);
 
@@ -69,6 +73,8 @@ class TextureLibrary {
   GLuint white_ = 0;
   GLuint flatNormal_ = 0;
   GLuint black_ = 0;
+  /// Drawn on the processor: cheaper filtering.
+  bool software_ = false;
   float anisotropy_ = 1;
   float maxAnisotropy_ = 1;
   std::size_t gpuBytes_ = 0;
