@@ -98,6 +98,12 @@ TextureImage TextureImage::HalfSize(bool srgb) const {
   return half;
 }
 
+std::vector<TextureImage> TextureImage::Mipmaps(bool srgb) const {
+  std::vector<TextureImage> levels;
+  for (const TextureImage* above = this; above->width > 1 || above->height > 1; above = &levels.back()) levels.push_back(above->HalfSize(srgb));
+  return levels;
+}
+
 TextureLibrary::TextureLibrary() {
   white_ = Solid(255, 255, 255, 255);
   flatNormal_ = Solid(128, 128, 255, 255);
@@ -137,10 +143,12 @@ GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind, const
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLenum format = kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8;
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  for (size_t level = 0; level < mipmaps.size(); ++level)
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), static_cast<GLint>(format), mipmaps[level].width, mipmaps[level].height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, mipmaps[level].rgba.data());
-  if (mipmaps.empty()) glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<TextureImage> made;
+  if (mipmaps.empty()) made = image.Mipmaps(kind == TextureKind::Color);
+  const std::vector<TextureImage>& levels = mipmaps.empty() ? made : mipmaps;
+  for (size_t level = 0; level < levels.size(); ++level)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), static_cast<GLint>(format), levels[level].width, levels[level].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[level].rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   // A software renderer pays for every texel it reads: one mipmap level a sample instead of
@@ -184,10 +192,8 @@ void TextureLibrary::Preload(const engine::AssetFolder& folder, const std::vecto
       if (!bytes) return std::nullopt;
       std::optional<TextureImage> image = TextureImage::Decode(*bytes, job.error);
       if (!image) return std::nullopt;
-      Decoded decoded{std::move(*image), {}};
-      for (const TextureImage* above = &decoded.image; above->width > 1 || above->height > 1; above = &decoded.mipmaps.back())
-        decoded.mipmaps.push_back(above->HalfSize(job.kind == TextureKind::Color));
-      return decoded;
+      std::vector<TextureImage> mipmaps = image->Mipmaps(job.kind == TextureKind::Color);
+      return Decoded{std::move(*image), std::move(mipmaps)};
     });
   }
   for (Job& job : jobs) {

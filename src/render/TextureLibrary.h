@@ -30,6 +30,8 @@ struct TextureImage {
   /// The next smaller mipmap level: each texel the mean of the two by two beneath it, in
   /// linear light for a colour image (sRGB), alpha and data averaged as they are.
   TextureImage HalfSize(bool srgb) const;
+  /// Every smaller level down to one texel.
+  std::vector<TextureImage> Mipmaps(bool srgb) const;
 };
 
 enum class TextureKind { Color, Data };
@@ -64,7 +66,8 @@ class TextureLibrary {
     GLuint texture = 0;
     bool missing = false;
   };
-  /// Uploads an image and its mipmaps: those given, else made by the GL.
+  /// Uploads an image and its mipmaps (made here when none are given: a software GL
+  /// would compile and run a shader of its own for them).
   GLuint Upload(const TextureImage& image, TextureKind kind, const std::vector<TextureImage>& mipmaps = {});
   static GLuint Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   static std::string Key(const engine::AssetFolder& folder, const std::string& path, TextureKind kind);
