@@ -144,11 +144,12 @@ GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind, const
   GLenum format = kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8;
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   std::vector<TextureImage> made;
-  if (mipmaps.empty()) made = image.Mipmaps(kind == TextureKind::Color);
+  if (mipmaps.empty() && software_) made = image.Mipmaps(kind == TextureKind::Color);
   const std::vector<TextureImage>& levels = mipmaps.empty() ? made : mipmaps;
   for (size_t level = 0; level < levels.size(); ++level)
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), static_cast<GLint>(format), levels[level].width, levels[level].height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, levels[level].rgba.data());
+  if (levels.empty()) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   // A software renderer pays for every texel it reads: one mipmap level a sample instead of
@@ -179,20 +180,22 @@ void TextureLibrary::Preload(const engine::AssetFolder& folder, const std::vecto
     jobs.push_back({key, path, kind, {}, {}});
   }
   if (jobs.empty()) return;
-  // Decoding and the mipmaps are most of a texture's load: spread them over the cores,
-  // upload here. (A software GL makes mipmaps on the one thread that draws.)
+  // Decoding is most of a texture's load, and on a software GL the mipmaps too (it makes
+  // them on the one thread that draws, through a shader it compiles first): spread them
+  // over the cores, upload here. A GPU makes mipmaps for next to nothing.
 #ifdef __EMSCRIPTEN__
   const auto policy = std::launch::deferred;
 #else
   const auto policy = std::thread::hardware_concurrency() > 1 ? std::launch::async : std::launch::deferred;
 #endif
+  const bool software = software_;
   for (Job& job : jobs) {
-    job.decoded = std::async(policy, [&folder, &job]() -> std::optional<Decoded> {
+    job.decoded = std::async(policy, [&folder, &job, software]() -> std::optional<Decoded> {
       std::optional<std::string> bytes = folder.Read(job.path, job.error);
       if (!bytes) return std::nullopt;
       std::optional<TextureImage> image = TextureImage::Decode(*bytes, job.error);
       if (!image) return std::nullopt;
-      std::vector<TextureImage> mipmaps = image->Mipmaps(job.kind == TextureKind::Color);
+      std::vector<TextureImage> mipmaps = software ? image->Mipmaps(job.kind == TextureKind::Color) : std::vector<TextureImage>{};
       return Decoded{std::move(*image), std::move(mipmaps)};
     });
   }
