@@ -5,7 +5,9 @@
 #              running past FUZZ_TIMEOUT (30 s) counted a hang;
 #              FUZZ_TARGETS="settings sprite" runs only those
 # make test-long - every test with the long trials (200 crash trials instead of 20)
-# make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory
+# make soak  - the bot plays missions back to back for SOAK_MINUTES (20), watching memory, on
+#              SOAK_DIFFICULTY (easy, where a lost mission beyond 1 in 1,000 fails; on normal
+#              or hard losses are counted, not failed)
 # make tidy  - clang-tidy over src/ with the checks in .clang-tidy; any finding fails
 # make assets - regenerate the generated scenes and prefabs from their generators
 # make balance - the bot plays missions 2-29 on BALANCE_SEEDS (10) seeds each: wins and hit
@@ -24,6 +26,7 @@ BUILD := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 20
+SOAK_DIFFICULTY ?= easy
 BALANCE_SEEDS ?= 10
 BALANCE_ARGS ?=
 
@@ -59,13 +62,13 @@ test-long: build
 	SP_LONG_TESTS=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 bench:
-	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target content_bench
+	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target bench_programs
 	@scripts/run-benchmarks.sh build/release/bench
 
 soak: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build/release -j $(JOBS) --target sp_soak
-	build/release/tests/sp_soak --minutes $(SOAK_MINUTES)
+	build/release/tests/sp_soak --minutes $(SOAK_MINUTES) --difficulty $(SOAK_DIFFICULTY)
 
 fuzz: deps
 	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

@@ -23,7 +23,10 @@ HUD_WINDOW = [0.07, 0.09, 0.12, 0.94]  # pop-up windows over the level
 HIGHLIGHT = [1, 0.85, 0.3, 0.45]
 OVERLAY = [0, 0, 0, 0.75]
 HUD_OVERLAY = [0, 0, 0, 0.55]
-TOUCH = [0.08, 0.1, 0.13, 0.45]  # dark and see-through: readable on sand by day and on the quay by night
+# A touch control: a dark see-through fill that reads on sand by day, inside a light rim
+# that reads on the quay by night.
+TOUCH = [0.08, 0.1, 0.13, 0.45]
+TOUCH_RIM = [0.92, 0.95, 1, 0.7]
 
 # Objectives: one hue each, on the map, the zone's ring and beam, and the HUD
 FLAG_GREEN = [0.2, 1, 0.35, 1]

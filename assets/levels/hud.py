@@ -2,7 +2,7 @@
 pop-ups, the touch controls (placed by the player's touch layout), the pause, result,
 briefing and hints panels, and the settings screen the pause panel opens."""
 from common.palette import (BUTTON_DARK, BUTTON_GREEN, FLAG_GREEN, GOLD, HUD_DIM, HUD_OVERLAY, HUD_PANEL,
-                            HUD_WINDOW, RED_TEXT, TEXT, TOUCH)
+                            HUD_WINDOW, RED_TEXT, TEXT, TOUCH, TOUCH_RIM)
 from common import sounds
 from common.scene import call, instance, obj, place, ref
 from common.ui import button, canvas, image, label, rect, stretch, text_component
@@ -17,14 +17,29 @@ FONT = 36
 TOP_LEFT, TOP, TOP_RIGHT, BOTTOM_LEFT, BOTTOM = (0, 1), (0.5, 1), (1, 1), (0, 0), (0.5, 0)
 
 
+def upright(obj_):
+    """obj_, as large on a phone held upright as held sideways (grown about its anchor)."""
+    obj_["components"].append({"type": "UprightScaler"})
+    return obj_
+
+
 def pinned(obj_, anchor):
     """obj_, laid out at its place on the 1920 x 1080 canvas, held by a corner or edge instead
-    of the centre: the same place on a 16:9 window."""
+    of the centre: the same place on a 16:9 window. Upright, it grows from there."""
     fields = obj_["components"][0]["fields"]
     x, y = fields["anchoredPosition"]
     fields["anchoredPosition"] = [x - (anchor[0] - 0.5) * 1920, y - (anchor[1] - 0.5) * 1080]
     fields["anchorMin"] = fields["anchorMax"] = list(anchor)
-    return obj_
+    return upright(obj_)
+
+
+def at_height(obj_, fraction):
+    """obj_ centred across, held at this fraction of the window's height: on a tall window
+    held upright, clear of the corner groups (and of the map) above it."""
+    fields = obj_["components"][0]["fields"]
+    fields["anchoredPosition"] = [0, 0]
+    fields["anchorMin"] = fields["anchorMax"] = [0.5, fraction]
+    return upright(obj_)
 
 
 def popup_prefab():
@@ -41,10 +56,14 @@ def game_call(method):
     return call("game", "GameManager", method)
 
 
+def rim(id_):
+    return obj(id_ + "Rim", "Rim", [stretch(), image(TOUCH_RIM, raycast=False, sprite="Rim")])
+
+
 def touch(id_, name, kind, caption, pos, diameter, active=True):
     return obj(id_, name, [rect(pos, (diameter, diameter)), image(TOUCH, sprite="Circle"),
                            {"type": "TouchControl", "fields": {"control": kind}}],
-               [obj(id_ + "Label", "Label", [stretch(), text_component(caption, 26 if len(caption) > 4 else 30)])],
+               [rim(id_), obj(id_ + "Label", "Label", [stretch(), text_component(caption, 26 if len(caption) > 4 else 30)])],
                active)
 
 
@@ -53,9 +72,9 @@ def hit_marker():
     strokes = [obj(f"hitStroke{k}", "Stroke", [rect((x * 22, y * 22), (26, 5)), image(TEXT, raycast=False)],
                    transform=place(rotation=[0, 0, 45 if x * y > 0 else -45]))
                for k, (x, y) in enumerate([(1, 1), (-1, 1), (-1, -1), (1, -1)])]
-    return obj("hitMarker", "HitMarker", [rect((0, 0), (80, 80)), sounds.audio(spatial=False), {"type": "HitMarker", "fields": {
+    return upright(obj("hitMarker", "HitMarker", [rect((0, 0), (80, 80)), sounds.audio(spatial=False), {"type": "HitMarker", "fields": {
         "Marker": ref("hitCross"), "HitSound": sounds.clip("HitTick", 0.05), "HeadShotSound": sounds.clip("HeadShot", 0.7),
-        "KillSound": sounds.clip("KillCue", 0.32)}}], [obj("hitCross", "Cross", [rect((0, 0), (80, 80))], strokes)])
+        "KillSound": sounds.clip("KillCue", 0.32)}}], [obj("hitCross", "Cross", [rect((0, 0), (80, 80))], strokes)]))
 
 
 def low_health():
@@ -81,10 +100,10 @@ def crosshair():
                for k, size in enumerate([(16, 4), (4, 16), (16, 4), (4, 16)])]
     dot = obj("crossDot", "Dot", [rect((0, 0), (8, 8)), image(TEXT, raycast=False, sprite="Circle")], active=False)
     ring = obj("crossRing", "Ring", [rect((0, 0), (20, 20)), image(TEXT, raycast=False, sprite="Ring")], active=False)
-    return obj("crosshair", "Crosshair", [stretch(), {"type": "Crosshair", "fields": {
+    return upright(obj("crosshair", "Crosshair", [stretch(), {"type": "Crosshair", "fields": {
         "Player": ref("player", "Player"), "Strokes": [ref(f"crossStroke{k}", "RectTransform") for k in range(4)],
         "Dot": ref("crossDot", "RectTransform"), "Ring": ref("crossRing", "RectTransform")}}],
-        [*strokes, dot, ring])
+        [*strokes, dot, ring]))
 
 
 def damage_indicator():
@@ -92,8 +111,8 @@ def damage_indicator():
     arrows = [obj(f"damageArrow{k}", "Arrow", [rect((0, 170), (70, 54)),
                                                 image([1, 0.15, 0.1, 0.9], raycast=False, sprite="Arrow")], active=False)
               for k in range(3)]
-    return obj("damageIndicator", "DamageIndicator", [stretch(), {"type": "DamageIndicator", "fields": {
-        "Player": ref("player", "Player"), "Arrows": [ref(f"damageArrow{k}", "Image") for k in range(3)]}}], arrows)
+    return upright(obj("damageIndicator", "DamageIndicator", [stretch(), {"type": "DamageIndicator", "fields": {
+        "Player": ref("player", "Player"), "Arrows": [ref(f"damageArrow{k}", "Image") for k in range(3)]}}], arrows))
 
 
 def hud():
@@ -117,10 +136,10 @@ def hud():
             label("bombTimer", "BombTimer", "", (0, 436), (300, 56), 42, color=RED_TEXT, extra=[
                 {"type": "Timer", "fields": {"TimerText": ref("bombTimer", "Text")}}])]],
         *[pinned(o, BOTTOM_LEFT) for o in [
-            obj("healthBack", "HealthBack", [rect((-680, -500), (560, 56)), image(HUD_PANEL, raycast=False)]),
+            obj("healthBack", "HealthBack", [rect((-690, -500), (540, 56)), image(HUD_PANEL, raycast=False)]),
             label("healthLabel", "HealthLabel", "HEALTH", (-860, -500), (140, 40), 26, "MiddleLeft", HUD_DIM),
             obj("health", "Health", [
-                rect((-600, -500), (380, 28)), image([0.15, 0.05, 0.05, 0.8], raycast=False),
+                rect((-610, -500), (360, 28)), image([0.15, 0.05, 0.05, 0.8], raycast=False),
                 {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
                                               "fillRect": ref("healthFill", "RectTransform")}},
                 {"type": "HealthManager"}], [
@@ -128,7 +147,7 @@ def hud():
                     obj("healthFill", "Fill", [rect((0, 0), (0, 0)), image([0.3, 0.9, 0.35, 1], raycast=False)])])])]],
         # Held by the bottom edge, not the corner: on a wide window it would reach the right thumb's buttons.
         *[pinned(o, BOTTOM) for o in [
-            obj("ammoBack", "AmmoBack", [rect((240, -500), (460, 64)), image(HUD_PANEL, raycast=False)]),
+            obj("ammoBack", "AmmoBack", [rect((250, -500), (440, 64)), image(HUD_PANEL, raycast=False)]),
             label("ammo", "Ammo", "0 / 0", (330, -500), (260, 56), 40, "MiddleRight", extra=[{"type": "AmmoManager"}]),
             label("ammoLabel", "AmmoLabel", "AMMO", (130, -500), (120, 40), 26, "MiddleRight", HUD_DIM)]],
     ])
@@ -142,8 +161,10 @@ def touch_controls():
                                      {"type": "TouchControl", "fields": {"control": "LookPad"}}]),
         obj("touchMove", "MoveStick", [rect((-640, -250), (640, 500)), image([1, 1, 1, 0]),
                                        {"type": "TouchControl", "fields": {"control": "MoveStick", "stickRadius": 90}}],
-            [obj("touchMoveBase", "Base", [rect((0, -30), (220, 220)), image(TOUCH, raycast=False, sprite="Ring")]),
-             obj("touchMoveKnob", "Knob", [rect((0, -30), (90, 90)), image(TOUCH, raycast=False, sprite="Knob")])]),
+            [obj("touchMoveBase", "Base", [rect((0, -30), (220, 220)), image(TOUCH, raycast=False, sprite="Ring")],
+                 [rim("touchMoveBase")]),
+             obj("touchMoveKnob", "Knob", [rect((0, -30), (90, 90)), image(TOUCH, raycast=False, sprite="Knob")],
+                 [rim("touchMoveKnob")])]),
         touch("touchRun", "Run", "Run", "RUN", (-840, -30), 110),
         touch("touchFire", "Fire", "Fire", "FIRE", (770, -330), 180),
         touch("touchZoom", "Zoom", "Zoom", "AIM", (570, -440), 120),
@@ -155,6 +176,7 @@ def touch_controls():
             rect((390, -330), (120, 120)), image(TOUCH, sprite="Circle"),
             {"type": "Toggle", "fields": {"isOn": False, "graphic": ref("autoFireOn", "Image"),
                                           "onValueChanged": [game_call("AutoFireToggle")]}}], [
+            rim("autoFire"),
             obj("autoFireOn", "On", [stretch(10), image([1, 0.35, 0.25, 0.7], raycast=False, sprite="Circle")]),
             obj("autoFireLabel", "Label", [stretch(), text_component("AUTO", 28)])]),
     ]
@@ -176,15 +198,25 @@ def play_panel(play_extra=(), touch_extra=()):
     # The layout editor shows the branch that holds the layout: the controls alone.
     layout = {"type": "TouchLayout", "fields": touch_layout_fields(controls)}
     on_screen = obj("touchControls", "TouchControls", [stretch(), layout], [*controls, *touch_extra], active=False)
-    buttons = [pinned(button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")], BUTTON_DARK, 40),
-                      TOP_RIGHT),
-               pinned(button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")], BUTTON_DARK, 44),
-                      TOP_RIGHT)]
-    messages = obj("messages", "Messages", [rect((0, 220), (1000, 90)), {"type": "MessageManager", "fields": {
-        "MessageChild": {"prefab": "level/Popup"}}}])
+    buttons = [pinned(with_key(button("pauseButton", "Pause", "II", (880, 490), (90, 76), [game_call("Pause")],
+                                      BUTTON_DARK, 40), "Pause"), TOP_RIGHT),
+               pinned(with_key(button("hintsButton", "Hints", "?", (770, 490), (90, 76), [game_call("Hints")],
+                                      BUTTON_DARK, 44), "Hints"), TOP_RIGHT)]
+    # Pop-ups show under the briefing: in the upper third of any window, clear of the crosshair.
+    messages = at_height(obj("messages", "Messages", [rect((0, 0), (1000, 90)), {"type": "MessageManager", "fields": {
+        "MessageChild": {"prefab": "level/Popup"}}}]), 0.68)
     shown_by_touch = {"type": "OnScreenControls", "fields": {"Controls": ref("touchControls")}}
     return obj("playPanel", "Play", [stretch(), shown_by_touch],
                [on_screen, messages, *buttons, *play_panels(), *play_extra])
+
+
+def with_key(button_, control):
+    """button_ with the key (or pad button) of control written under it, as the player last
+    used; blank on a touch screen, where the button itself is the control."""
+    button_["children"].append(obj(button_["id"] + "Key", "Key", [
+        rect((0, -54), (110, 30)), text_component("{%s}" % control, 24, color=HUD_DIM),
+        {"type": "ControlPrompt", "fields": {"HideOnTouch": True}}]))
+    return button_
 
 
 def touch_layout_fields(controls):
@@ -212,26 +244,26 @@ def dismiss(panel_id):
 
 def result_panel(id_, name, title, title_color, cash_id, buttons, main_button, active=False):
     return obj(id_, name, [stretch(), image(HUD_OVERLAY), pointer_panel(main_button)], [
-        obj(id_ + "Window", "Window", [rect((0, 0), (900, 760)), image(HUD_WINDOW)], [
+        upright(obj(id_ + "Window", "Window", [rect((0, 0), (900, 760)), image(HUD_WINDOW)], [
             label(id_ + "Title", "Title", title, (0, 290), (860, 110), 72, color=title_color),
             label(id_ + "CoinsLabel", "CoinsLabel", "COINS", (-130, 180), (200, 60), 32, "MiddleRight", HUD_DIM),
             label(cash_id, "Cash", "0", (120, 180), (260, 60), 44, "MiddleLeft", GOLD),
             *buttons,
-        ])], active)
+        ]))], active)
 
 
 def play_panels():
     """The panels of play: the briefing with its objective, the hints and the progress bar."""
-    briefing = obj("briefing", "Briefing", [rect((0, 350), (1100, 96)), image(HUD_PANEL, raycast=False),
-                                            pointer_panel("briefingOk")], [
-        label("briefingText", "Text", "", (-60, 0), (940, 90), 28),
-        button("briefingOk", "Ok", "OK", (480, 0), (110, 70), [dismiss("briefing")], font=30)], active=False)
-    hints = obj("hints", "HintsPanel", [rect((0, -40), (1000, 300)), image(HUD_WINDOW), pointer_panel("hintsClose")], [
+    briefing = at_height(obj("briefing", "Briefing", [rect((0, 0), (1040, 96)), image(HUD_PANEL, raycast=False),
+                                                      pointer_panel("briefingOk")], [
+        label("briefingText", "Text", "", (-65, 0), (880, 90), 28),
+        button("briefingOk", "Ok", "OK", (455, 0), (110, 70), [dismiss("briefing")], font=30)], active=False), 0.78)
+    hints = upright(obj("hints", "HintsPanel", [rect((0, -40), (1000, 300)), image(HUD_WINDOW), pointer_panel("hintsClose")], [
         label("hintsTitle", "Title", "HINTS", (0, 105), (900, 60), 40, color=GOLD),
         label("hintsText", "Text", "", (0, -20), (920, 170), 30, extra=[{"type": "ControlPrompt"}]),
         button("hintsClose", "Close", "X", (450, 110), (80, 80), [game_call("Close")], BUTTON_DARK, 40),
-    ], active=False)
-    bar = obj("bar", "FlagFiller", [rect((0, -150), (660, 64)), image(HUD_PANEL, raycast=False),
+    ], active=False))
+    bar = upright(obj("bar", "FlagFiller", [rect((0, -150), (660, 64)), image(HUD_PANEL, raycast=False),
                                     {"type": "FlagFiller", "fields": {
                                         "Filler": ref("barFill", "Image"), "Computer": ref("barComputer"),
                                         "Flag": ref("barFlag"), "MessageText": ref("barCaption", "Text")}}], [
@@ -241,7 +273,7 @@ def play_panels():
             active=False),
         obj("barFlag", "FlagIcon", [rect((-370, 0), (56, 56)), image(FLAG_GREEN, raycast=False)], active=False),
         label("barCaption", "Caption", "", (0, 0), (640, 60), 32),
-    ], active=False)
+    ], active=False))
     return [briefing, hints, bar]
 
 

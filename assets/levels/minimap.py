@@ -17,10 +17,10 @@ def map_camera():
 def map_overlay():
     size = 2 * MAP_RADIUS
     return obj("miniMap", "MiniMap", [
-        rect((-171, -261), (size, size), (1, 1)),
+        rect((-171, -300), (size, size), (1, 1)), {"type": "UprightScaler"},
         {"type": "MapDisplay", "fields": {"viewer": ref("mapCamera", "Transform"), "worldRadius": RANGE_METRES}}], [
         obj("mapSweep", "Sweep", [rect((0, 0), (3, MAP_RADIUS), pivot=(0.5, 0)), image(SWEEP, raycast=False),
                                   {"type": "Radar"}], [
             obj("mapRange", "Range", [rect((0, 16), (90, 30), (0.5, 1)),
-                                      text_component(f"{RANGE_METRES} m", 20, color=SWEEP),
+                                      text_component(f"{RANGE_METRES} m", 24, color=SWEEP),
                                       {"type": "CompensateRotation"}])])])

@@ -535,13 +535,14 @@ def controls_page():
         lambda y: setting_toggle("aimAssistGamepad", "AIM ASSIST (GAMEPAD)", "aimAssistGamepad", y)))
 
 
-# The kit's bindable controls, in its order, and whether a gamepad button can take each
-# (the sticks move and the mouse's right button aims).
+# The kit's bindable controls, in its order, and what a gamepad does for each: a button the
+# player binds (True), a stick (False), or the left trigger, which aims whatever is bound
+# and is only named ("fixed").
 CONTROLS = [("MoveForward", "MOVE FORWARD", False), ("MoveBack", "MOVE BACK", False), ("MoveLeft", "MOVE LEFT", False),
-            ("MoveRight", "MOVE RIGHT", False), ("Fire", "FIRE", True), ("Aim", "AIM", False), ("Jump", "JUMP", True),
+            ("MoveRight", "MOVE RIGHT", False), ("Fire", "FIRE", True), ("Aim", "AIM", "fixed"), ("Jump", "JUMP", True),
             ("Crouch", "CROUCH", True), ("Run", "RUN", True), ("Reload", "RELOAD", True),
             ("NextWeapon", "NEXT WEAPON", True), ("PreviousWeapon", "PREVIOUS WEAPON", True),
-            ("AutoFire", "AUTO FIRE", True)]
+            ("AutoFire", "AUTO FIRE", True), ("Hints", "HINTS", True)]
 
 
 def bindings_call(method, row):
@@ -562,10 +563,13 @@ def bindings_page():
             label(f"bind{control}Label", f"{control}Label", caption, (x - 230, y), (360, 60), 28, "MiddleRight"),
             button(f"bind{control}Key", f"{control}Key", "", (x + 80, y), (220, 60), [bindings_call("ListenKey", row)],
                    BUTTON_DARK, 28, focus_first=(row == 0)),
+            label(f"bind{control}PadLabel", f"{control}Pad", "", (x + 280, y), (150, 60), 28, color=DIM) if pad == "fixed" else
             button(f"bind{control}Pad", f"{control}Pad", "", (x + 280, y), (150, 60), [bindings_call("ListenPad", row)],
                    BUTTON_DARK, 28, active=pad)]
     children.append(button("bindingsReset", "ResetBindings", "RESET TO DEFAULTS", (0, -270), (440, 84),
                            [call("bindingsPage", "BindingsPage", "ResetBindings")], BUTTON_DARK, 30))
+    children.append(label("bindingsFixed", "Fixed", "Whatever is bound, the left mouse button and RT fire, and the right "
+                          "mouse button and LT aim.", (0, -350), (1400, 44), 26, color=DIM))
     return obj("bindingsPage", "BindingsPage", [stretch(), {"type": "BindingsPage", "fields": {
         "Controls": [c for c, _, _ in CONTROLS],
         "KeyTexts": [ref(f"bind{c}KeyLabel", "Text") for c, _, _ in CONTROLS],

@@ -12,7 +12,8 @@ using engine::KeyCode;
 
 // The keys a first-person shooter on a desktop usually starts with; the pad's buttons in
 // an Xbox layout: A fires, Y jumps, B crouches, X reloads, the bumpers switch weapons, the
-// left stick's click runs and Back switches auto fire (Start pauses, and is no binding).
+// left stick's click runs, Back switches auto fire and the d-pad's up opens the hints
+// (Start pauses, and is no binding).
 using engine::PadButton;
 using engine::PadKey;
 constexpr ControlBinding kControls[] = {
@@ -29,6 +30,7 @@ constexpr ControlBinding kControls[] = {
     {"NextWeapon", "NEXT WEAPON", "Next Weapon", false, KeyCode::E, PadKey(PadButton::RightBumper)},
     {"PreviousWeapon", "PREVIOUS WEAPON", "Previous Weapon", false, KeyCode::Q, PadKey(PadButton::LeftBumper)},
     {"AutoFire", "AUTO FIRE", "Auto Fire", false, KeyCode::B, PadKey(PadButton::Back)},
+    {"Hints", "HINTS", "Hints", false, KeyCode::H, PadKey(PadButton::DpadUp)},
 };
 
 bool HasAxis(const engine::InputSystem& input, std::string_view name) {

@@ -59,7 +59,9 @@ MinimapView::Layout MinimapView::Locate(engine::Runtime& runtime, glm::vec2 scre
 int MinimapView::Draw(ImDrawList& list, engine::Runtime& runtime, SpriteLibrary& sprites, glm::vec2 screen) {
   std::vector<minimap::Marker*> markers = runtime.FindObjectsOfType<minimap::Marker>();
   std::erase_if(markers, [](const minimap::Marker* marker) { return !marker->visible(); });
-  if (markers.empty()) return 0;
+  // A level's map shows before anything is marked on it (the tutorial's enemy comes later):
+  // its sweep is drawn over it either way.
+  if (markers.empty() && DisplayOf(runtime) == nullptr) return 0;
   const engine::Transform* viewer = nullptr;
   if (engine::GameObject* player = runtime.FindWithTag("Player")) viewer = &player->transform();
   else if (engine::Camera* camera = engine::Camera::main()) viewer = &camera->transform();

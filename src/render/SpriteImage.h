@@ -1,7 +1,7 @@
-// A sprite's pixels from a picture file (PNG, or another format stb reads), bounded: the
-// file at most kMaxBytes and the picture at most kMaxSide pixels on a side, so a hostile
-// or broken file can neither fill the memory nor crash the decoder's caller. Faults name
-// the file and what is wrong in plain words.
+// A sprite's pixels from a PNG file, bounded: the file at most kMaxBytes and the picture
+// at most kMaxSide pixels on a side, so a hostile or broken file can neither fill the
+// memory nor crash the decoder's caller. Faults name the file and what is wrong in plain
+// words.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +31,11 @@ struct SpriteImage {
   /// Reads and decodes the file at path. Throws ImageError naming the file.
   static SpriteImage Load(const std::string& path);
 };
+
+/// What every reader of picture files shares (sprites, material textures): PNG only, the
+/// size read from the header before the decoder allocates anything, at most maxSide on a
+/// side ("a texture is at most 4096 on a side", kind naming the use). Returns the fault in
+/// plain words naming no file, or "" with the picture in out.
+std::string DecodePicture(std::string_view bytes, std::string_view kind, int maxSide, SpriteImage& out);
 
 }  // namespace render

@@ -52,6 +52,8 @@ SpriteLibrary::SpriteLibrary(std::string assetsDir) : assetsDir_(std::move(asset
   add("Knob", disc);
   add("Circle", disc);
   add("Ring", Shape([=](float x, float y) { return std::abs(std::hypot(x - c, y - c) - r * 0.85f) - r * 0.15f; }));
+  // A button's thin edge: a light line that reads where its dark fill melts into a night.
+  add("Rim", Shape([=](float x, float y) { return std::abs(std::hypot(x - c, y - c) - r * 0.94f) - r * 0.05f; }));
   add("Checkmark", Shape([=](float x, float y) {
         float first = SegmentDistance(x, y, c * 0.45f, c * 1.0f, c * 0.85f, c * 1.4f);
         float second = SegmentDistance(x, y, c * 0.85f, c * 1.4f, c * 1.6f, c * 0.55f);

@@ -1,5 +1,5 @@
 // The UI's sprites by name: a few built-in shapes drawn at start-up ("Knob" or "Circle",
-// "Ring", "Checkmark", "Reticle", "Arrow", "Vignette", and the rounded panels "UISprite" and
+// "Ring", "Rim", "Checkmark", "Reticle", "Arrow", "Vignette", and the rounded panels "UISprite" and
 // "Background"), and PNG files under assets/sprites/<name>.png read on first use. A name
 // that is neither is reported once and the image draws as a plain rectangle.
 #pragma once
@@ -33,8 +33,8 @@ class SpriteLibrary {
   const Sprite* Find(const std::string& name);
 
   /// The names of the shapes drawn at start-up.
-  static constexpr const char* kBuiltIn[] = {"Knob",   "Circle",   "Ring",     "Checkmark", "Reticle",
-                                             "Arrow",  "Vignette", "UISprite", "Background"};
+  static constexpr const char* kBuiltIn[] = {"Knob",  "Circle",   "Ring",     "Rim",       "Checkmark", "Reticle",
+                                             "Arrow", "Vignette", "UISprite", "Background"};
   /// The file a sprite that is not built in is read from, relative to the asset folder.
   static std::string FileFor(const std::string& name) { return "sprites/" + name + ".png"; }
 

@@ -12,27 +12,13 @@
 #include <vector>
 
 #include "render/Gl.h"
+#include "render/TextureImage.h"
 
 namespace engine {
 class AssetFolder;
 }
 
 namespace render {
-
-/// Pixels decoded from a file, RGBA8 rows from the top.
-struct TextureImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-
-  /// Decodes PNG bytes; nullopt with the reason in error for a file that is not one, or is cut short.
-  static std::optional<TextureImage> Decode(const std::string& bytes, std::string& error);
-  /// The next smaller mipmap level: each texel the mean of the two by two beneath it, in
-  /// linear light for a colour image (sRGB), alpha and data averaged as they are.
-  TextureImage HalfSize(bool srgb) const;
-  /// Every smaller level down to one texel.
-  std::vector<TextureImage> Mipmaps(bool srgb) const;
-};
 
 enum class TextureKind { Color, Data };
 

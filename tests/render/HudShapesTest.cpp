@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hud/Crosshair.h"
+#include "game/hud/MessageChild.h"
 #include "game/hud/MessageManager.h"
 #include "game/mission/GameManager.h"
 #include "game/settings/GameSettings.h"
@@ -113,6 +116,20 @@ class HudShapesTest : public ::testing::Test {
       Screenshot::WritePng((std::filesystem::path(folder) / file).string(), frame_, frameSize_);
     }
   }
+  /// The mean luminance of the drawn frame between two distances from a UI point.
+  float RingLuminance(glm::vec2 centre, float inner, float outer) const {
+    float sum = 0;
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(centre.y - outer)); y < std::min(frameSize_.y, static_cast<int>(centre.y + outer) + 1); ++y)
+      for (int x = std::max(0, static_cast<int>(centre.x - outer)); x < std::min(frameSize_.x, static_cast<int>(centre.x + outer) + 1); ++x) {
+        float distance = std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
+        if (distance < inner || distance > outer) continue;
+        const std::uint8_t* p = &frame_[(static_cast<size_t>(frameSize_.y - 1 - y) * static_cast<size_t>(frameSize_.x) + static_cast<size_t>(x)) * 4];
+        sum += Luminance({p[0], p[1], p[2]});
+        ++count;
+      }
+    return count > 0 ? sum / static_cast<float>(count) : 0;
+  }
   /// Pixels of the drawn frame inside a UI rectangle close to a colour.
   int PixelsNear(const engine::Rect& rect, engine::Color colour) const {
     int count = 0;
@@ -147,13 +164,35 @@ TEST_F(HudShapesTest, PlayingTheHudKeepsItsCornersAndThePauseButtonTakesAPress) 
     harness->Step();
     ExpectAllInside(*harness, shape.size);
     ExpectApart(*harness, kHudParts);
-    // The corner groups sit in their corners, whatever the shape.
+    // The corner groups sit in their corners, whatever the shape, at the size the window
+    // gives them held sideways (the canvas fits its whole 1920 x 1080 into an upright one).
     engine::Rect pause = RectOf(*harness, "Play/Pause"), counters = RectOf(*harness, "Hud/CountersBack");
-    float scale = std::min(shape.size.x / 1920.0f, shape.size.y / 1080.0f);
+    float scale = std::max(std::min(shape.size.x / 1920.0f, shape.size.y / 1080.0f), std::min(shape.size.y / 1920.0f, shape.size.x / 1080.0f));
     EXPECT_NEAR(shape.size.x - pause.max.x, 35 * scale, 2);
     EXPECT_NEAR(shape.size.y - pause.max.y, 12 * scale, 2);
     EXPECT_NEAR(counters.min.x, 20 * scale, 2);
     EXPECT_NEAR(RectOf(*harness, "Hud/HealthBack").min.y, 12 * scale, 2);
+    // No text of play is too small to read, on the 390 points of a phone held upright too.
+    for (engine::Text* text : harness->runtime().FindObjectsOfType<engine::Text>()) {
+      if (!text->isActiveAndEnabled() || text->text.empty()) continue;
+      float pixels = static_cast<float>(text->fontSize) * engine::RectTransform::Of(text->gameObject()).layout().scale.y;
+      EXPECT_GE(pixels, 8) << text->gameObject().name() << " \"" << text->text << "\"";
+    }
+    // The crosshair's strokes are drawn lines, not dots too small to see.
+    for (const auto& stroke : Object(*harness, "Hud/Crosshair").GetComponent<game::Crosshair>()->Strokes) {
+      engine::Rect line = stroke->screenRect();
+      EXPECT_GE(std::min(line.width(), line.height()), 1.4f) << "a crosshair stroke";
+      EXPECT_GE(std::max(line.width(), line.height()), 5.0f) << "a crosshair stroke";
+    }
+    // The pop-up shows where its spawner is, in the upper third, clear of the crosshair.
+    std::vector<game::MessageChild*> popups = harness->runtime().FindObjectsOfType<game::MessageChild>();
+    ASSERT_EQ(popups.size(), 1u);
+    engine::Rect popup = engine::RectTransform::Of(popups[0]->gameObject()).screenRect();
+    engine::Rect spawner = RectOf(*harness, "Play/Messages");
+    EXPECT_NEAR(popup.center().y, spawner.center().y, 1);
+    EXPECT_NEAR(popup.height(), spawner.height(), 1);
+    EXPECT_GE(popup.min.y, shape.size.y * 0.6f) << "the pop-up lies over the crosshair";
+    EXPECT_GE(popup.center().y, shape.size.y * 2 / 3.0f) << "the pop-up lies below the upper third";
     // The pause button is drawn, and a press at its centre reaches it.
     auto* button = Object(*harness, "Play/Pause").GetComponent<engine::Button>();
     EXPECT_EQ(harness->runtime().GetSystem<engine::EventSystem>().PressTargetAt(pause.center()), button);
@@ -171,6 +210,11 @@ TEST_F(HudShapesTest, ThePauseAndResultPanelsFitAndNothingOfPlayLiesOverThem) {
     if (HasFatalFailure()) return;
     game::GameManager& mission = *game::GameManager::Instance;
     ASSERT_TRUE(Object(*harness, "Play/TutorialPanel").activeInHierarchy());
+    // The map is drawn under its sweep before anything is marked on it (the enemy comes later).
+    Draw(*harness, shape, "tutorial");
+    engine::Rect map = RectOf(*harness, "MiniMap");
+    EXPECT_LT(RingLuminance(map.center(), 0, map.width() * 0.4f), RingLuminance(map.center(), map.width() * 0.55f, map.width() * 0.6f) - 30)
+        << "no map over the sky";
     mission.Pause();
     harness->Step();
     ExpectAllInside(*harness, shape.size);
@@ -210,6 +254,40 @@ TEST_F(HudShapesTest, TheTouchControlsFitPhonesHeldEitherWay) {
       parts.push_back(std::string("Play/TouchControls/") + control);
     ExpectApart(*harness, parts);
     Draw(*harness, shape, "touch");
+  }
+}
+
+// A touch button must read over a bright day and a dark night: its fill or its rim stands
+// apart from what lies just outside it, at full opacity and at the faint one a player may set.
+TEST_F(HudShapesTest, TheTouchButtonsStandOutOnADayMapAndANightMap) {
+  const Shape shape = kShapes[0];
+  std::map<std::string, float> fullContrast;
+  for (int mission : {2, 18}) {
+    for (float opacity : {1.0f, 0.4f}) {
+      SCOPED_TRACE("mission " + std::to_string(mission) + ", opacity " + std::to_string(opacity));
+      auto harness = std::make_unique<engine::testing::Harness>();
+      harness->input().ResizeScreen(shape.size.x, shape.size.y);
+      engine::SettingsStore& settings = game::GameSettings::Store();
+      settings.Set(game::GameSettings::TouchControls, true);
+      nlohmann::json layout = {{"controls", nlohmann::json::object()}};
+      for (const char* control : {"Fire", "Jump", "NextWeapon", "Run"}) layout["controls"][control] = {{"opacity", opacity}};
+      settings.Set(game::GameSettings::TouchLayout, layout);
+      StartMission(*harness, mission);
+      if (HasFatalFailure()) return;
+      harness->Step(5);
+      Draw(*harness, shape, "touch mission " + std::to_string(mission) + " opacity " + std::to_string(opacity));
+      for (const char* control : {"Fire", "Jump", "NextWeapon", "Run"}) {
+        engine::Rect button = RectOf(*harness, std::string("Play/TouchControls/") + control);
+        float radius = button.width() / 2;
+        float outside = RingLuminance(button.center(), radius * 1.08f, radius * 1.3f);
+        float rim = RingLuminance(button.center(), radius * 0.9f, radius * 0.97f);
+        float fill = RingLuminance(button.center(), radius * 0.62f, radius * 0.8f);  // clear of the label
+        float contrast = std::max(std::abs(rim - outside), std::abs(fill - outside));
+        EXPECT_GE(contrast, opacity < 1 ? 12.0f : 45.0f) << control << ": rim " << rim << ", fill " << fill << ", around " << outside;
+        if (opacity < 1) EXPECT_LT(contrast, fullContrast[control]) << control << " is not fainter at the player's opacity";
+        else fullContrast[control] = contrast;
+      }
+    }
   }
 }
 

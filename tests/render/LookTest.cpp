@@ -288,7 +288,7 @@ TEST_F(LookTest, AFaultyTextureIsReportedByFileAndTheSurfaceKeepsItsColour) {
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"name": "nowhere"}}}]})"));
   Render();
   Render();
-  EXPECT_EQ(harness_.CountLogLines("texture textures/broken.png: cannot be decoded"), 1u);
+  EXPECT_EQ(harness_.CountLogLines("texture textures/broken.png: the picture is damaged"), 1u);
   EXPECT_EQ(harness_.CountLogLines("material \"nowhere\": no texture textures/nowhere.png"), 1u);
   Pixel wall = At(40, 40);
   EXPECT_GT(wall.g, wall.r + 60) << "the surface lost its colour";

@@ -134,8 +134,9 @@ TEST(ObjMeshTest, FilesThatAreNoMeshAreRefusedWithTheReason) {
   std::filesystem::remove_all(folder);
 }
 
-// Sprites: a picture too large for a sprite, damage the decoder names in words of its own,
-// which may quote the file's bytes (a mangled chunk name), and files that are not PNG.
+// Sprites: a picture too large for a sprite, a chunk longer than the file, damage the
+// decoder names in words of its own, which may quote the file's bytes (a mangled chunk
+// name), and files that are not PNG.
 TEST(SpriteImageTest, PicturesThatCannotBeSpritesAreRefusedInPlainWords) {
   auto read = [](const std::string& file) {
     std::ifstream in(SP_SOURCE_DIR "/fuzz/" + file, std::ios::binary);
@@ -144,7 +145,8 @@ TEST(SpriteImageTest, PicturesThatCannotBeSpritesAreRefusedInPlainWords) {
   const std::pair<std::string, std::string> cases[] = {
       {read("regressions/sprite/huge-header.png"), "fuzz.png: the picture is 5000 x 5000 pixels; a sprite is at most 4096 on a side"},
       {read("regressions/sprite/mangled-iend.png"), "fuzz.png: the picture is damaged (IEN? PNG chunk not known)"},
-      {"\x89PNG\r\n\x1a\nnot a picture", "fuzz.png: not a picture that can be read ("},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\0IEND\xae\x42\x60\x82", 20), "fuzz.png: not a picture that can be read ("},
+      {"\x89PNG\r\n\x1a\nnot a picture", "fuzz.png: the picture is damaged (a chunk runs past the end of the file)"},
       {"not a picture", "fuzz.png: not a PNG file"},
       {read("regressions/sprite/jpeg-huffman-overflow.jpg"), "fuzz.png: not a PNG file"},  // the decoder would write past a table
   };

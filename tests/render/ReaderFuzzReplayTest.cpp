@@ -5,6 +5,7 @@
 #include "../../fuzz/FuzzFiles.h"
 #include "../../fuzz/obj_mesh/ObjMeshFuzzInput.h"
 #include "../../fuzz/sprite/SpriteFuzzInput.h"
+#include "../../fuzz/texture/TextureFuzzInput.h"
 
 namespace {
 
@@ -37,6 +38,27 @@ TEST(ReaderFuzzReplayTest, SpriteSeedsDecodeAndFindsEndCleanly) {
     EXPECT_TRUE(outcome.sound) << find;
     EXPECT_TRUE(outcome.image || IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
   }
+}
+
+// Textures share the sprites' reader with a bound of their own. What a hostile file asks
+// the decoder to allocate first (a picture, or a chunk, of gigabytes) is refused.
+TEST(ReaderFuzzReplayTest, TextureSeedsDecodeAndFindsEndCleanly) {
+  ASSERT_FALSE(Seeds("texture").empty());
+  for (const auto& seed : Seeds("texture")) {
+    fuzztexture::Outcome outcome = fuzztexture::RunTextureFuzzInput(ReadFile(seed));
+    EXPECT_TRUE(outcome.image.has_value() && outcome.sound) << seed << ": " << outcome.error;
+  }
+  for (const auto& find : Finds("texture")) {
+    fuzztexture::Outcome outcome = fuzztexture::RunTextureFuzzInput(ReadFile(find));
+    EXPECT_TRUE(outcome.sound) << find;
+    EXPECT_TRUE(outcome.image || IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
+  }
+  const std::pair<const char*, const char*> refusals[] = {
+      {"huge-header.png", "the picture is 16000 x 16000 pixels; a texture is at most 4096 on a side"},
+      {"chunk-past-the-end.png", "the picture is damaged (a chunk runs past the end of the file)"},
+  };
+  for (const auto& [file, error] : refusals)
+    EXPECT_EQ(fuzztexture::RunTextureFuzzInput(ReadFile(std::string(SP_SOURCE_DIR "/fuzz/regressions/texture/") + file)).error, error);
 }
 
 }  // namespace

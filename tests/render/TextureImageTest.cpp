@@ -3,7 +3,7 @@
 // of odd or one-texel sides halved down to a single texel.
 #include <gtest/gtest.h>
 
-#include "render/TextureLibrary.h"
+#include "render/TextureImage.h"
 
 namespace render {
 namespace {

@@ -3,12 +3,13 @@
 // loaded, the mission selected, its level loaded), while the process's memory (its
 // resident anonymous pages) is sampled. It looks for what a long session breaks: it fails
 // on a crash (named with the mission it struck), on memory that grows more than 5 % past
-// its size after the warm-up, on a mission that ends without a result (a hang) and on a
-// frame that takes over a minute. Won and lost are figures, not faults: whether the bot
-// wins is the difficulty's business (make balance), and a lost mission ends with its
-// result as a won one does.
+// its size after the warm-up, on a mission that ends without a result (a hang), on a
+// frame that takes over a minute, and on easy (the default) on more than one mission lost
+// in 1,000: the bot wins every mission there, so a loss is the game's fault. On normal and
+// hard the bot loses some of the later missions by design (make balance weighs that), so
+// there losses are figures, not faults.
 //
-//   sp_soak [--minutes N] [--assets DIR] [--dt SECONDS]
+//   sp_soak [--minutes N] [--difficulty easy|normal|hard] [--assets DIR] [--dt SECONDS]
 #include <unistd.h>
 
 #include <csignal>
@@ -43,6 +44,7 @@ constexpr double kWarmUpShare = 0.1;
 constexpr int kWarmUpMissions = 60;
 constexpr double kAllowedGrowth = 0.05;
 constexpr int kStallSeconds = 60;
+constexpr long kAllowedLossesPerThousand = 1;
 
 /// The process's resident anonymous memory (its heap and stacks) in bytes. The pages of
 /// the program's own files are left out: a busy machine takes those back and they come
@@ -78,13 +80,14 @@ struct Figures {
   std::array<long, app::MissionRun::kMissionCount + 1> lostBy{};  // by mission number
   double gameSeconds = 0;
   long warmRss = 0, lastRss = 0, peakRss = 0;
+  std::string difficulty;
 };
 
 /// A line of figures (once a minute, so memory can be followed over the run); the last
 /// report adds the rates and where the missions were lost.
 void Report(const Figures& f, double wallSeconds, bool last) {
-  std::printf("soak: %.1f min, %ld missions (won %ld, lost %ld, without a result %ld), memory %.1f MB", wallSeconds / 60, f.missions,
-              f.won, f.lost, f.unfinished, Megabytes(f.lastRss));
+  std::printf("soak: %.1f min on %s, %ld missions (won %ld, lost %ld, without a result %ld), memory %.1f MB", wallSeconds / 60,
+              f.difficulty.c_str(), f.missions, f.won, f.lost, f.unfinished, Megabytes(f.lastRss));
   if (f.warmRss > 0) {
     std::printf(" (%+.1f %% on %.1f MB after the warm-up, %.1f MB at most)",
                 100.0 * (static_cast<double>(f.lastRss) / static_cast<double>(f.warmRss) - 1), Megabytes(f.warmRss), Megabytes(f.peakRss));
@@ -112,15 +115,19 @@ int main(int argc, char** argv) {
   options.autoplay = true;  // what the bot earns stays in memory
   options.assetsDir = SP_SOURCE_DIR "/assets";
   options.frameSeconds = 1.0 / 30;
+  options.difficulty = "easy";
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string name = argv[i];
     if (name == "--minutes") minutes = app::ParseDecimal(argv[i + 1], 0.1, 24 * 60).value_or(-1);
     else if (name == "--assets") options.assetsDir = argv[i + 1];
+    else if (name == "--difficulty" && (argv[i + 1] == std::string("easy") || argv[i + 1] == std::string("normal") ||
+                                        argv[i + 1] == std::string("hard")))
+      options.difficulty = argv[i + 1];
     else if (name == "--dt") options.frameSeconds = app::ParseDecimal(argv[i + 1], app::kMinFrameSeconds, app::kMaxFrameSeconds).value_or(-1);
     else minutes = -1;
   }
   if (minutes < 0 || options.frameSeconds < 0 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: sp_soak [--minutes 0.1..1440] [--assets DIR] [--dt 0.001..1]\n");
+    std::fprintf(stderr, "usage: sp_soak [--minutes 0.1..1440] [--difficulty easy|normal|hard] [--assets DIR] [--dt 0.001..1]\n");
     return 2;
   }
   std::string data = (std::filesystem::temp_directory_path() / ("sp-soak-" + std::to_string(getpid()))).string();
@@ -150,6 +157,9 @@ int main(int argc, char** argv) {
 
   int status = 0;
   Figures figures;
+  figures.difficulty = options.difficulty;
+  std::printf("soak: %.1f min on %s; %s\n", minutes, options.difficulty.c_str(),
+              options.difficulty == "easy" ? "more than 1 mission lost in 1,000 fails" : "lost missions are reported, not failed");
   const auto start = Clock::now();
   auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   double nextReport = 60;
@@ -187,6 +197,7 @@ int main(int argc, char** argv) {
         case app::MissionRun::Outcome::Failed:
           ++figures.lost;
           ++figures.lostBy[static_cast<size_t>(mission)];
+          std::printf("soak: lost: %s (seed %ld)\n", run.Summary().c_str(), figures.missions - 1);
           break;
         case app::MissionRun::Outcome::Playing:
           ++figures.unfinished;
@@ -212,6 +223,11 @@ int main(int argc, char** argv) {
   if (figures.unfinished > 0) status = 1;
   if (figures.warmRss > 0 && static_cast<double>(figures.lastRss) > (1 + kAllowedGrowth) * static_cast<double>(figures.warmRss)) {
     std::printf("soak: FAIL memory grew more than %.0f %% after the warm-up\n", 100 * kAllowedGrowth);
+    status = 1;
+  }
+  if (options.difficulty == "easy" && figures.lost * 1000 > kAllowedLossesPerThousand * figures.missions) {
+    std::printf("soak: FAIL %ld of %ld missions lost on easy, more than %ld in 1,000\n", figures.lost, figures.missions,
+                kAllowedLossesPerThousand);
     status = 1;
   }
   if (figures.warmRss == 0) std::printf("soak: too short a run to judge memory (under %d missions)\n", kWarmUpMissions);

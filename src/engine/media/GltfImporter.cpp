@@ -9,8 +9,10 @@
 #include <map>
 #include <set>
 
+#include "engine/core/JsonTape.h"
 #include "engine/media/TinyGltf.h"
 #include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoadError.h"
 
 namespace engine {
 
@@ -41,6 +43,12 @@ bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&
 // Images are read by the renderer from their uri; embedded ones are refused later.
 bool KeepImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
 
+/// A name from the file as a message quotes it: short, without control bytes.
+std::string Quoted(const std::string& name) { return "\"" + ShownKey(name) + "\""; }
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Within(glm::vec3 v, float limit) { return Finite(v) && glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(limit))); }
+
 class Importer {
  public:
   Importer(const tinygltf::Model& gltf, const std::string& path, const std::function<bool(const std::string&)>& textureExists)
@@ -61,6 +69,8 @@ class Importer {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const { throw ModelError(path_ + ": " + what); }
+  static std::string Limit() { return std::to_string(static_cast<int>(GltfImporter::kMaxMagnitude)); }
+  static std::string Beyond() { return "a value outside -" + Limit() + " to " + Limit() + ", or not a number"; }
 
   // --- Accessors ----------------------------------------------------------------------------
 
@@ -184,10 +194,11 @@ class Importer {
       for (size_t i = 0; i < gltf_.nodes.size(); ++i)
         if (!child[i]) roots.push_back(static_cast<int>(i));
     }
-    for (int root : roots) AddNode(root, -1);
+    for (int root : roots) AddNode(root, -1, 1);
   }
 
-  void AddNode(int index, int parent) {
+  void AddNode(int index, int parent, int depth) {
+    if (depth > GltfImporter::kMaxNodeDepth) Fail("the node tree is deeper than " + std::to_string(GltfImporter::kMaxNodeDepth) + " levels");
     if (index < 0 || static_cast<size_t>(index) >= gltf_.nodes.size()) Fail("no node " + std::to_string(index));
     if (!ours_.emplace(index, static_cast<int>(model_.nodes.size())).second) Fail("node " + std::to_string(index) + " appears twice in the tree");
     const tinygltf::Node& source = gltf_.nodes[static_cast<size_t>(index)];
@@ -199,19 +210,26 @@ class Importer {
       glm::vec3 skew;
       glm::vec4 perspective;
       if (!glm::decompose(matrix, node.scale, node.rotation, node.translation, skew, perspective))
-        Fail("node \"" + source.name + "\" has a matrix that is not a transform");
+        Fail("node " + Quoted(source.name) + " has a matrix that is not a transform");
     } else {
       if (source.translation.size() == 3)
         node.translation = Mirror(glm::vec3(source.translation[0], source.translation[1], source.translation[2]));
-      if (source.rotation.size() == 4)
-        node.rotation = glm::normalize(Mirror(glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
-                                                        static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2]))));
+      if (source.rotation.size() == 4) {
+        glm::quat rotation = Mirror(glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
+                                              static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2])));
+        float length = glm::length(rotation);
+        if (!std::isfinite(length) || length < 1e-6f) Fail("node " + Quoted(source.name) + ": its rotation is not a rotation");
+        node.rotation = rotation / length;
+      }
       if (source.scale.size() == 3) node.scale = glm::vec3(source.scale[0], source.scale[1], source.scale[2]);
     }
+    if (!Within(node.translation, GltfImporter::kMaxMagnitude) || !Within(node.scale, GltfImporter::kMaxMagnitude) ||
+        !Finite(glm::vec3(node.rotation.x, node.rotation.y, node.rotation.z)) || !std::isfinite(node.rotation.w))
+      Fail("node " + Quoted(source.name) + ": " + Beyond());
     int ours = static_cast<int>(model_.nodes.size());
     model_.nodes.push_back(std::move(node));
     sources_.push_back(index);
-    for (int child : source.children) AddNode(child, ours);
+    for (int child : source.children) AddNode(child, ours, depth + 1);
   }
 
   int OurNode(int gltfNode, const std::string& what) const {
@@ -224,15 +242,15 @@ class Importer {
 
   std::string Texture(int index, const std::string& material) const {
     if (index < 0) return "";
-    if (static_cast<size_t>(index) >= gltf_.textures.size()) Fail("material \"" + material + "\": no texture " + std::to_string(index));
+    if (static_cast<size_t>(index) >= gltf_.textures.size()) Fail("material " + Quoted(material) + ": no texture " + std::to_string(index));
     int source = gltf_.textures[static_cast<size_t>(index)].source;
-    if (source < 0 || static_cast<size_t>(source) >= gltf_.images.size()) Fail("material \"" + material + "\": its texture has no image");
+    if (source < 0 || static_cast<size_t>(source) >= gltf_.images.size()) Fail("material " + Quoted(material) + ": its texture has no image");
     const tinygltf::Image& image = gltf_.images[static_cast<size_t>(source)];
     if (image.uri.empty())
-      Fail("material \"" + material + "\": its image is embedded; textures are PNG files beside the models (\"../textures/<name>.png\")");
+      Fail("material " + Quoted(material) + ": its image is embedded; textures are PNG files beside the models (\"../textures/<name>.png\")");
     std::string resolved = GltfImporter::ResolveUri(path_, image.uri);
-    if (resolved.empty()) Fail("texture uri \"" + image.uri + "\" leaves the asset folder or is not a plain relative path");
-    if (!textureExists_(resolved)) Fail("texture uri \"" + image.uri + "\": no such file " + resolved);
+    if (resolved.empty()) Fail("texture uri " + Quoted(image.uri) + " leaves the asset folder or is not a plain relative path");
+    if (!textureExists_(resolved)) Fail("texture uri " + Quoted(image.uri) + ": no such file " + resolved);
     return resolved;
   }
 
@@ -261,6 +279,9 @@ class Importer {
       material.alphaMode = source.alphaMode == "BLEND" ? AlphaMode::Blend : source.alphaMode == "MASK" ? AlphaMode::Mask : AlphaMode::Opaque;
       material.alphaCutoff = static_cast<float>(source.alphaCutoff);
       material.doubleSided = source.doubleSided;
+      for (float value : {material.baseColor.r, material.baseColor.g, material.baseColor.b, material.baseColor.a, material.emissive.r,
+                          material.emissive.g, material.emissive.b, material.normalScale, material.alphaCutoff})
+        if (!(std::abs(value) <= GltfImporter::kMaxMagnitude)) Fail("material " + Quoted(source.name) + ": " + Beyond());
       model_.materials.push_back(std::move(material));
     }
   }
@@ -299,6 +320,8 @@ class Importer {
       for (size_t i = 0; i < view.count; ++i) {
         float values[16];
         std::memcpy(values, view.data + i * view.stride, sizeof values);
+        for (float value : values)
+          if (!(std::abs(value) <= GltfImporter::kMaxMagnitude)) Fail("bad skeleton: inverse bind matrix " + std::to_string(i) + ": " + Beyond());
         skin.inverseBind.push_back(Mirror(glm::make_mat4(values)));
       }
     } else {
@@ -314,7 +337,7 @@ class Importer {
     for (size_t node = 0; node < model_.nodes.size(); ++node) {
       const tinygltf::Node& source = gltf_.nodes[static_cast<size_t>(sources_[node])];
       if (source.mesh < 0) continue;
-      if (static_cast<size_t>(source.mesh) >= gltf_.meshes.size()) Fail("node \"" + source.name + "\": no mesh " + std::to_string(source.mesh));
+      if (static_cast<size_t>(source.mesh) >= gltf_.meshes.size()) Fail("node " + Quoted(source.name) + ": no mesh " + std::to_string(source.mesh));
       bool skinned = source.skin >= 0;
       auto key = std::make_pair(source.mesh, skinned);
       auto found = converted.find(key);
@@ -330,7 +353,7 @@ class Importer {
   ModelMesh ReadMesh(const tinygltf::Mesh& source, bool skinned) {
     ModelMesh mesh;
     mesh.skinned = skinned;
-    std::string meshName = "mesh \"" + source.name + "\"";
+    std::string meshName = "mesh " + Quoted(source.name);
     bool needTangents = false;
     for (const tinygltf::Primitive& primitive : source.primitives) {
       int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
@@ -348,7 +371,10 @@ class Importer {
       if (mesh.vertices.size() + count > 0xffffff) Fail(meshName + ": too many vertices");
       mesh.vertices.resize(mesh.vertices.size() + count);
       ModelVertex* out = mesh.vertices.data() + first;
-      for (size_t i = 0; i < count; ++i) out[i].position = Mirror(glm::vec3(Element(positions, i)));
+      for (size_t i = 0; i < count; ++i) {
+        out[i].position = Mirror(glm::vec3(Element(positions, i)));
+        if (!Within(out[i].position, GltfImporter::kMaxMagnitude)) Fail(meshName + " vertex " + std::to_string(i) + ": " + Beyond());
+      }
 
       auto optional = [&](const char* name, std::initializer_list<int> components, std::initializer_list<int> types) -> std::optional<View> {
         int index = attribute(name);
@@ -364,12 +390,17 @@ class Importer {
       auto uvs = optional("TEXCOORD_0", {2}, {F, UB, US});
       auto colors = optional("COLOR_0", {3, 4}, {F, UB, US});
       for (size_t i = 0; i < count; ++i) {
-        if (normals) out[i].normal = Mirror(glm::vec3(Element(*normals, i)));
+        // Exporters write unit directions; a file's own are not trusted to be.
+        if (normals) out[i].normal = UnitDirection(Mirror(glm::vec3(Element(*normals, i))), glm::vec3(0, 1, 0));
         if (tangents) {
           glm::vec4 t = Element(*tangents, i);
-          out[i].tangent = glm::vec4(-t.x, t.y, t.z, t.w < 0 ? 1.0f : -1.0f);  // the mirror flips the bitangent
+          glm::vec3 direction = UnitDirection(glm::vec3(-t.x, t.y, t.z), glm::vec3(1, 0, 0));
+          out[i].tangent = glm::vec4(direction, t.w < 0 ? 1.0f : -1.0f);  // the mirror flips the bitangent
         }
-        if (uvs) out[i].uv = glm::vec2(Element(*uvs, i));
+        if (uvs) {
+          out[i].uv = glm::vec2(Element(*uvs, i));
+          if (!Within(glm::vec3(out[i].uv, 0), GltfImporter::kMaxMagnitude)) Fail(meshName + " vertex " + std::to_string(i) + ": " + Beyond());
+        }
         if (colors) out[i].color = glm::u8vec4(glm::clamp(Element(*colors, i), 0.0f, 1.0f) * 255.0f + 0.5f);
       }
       if (skinned) ReadWeights(meshName, optional("JOINTS_0", {4}, {UB, US}), optional("WEIGHTS_0", {4}, {F, UB, US}), out, count);
@@ -448,14 +479,14 @@ class Importer {
     for (const tinygltf::Animation& source : gltf_.animations) {
       ModelClip clip;
       clip.name = source.name;
-      std::string what = "clip \"" + source.name + "\"";
+      std::string what = "clip " + Quoted(source.name);
       for (const tinygltf::AnimationChannel& channel : source.channels) {
         if (channel.target_path == "weights") continue;  // morph targets are not drawn
         ModelChannel out;
         if (channel.target_path == "translation") out.path = ChannelPath::Translation;
         else if (channel.target_path == "rotation") out.path = ChannelPath::Rotation;
         else if (channel.target_path == "scale") out.path = ChannelPath::Scale;
-        else Fail(what + ": unknown channel path \"" + channel.target_path + "\"");
+        else Fail(what + ": unknown channel path " + Quoted(channel.target_path));
         out.node = OurNode(channel.target_node, what);
         if (channel.sampler < 0 || static_cast<size_t>(channel.sampler) >= source.samplers.size()) Fail(what + ": a channel has no sampler");
         const tinygltf::AnimationSampler& sampler = source.samplers[static_cast<size_t>(channel.sampler)];
@@ -479,6 +510,7 @@ class Importer {
         }
         for (size_t i = 0; i < values.count; ++i) {
           glm::vec4 v = Element(values, i);
+          if (!rotation && !Within(glm::vec3(v), GltfImporter::kMaxMagnitude)) Fail(what + " key value " + std::to_string(i) + ": " + Beyond());
           out.values.push_back(rotation ? glm::vec4(v.x, -v.y, -v.z, v.w) : out.path == ChannelPath::Translation ? glm::vec4(-v.x, v.y, v.z, 0) : v);
         }
         clip.duration = std::max(clip.duration, out.times.back());
@@ -503,8 +535,9 @@ class Importer {
       auto base = static_cast<std::uint32_t>(merged.vertices.size());
       for (ModelVertex vertex : mesh.vertices) {
         vertex.position = glm::vec3(matrix * glm::vec4(vertex.position, 1));
-        vertex.normal = glm::normalize(normalMatrix * vertex.normal);
-        glm::vec3 tangent = glm::normalize(glm::mat3(matrix) * glm::vec3(vertex.tangent));
+        // A node scaled to nothing has no directions to turn: its vertices keep their own.
+        vertex.normal = UnitDirection(normalMatrix * vertex.normal, vertex.normal);
+        glm::vec3 tangent = UnitDirection(glm::mat3(matrix) * glm::vec3(vertex.tangent), glm::vec3(vertex.tangent));
         vertex.tangent = glm::vec4(tangent, flipped ? -vertex.tangent.w : vertex.tangent.w);
         merged.vertices.push_back(vertex);
       }
@@ -526,12 +559,17 @@ class Importer {
   }
 
   void ComputeBounds() {
+    // Each number is within range, but their products may not be.
+    for (size_t node = 0; node < model_.nodes.size(); ++node)
+      if (!Within(glm::vec3(model_.RestMatrix(static_cast<int>(node))[3]), GltfImporter::kMaxMagnitude))
+        Fail("node " + Quoted(model_.nodes[node].name) + " lies beyond " + Limit() + " of the origin");
     bool any = false;
     for (const ModelPart& part : model_.parts) {
       const ModelMesh& mesh = model_.meshes[static_cast<size_t>(part.mesh)];
       glm::mat4 matrix = model_.RestMatrix(part.node);
       for (const ModelVertex& vertex : mesh.vertices) {
         glm::vec3 p = glm::vec3(matrix * glm::vec4(vertex.position, 1));
+        if (!Within(p, GltfImporter::kMaxMagnitude)) Fail("the model reaches beyond " + Limit() + " of its origin");
         model_.boundsMin = any ? glm::min(model_.boundsMin, p) : p;
         model_.boundsMax = any ? glm::max(model_.boundsMax, p) : p;
         any = true;
@@ -548,10 +586,41 @@ class Importer {
   int defaultMaterial_ = -1;
 };
 
+// tinygltf reads the JSON into values of its own by recursion, and quotes what it read in
+// its messages: the text is first read by the engine's strict reader, which bounds the
+// nesting and says where a fault is. A container too broken to find the text in is left
+// to tinygltf to describe.
+void CheckJsonChunk(std::string_view bytes, const std::string& path) {
+  if (bytes.size() < 20 || bytes.substr(16, 4) != "JSON") return;
+  std::uint32_t length = 0;  // little-endian, as every number of the container
+  for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(bytes[12 + static_cast<size_t>(i)]);
+  if (length > bytes.size() - 20) return;
+  try {
+    JsonTape::Parse(bytes.substr(20, length));
+  } catch (const JsonParseError& error) {
+    throw ModelError(SceneLoadError(path, error.pointer(), error.what()).what());
+  }
+}
+
+/// tinygltf's lines of faults as one plain line, cut short.
+std::string PlainLines(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  constexpr size_t kShown = 300;
+  bool cut = text.size() > kShown;
+  if (cut) text.resize(kShown);
+  std::string plain;
+  for (char c : text) {
+    if (c == '\n') plain += "; ";
+    else plain += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  }
+  return cut ? plain + "..." : plain;
+}
+
 }  // namespace
 
 Model GltfImporter::Import(std::string_view bytes, const std::string& path, const std::function<bool(const std::string&)>& textureExists) {
   if (bytes.size() < 12 || bytes.substr(0, 4) != "glTF") throw ModelError(path + ": not a glTF binary (no \"glTF\" header)");
+  CheckJsonChunk(bytes, path);
   tinygltf::TinyGLTF loader;
   loader.SetFsCallbacks({&NoFileExists, &SamePath, &NoRead, &NoWrite, nullptr});
   loader.SetImageLoader(&KeepImage, nullptr);
@@ -559,10 +628,7 @@ Model GltfImporter::Import(std::string_view bytes, const std::string& path, cons
   std::string error, warning;
   bool read = loader.LoadBinaryFromMemory(&gltf, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
                                           static_cast<unsigned int>(bytes.size()), "");
-  if (!read) {
-    while (!error.empty() && error.back() == '\n') error.pop_back();
-    throw ModelError(path + ": cannot be read: " + (error.empty() ? std::string("a truncated or damaged file") : error));
-  }
+  if (!read) throw ModelError(path + ": cannot be read: " + (error.empty() ? std::string("a truncated or damaged file") : PlainLines(error)));
   return Importer(gltf, path, textureExists).Run();
 }
 

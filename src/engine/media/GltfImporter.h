@@ -17,6 +17,10 @@ class GltfImporter {
  public:
   /// Skinned models drive at most this many joints (the shader's palette).
   static constexpr int kMaxJoints = 24;
+  /// No model is larger, or nests its nodes deeper: beyond these a file is refused, since
+  /// the products of its numbers would overflow and a deeper tree would exhaust the stack.
+  static constexpr float kMaxMagnitude = 100000;
+  static constexpr int kMaxNodeDepth = 256;
 
   /// Reads the bytes of the file at path (inside the asset folder, "models/Crate.glb");
   /// textureExists says whether a texture path is there. Throws ModelError naming path

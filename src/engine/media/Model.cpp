@@ -7,6 +7,12 @@
 
 namespace engine {
 
+glm::vec3 UnitDirection(glm::vec3 v, glm::vec3 fallback) {
+  float largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+  if (!std::isfinite(largest) || largest < 1e-30f) return fallback;
+  return glm::normalize(v / largest);
+}
+
 void ComputeTangents(std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) {
   std::vector<glm::vec3> tangents(vertices.size(), glm::vec3(0)), bitangents(vertices.size(), glm::vec3(0));
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -28,8 +34,8 @@ void ComputeTangents(std::vector<ModelVertex>& vertices, const std::vector<std::
   for (size_t v = 0; v < vertices.size(); ++v) {
     glm::vec3 n = vertices[v].normal;
     glm::vec3 t = tangents[v] - n * glm::dot(n, tangents[v]);
-    if (glm::length(t) < 1e-8f) t = glm::cross(n, std::abs(n.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
-    t = glm::normalize(t);
+    glm::vec3 across = glm::cross(n, std::abs(n.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    t = glm::length(t) < 1e-8f ? glm::normalize(across) : UnitDirection(t, glm::normalize(across));
     // The shader rebuilds the bitangent as cross(normal, tangent) * w, pointing up the
     // image as a normal map's green does; v counts image rows downwards.
     float sign = glm::dot(glm::cross(n, t), -bitangents[v]) < 0 ? -1.0f : 1.0f;

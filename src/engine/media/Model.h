@@ -114,6 +114,10 @@ struct ModelClip {
   std::vector<ModelChannel> channels;
 };
 
+/// v at unit length, or fallback when v has no direction or is not a number. Scaled
+/// before it is measured, so that no length is too large to square.
+glm::vec3 UnitDirection(glm::vec3 v, glm::vec3 fallback);
+
 /// Tangents along increasing u, summed over each vertex's triangles, at right angles to
 /// its normal; the bitangent's sign in w. Vertices of degenerate uvs get any tangent.
 void ComputeTangents(std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);

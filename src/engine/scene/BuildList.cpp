@@ -36,7 +36,7 @@ BuildList BuildList::Parse(const JsonDocument& document) {
       fail(at + "/name", "expected a scene name of letters, digits, spaces, _, - and .");
     BuildEntry parsed{index->get<int>(), name->get<std::string>()};
     if (list.Find(parsed.index)) fail(at + "/index", "expected each build index once; " + std::to_string(parsed.index) + " is given twice");
-    if (list.Find(parsed.name)) fail(at + "/name", "expected each scene once; \"" + parsed.name + "\" is given twice");
+    if (list.Find(parsed.name)) fail(at + "/name", "expected each scene once; \"" + ShownKey(parsed.name) + "\" is given twice");
     list.entries_.push_back(std::move(parsed));
   }
   std::sort(list.entries_.begin(), list.entries_.end(), [](const auto& a, const auto& b) { return a.index < b.index; });

@@ -7,7 +7,7 @@
 
 namespace game {
 
-SP_REGISTER_COMPONENT(ControlPrompt) {}
+SP_REGISTER_COMPONENT(ControlPrompt) { type.Field("HideOnTouch", &ControlPrompt::HideOnTouch); }
 
 void ControlPrompt::Refresh(bool always) {
   auto* text = GetComponent<engine::Text>();
@@ -17,7 +17,7 @@ void ControlPrompt::Refresh(bool always) {
   if (rewritten) template_ = text->text;
   if (!rewritten && !always && device == device_) return;
   device_ = device;
-  shown_ = ControlNames::Expand(template_, device);
+  shown_ = HideOnTouch && device == engine::InputDevice::Touch ? "" : ControlNames::Expand(template_, device);
   text->text = shown_;
 }
 

@@ -81,7 +81,8 @@ void Crosshair::LateUpdate() {
     // The layout walks up to the canvas and allocates: taken again only when the window changes.
     glm::ivec2 screen(engine::Screen::width(), engine::Screen::height());
     if (screen != laidOutFor_) {
-      halfHeight_ = self_->rect().height() * 0.5f;
+      // The screen's half height in the crosshair's own units, however large it is drawn.
+      halfHeight_ = 0.5f * static_cast<float>(screen.y) / std::max(self_->layout().scale.y, 1e-6f);
       laidOutFor_ = screen;
     }
     float halfHeight = halfHeight_;

@@ -77,7 +77,16 @@ void DesktopControls::MouseLost() {
 }
 
 void DesktopControls::Keys(GameManager* mission) {
-  if (mission == nullptr || !mission->setUp() || advertShowing || Navigating()) return;
+  if (mission == nullptr || !mission->setUp() || advertShowing) return;
+  // The hints key opens and closes them as the "?" button and the panel's X do; the hints'
+  // own Close button would otherwise hold the keys for navigating.
+  if (input_.GetButtonDown("Hints")) {
+    engine::GameObject* hints = mission->HintsPanel.get();
+    if (hints != nullptr && hints->activeInHierarchy()) runtime_.Guard(*mission, "Close", [mission] { mission->Close(); });
+    else if (Playing(*mission)) runtime_.Guard(*mission, "Hints", [mission] { mission->Hints(); });
+    return;
+  }
+  if (Navigating()) return;
   if (input_.GetKeyDown(KeyCode::Escape) || input_.GetKeyDown(PadKey(PadButton::Start))) {
     if (Playing(*mission)) mission->Pause();
     else if (PanelShown(*mission, GameManager::kPausePanel)) mission->Resume();

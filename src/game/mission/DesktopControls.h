@@ -5,6 +5,7 @@
 //   advert covers the game) the mouse is let go, and it is taken again when the last
 //   such panel goes, if it was taken when the first came;
 // - Escape or the pad's Start pauses a level in play and resumes a paused one;
+// - the hints' key (H, the pad's d-pad up, or as bound) opens and closes the hints;
 // - Enter, Space or the pad's A presses the main button of an uncovered PointerPanel.
 // Where keyboard navigation has widgets to reach (a settings screen) the keys are its own.
 //
@@ -48,7 +49,7 @@ class DesktopControls final : public engine::System {
   void TakeMouse(bool take);
   /// A level in play: the play panel shows and game time runs.
   static bool Playing(const GameManager& mission);
-  /// Escape, Start, Enter, Space and A.
+  /// Escape, Start, the hints' key, Enter, Space and A.
   void Keys(GameManager* mission);
   bool WantsPointer(GameManager* mission) const;
   /// Keyboard navigation has widgets to reach now or had at the end of the last frame.

@@ -117,9 +117,9 @@ void BindingsPage::Show() {
   for (size_t i = 0; i < Controls.size(); ++i) {
     bool waiting = static_cast<int>(i) == listening_;
     if (i < KeyTexts.size() && KeyTexts[i])
-      KeyTexts[i]->text = waiting && !listeningPad_ ? "PRESS A KEY" : ControlNames::KeyCaption(GameSettings::BoundKey(keys, false, Controls[i]));
+      KeyTexts[i]->text = waiting && !listeningPad_ ? "PRESS A KEY" : ControlNames::RowCaption(Controls[i], false, GameSettings::BoundKey(keys, false, Controls[i]));
     if (i < PadTexts.size() && PadTexts[i])
-      PadTexts[i]->text = waiting && listeningPad_ ? "PRESS A BUTTON" : ControlNames::KeyCaption(GameSettings::BoundKey(pads, true, Controls[i]));
+      PadTexts[i]->text = waiting && listeningPad_ ? "PRESS A BUTTON" : ControlNames::RowCaption(Controls[i], true, GameSettings::BoundKey(pads, true, Controls[i]));
   }
 }
 

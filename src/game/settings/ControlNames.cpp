@@ -22,16 +22,20 @@ std::string Upper(std::string text) {
 }
 
 // The controls that are no binding: the mouse, the sticks and triggers, the fixed keys.
+// The short words are the bindings page's, for the mouse button or trigger that works
+// whatever key or button the row holds.
 struct FixedName {
   std::string_view control;
   const char* keyboard;
   const char* pad;
   const char* touch;
+  const char* shortKeyboard = nullptr;
+  const char* shortPad = nullptr;
 };
 constexpr FixedName kFixed[] = {
     {"Look", "MOVE THE MOUSE", "RIGHT STICK", "DRAG ON THE RIGHT"},
-    {"Fire", "LEFT CLICK", "RIGHT TRIGGER", "FIRE BUTTON"},
-    {"Aim", "RIGHT CLICK", "LEFT TRIGGER", "AIM BUTTON"},
+    {"Fire", "LEFT CLICK", "RIGHT TRIGGER", "FIRE BUTTON", "LEFT MOUSE", "RT"},
+    {"Aim", "RIGHT CLICK", "LEFT TRIGGER", "AIM BUTTON", "RIGHT MOUSE", "LT"},
     {"Pause", "ESC", "START", "II BUTTON"},
     {"Continue", "ENTER", "A", "CONTINUE"},
 };
@@ -40,7 +44,7 @@ constexpr FixedName kFixed[] = {
 constexpr std::pair<std::string_view, const char*> kTouchCaptions[] = {
     {"Jump", "JUMP BUTTON"},       {"Crouch", "CROUCH BUTTON"},     {"Run", "RUN BUTTON"},
     {"Reload", "RELOAD BUTTON"},   {"NextWeapon", "SWAP BUTTON"},   {"PreviousWeapon", "SWAP BUTTON"},
-    {"AutoFire", "AUTO BUTTON"},
+    {"AutoFire", "AUTO BUTTON"},   {"Hints", "? BUTTON"},
 };
 
 std::string Bound(std::string_view control, bool pad) {
@@ -53,13 +57,22 @@ std::string Bound(std::string_view control, bool pad) {
 }  // namespace
 
 std::string ControlNames::KeyCaption(const std::string& keyName) {
-  static constexpr const char* kPadNames[] = {"A", "B", "X", "Y", "LB", "RB", "BACK", "START", "L-STICK", "R-STICK"};
+  static constexpr const char* kPadNames[] = {"A",       "B",       "X",     "Y",      "LB",     "RB",       "BACK", "START",
+                                              "L-STICK", "R-STICK", "GUIDE", "D-UP", "D-DOWN", "D-LEFT", "D-RIGHT"};
   const std::string prefix = "joystick button ";
   if (keyName.starts_with(prefix)) {
     int button = std::stoi(keyName.substr(prefix.size()));
     return button < static_cast<int>(std::size(kPadNames)) ? kPadNames[button] : "BUTTON " + std::to_string(button);
   }
   return keyName.empty() ? "-" : Upper(keyName);
+}
+
+std::string ControlNames::RowCaption(std::string_view control, bool pad, const std::string& keyName) {
+  if (!keyName.empty()) return KeyCaption(keyName);
+  for (const FixedName& fixed : kFixed)
+    if (fixed.control == control && (pad ? fixed.shortPad : fixed.shortKeyboard) != nullptr)
+      return pad ? fixed.shortPad : fixed.shortKeyboard;
+  return KeyCaption(keyName);
 }
 
 std::string ControlNames::Name(std::string_view control, InputDevice device) {

@@ -16,6 +16,9 @@ class ControlNames {
  public:
   /// A key's name ("left shift", "joystick button 3") as the player reads it ("LEFT SHIFT", "Y").
   static std::string KeyCaption(const std::string& keyName);
+  /// A bindings page's caption of the key (or button) bound to control: its KeyCaption, or
+  /// with none bound the mouse button or trigger that does it all the same ("RIGHT MOUSE").
+  static std::string RowCaption(std::string_view control, bool pad, const std::string& keyName);
   /// What the player uses for control on device: the bound controls of the kit (ControlBindings)
   /// and Look, Move, Aim, Fire, Pause and Continue; an unknown control reads as "?".
   static std::string Name(std::string_view control, engine::InputDevice device);

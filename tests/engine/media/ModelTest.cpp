@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "../../../fuzz/FuzzFiles.h"
+#include "../../../fuzz/gltf_model/GltfModelFuzzInput.h"
 #include "GltfWriter.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/Animator.h"
@@ -165,6 +167,39 @@ TEST(GltfImporterTest, FaultsNameTheFileAndWhatIsWrong) {
     writer.Node("Bad", {0, 0, 0}, writer.Mesh("Bad", {{"POSITION", positions}}, writer.Indices({0, 1, 9}), -1));
     return writer.Bytes();
   };
+  auto deepExtras = [] {
+    GltfWriter writer = Crate();
+    nlohmann::json nested = nlohmann::json::array();
+    for (int i = 0; i < 300; ++i) nested = nlohmann::json::array({nested});
+    writer.json()["extras"] = nested;
+    return writer.Bytes();
+  };
+  auto withNode = [](const char* key, nlohmann::json value) {
+    GltfWriter writer = Crate();
+    writer.json()["nodes"][1][key] = value;
+    return writer.Bytes();
+  };
+  auto chain = [](int length, float scale) {
+    GltfWriter writer;
+    int parent = -1;
+    for (int i = 0; i < length; ++i) {
+      parent = writer.Node("Link" + std::to_string(i), {0, 100, 0}, -1, parent);
+      writer.json()["nodes"][static_cast<size_t>(parent)]["scale"] = {scale, scale, scale};
+    }
+    return writer.Bytes();
+  };
+  auto farVertex = [] {
+    GltfWriter writer;
+    int positions = writer.Floats({0, 0, 0, 1e6f, 0, 0, 0, 1, 0}, "VEC3");
+    writer.Node("Far", {0, 0, 0}, writer.Mesh("Far", {{"POSITION", positions}}, -1, -1));
+    return writer.Bytes();
+  };
+  auto brokenName = [] {
+    GltfWriter writer;
+    int positions = writer.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    writer.Node("Bad", {0, 0, 0}, writer.Mesh("Line\nbreak", {{"POSITION", positions}}, writer.Indices({0, 1, 9}), -1));
+    return writer.Bytes();
+  };
   const Case cases[] = {
       {"truncated", [] { std::string whole = Crate().Bytes(); return whole.substr(0, whole.size() - 40); }, true, "cannot be read"},
       {"not a glb", [] { return std::string("{\"asset\": {\"version\": \"2.0\"}}"); }, true, "not a glTF binary"},
@@ -175,6 +210,19 @@ TEST(GltfImporterTest, FaultsNameTheFileAndWhatIsWrong) {
       {"joint past the skin", [] { return Leg(5).Bytes(); }, true, "bad skeleton: mesh \"Leg\" vertex 2 names joint 5 of 2"},
       {"skin without weights", [] { return Leg(1, false).Bytes(); }, true, "bad skeleton: mesh \"Leg\" is skinned but has no JOINTS_0 and WEIGHTS_0"},
       {"index past the vertices", indexPastTheEnd, true, "mesh \"Bad\": index 9 past its 3 vertices"},
+      // Hostile numbers and shapes: each refused where it is, before it overflows anything.
+      {"nesting too deep", deepExtras, true, "/0/0: expected at most 256 levels of nesting"},
+      {"a name of control bytes", brokenName, true, "mesh \"Line?break\": index 9"},
+      {"vertex beyond range", farVertex, true, "mesh \"Far\" vertex 1: a value outside -100000 to 100000, or not a number"},
+      {"translation beyond range", [&] { return withNode("translation", {0, 1e39, 0}); }, true, "node \"Lid\": a value outside -100000 to 100000"},
+      {"colour beyond range", [] {
+         GltfWriter writer = Crate();
+         writer.json()["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1e39, 0, 0, 1};
+         return writer.Bytes();
+       }, true, "material \"Red\": a value outside -100000 to 100000"},
+      {"rotation of nothing", [&] { return withNode("rotation", {0, 0, 0, 0}); }, true, "node \"Lid\": its rotation is not a rotation"},
+      {"products beyond range", [&] { return chain(3, 1000); }, true, "node \"Link1\" lies beyond 100000 of the origin"},
+      {"tree too deep", [&] { return chain(300, 1); }, true, "the node tree is deeper than 256 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,7 +233,36 @@ TEST(GltfImporterTest, FaultsNameTheFileAndWhatIsWrong) {
       std::string message = error.what();
       EXPECT_EQ(message.rfind(kPath + ": ", 0), 0u) << message;
       EXPECT_NE(message.find(c.says), std::string::npos) << message;
+      EXPECT_TRUE(fuzzfiles::IsPlainMessage(message)) << message;
     }
+  }
+}
+
+// Scaled to nothing, a static part has no directions to turn into the model's space: its
+// vertices keep their own rather than become not-a-number.
+TEST(GltfImporterTest, APartScaledToNothingKeepsItsNormals) {
+  GltfWriter writer = Crate();
+  writer.json()["nodes"][1]["scale"] = {0, 0, 0};
+  Model model = Import(writer);
+  ASSERT_EQ(model.meshes.size(), 1u);
+  for (const ModelVertex& vertex : model.meshes[0].vertices) {
+    EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(vertex.tangent)), 1.0f, 1e-4f);
+  }
+}
+
+// The fuzz target's seeds (models of the game's own) import, and every saved find now
+// ends in a sound model or a plain fault.
+TEST(GltfImporterTest, FuzzSeedsImportAndSavedFindsEndCleanly) {
+  ASSERT_FALSE(fuzzfiles::Seeds("gltf_model").empty());
+  for (const auto& seed : fuzzfiles::Seeds("gltf_model")) {
+    fuzzgltf::Outcome outcome = fuzzgltf::RunGltfModelFuzzInput(fuzzfiles::ReadFile(seed));
+    EXPECT_TRUE(outcome.model.has_value() && outcome.sound) << seed << ": " << outcome.error;
+  }
+  for (const auto& find : fuzzfiles::Finds("gltf_model")) {
+    fuzzgltf::Outcome outcome = fuzzgltf::RunGltfModelFuzzInput(fuzzfiles::ReadFile(find));
+    EXPECT_TRUE(outcome.sound) << find;
+    EXPECT_TRUE(outcome.model || fuzzfiles::IsPlainMessage(outcome.error)) << find << ": " << outcome.error;
   }
 }
 

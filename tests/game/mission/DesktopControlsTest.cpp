@@ -271,6 +271,46 @@ TEST_F(DesktopControlsTest, AutoFireHasAKeyAndAPadButtonAndTheToggleFollows) {
   EXPECT_FALSE(mission().AutoFire) << "not while paused";
 }
 
+TEST_F(DesktopControlsTest, TheHintsHaveAKeyAndAPadButtonThatTheirButtonNames) {
+  Play(kKillMission);
+  engine::GameObject& hints = Object("Play/HintsPanel");
+  EXPECT_EQ(TextOf("Play/Hints/Key"), "H");
+  EXPECT_EQ(TextOf("Play/Pause/Key"), "ESC");
+  Tap(KeyCode::H);
+  EXPECT_TRUE(hints.activeSelf());
+  EXPECT_FALSE(Taken()) << "the hints want the pointer for their X";
+  Tap(KeyCode::H);
+  EXPECT_FALSE(hints.activeSelf()) << "the same key puts them away";
+
+  PadPress(PadButton::DpadUp);
+  EXPECT_TRUE(hints.activeSelf());
+  EXPECT_EQ(TextOf("Play/Hints/Key"), "D-UP");
+  EXPECT_EQ(TextOf("Play/Pause/Key"), "START");
+  PadPress(PadButton::DpadUp);
+  EXPECT_FALSE(hints.activeSelf());
+
+  // Rebound, the new key opens them and the button says so.
+  GameSettings::Store().Set(GameSettings::KeyBindings, nlohmann::json{{"Hints", "f1"}});
+  Tap(KeyCode::H);
+  EXPECT_FALSE(hints.activeSelf());
+  EXPECT_EQ(TextOf("Play/Hints/Key"), "F1");
+  Tap(KeyCode::F1);
+  EXPECT_TRUE(hints.activeSelf());
+  Tap(KeyCode::F1);
+
+  mission().Pause();
+  harness_.Step();
+  Tap(KeyCode::F1);
+  EXPECT_FALSE(hints.activeSelf()) << "not over the pause panel";
+  mission().Resume();
+  harness_.Step();
+  // A finger presses the button itself: no key is named beside it.
+  harness_.input().TouchDown(0, {300, 300});
+  harness_.Step();
+  EXPECT_EQ(TextOf("Play/Hints/Key"), "");
+  EXPECT_EQ(TextOf("Play/Pause/Key"), "");
+}
+
 TEST(ControlNamesTest, EachDeviceHasAWordForEveryControl) {
   engine::testing::Harness harness;
   struct Case {
@@ -282,7 +322,8 @@ TEST(ControlNamesTest, EachDeviceHasAWordForEveryControl) {
                  {"Fire", InputDevice::KeyboardMouse, "LEFT CLICK"}, {"Fire", InputDevice::Touch, "FIRE BUTTON"},
                  {"Run", InputDevice::KeyboardMouse, "LEFT SHIFT"}, {"Run", InputDevice::Gamepad, "L-STICK"},
                  {"NextWeapon", InputDevice::Gamepad, "RB"}, {"AutoFire", InputDevice::KeyboardMouse, "B"},
-                 {"Pause", InputDevice::Gamepad, "START"}, {"Nonsense", InputDevice::Gamepad, "?"}})
+                 {"Pause", InputDevice::Gamepad, "START"}, {"Hints", InputDevice::Gamepad, "D-UP"},
+                 {"Hints", InputDevice::Touch, "? BUTTON"}, {"Nonsense", InputDevice::Gamepad, "?"}})
     EXPECT_EQ(ControlNames::Name(c.control, c.device), c.name) << c.control;
   for (const auto& binding : kit::ControlBindings::Defaults())
     for (InputDevice device : {InputDevice::KeyboardMouse, InputDevice::Gamepad, InputDevice::Touch})

@@ -116,6 +116,26 @@ TEST_F(SettingsScreenTest, ARebindChangesWhichKeyJumpsAndAKeyAnotherControlHolds
   EXPECT_TRUE(engine::Input::GetButton("Jump"));
 }
 
+TEST_F(SettingsScreenTest, EveryRowNamesWhatDoesItAimOnTheMouseAndTriggerAndBoundKeysAlike) {
+  OpenSettings("Bindings");
+  struct Row {
+    const char* key;
+    const char* shown;
+  };
+  for (Row row : {Row{"AimKey/Label", "RIGHT MOUSE"}, {"AimPad", "LT"}, {"HintsKey/Label", "H"}, {"HintsPad/Label", "D-UP"},
+                  {"FireKey/Label", "LEFT CTRL"}})
+    EXPECT_EQ(TextAt(std::string("Settings/BindingsPage/") + row.key), row.shown) << row.key;
+  // A key bound to aim as well reads as that key; the right mouse button aims all the same.
+  Press("Settings/BindingsPage/AimKey");
+  harness().input().Tap(engine::KeyCode::Z);
+  harness().Step();
+  EXPECT_EQ(TextAt("Settings/BindingsPage/AimKey/Label"), "Z");
+  Press("Settings/BindingsPage/HintsKey");
+  harness().input().Tap(engine::KeyCode::Z);
+  harness().Step();
+  EXPECT_EQ(TextAt("Settings/Message"), "Z is already used by AIM. Choose another key.");
+}
+
 TEST_F(SettingsScreenTest, QualityLowTurnsTheRenderersSettingsDownAndAutoFollowsTheRenderer) {
   OpenSettings("General");
   auto& quality = engine::QualitySettings::Current();
