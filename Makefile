@@ -19,7 +19,8 @@
 #              the same network open it (PORT=8080)
 # make web-test - build it and play it in headless Chromium, run the headless runner's
 #              loop scripts and the engine's core tests under node
-# make bench-web - the busiest mission's headless frame under node and natively
+# make bench-web - the busiest mission's headless frame under node and natively, and the
+#              navigation benchmark on the browser's grid under node
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
@@ -115,25 +116,24 @@ play-web: web
 
 # The loop scripts run by this build's end-to-end test, with the game for node in its place.
 # Left out under node: the store tests that need fork or setrlimit (which emscripten lacks)
-# or a second connection to the file (the browser build's SQLite holds its file alone);
-# and, when the web libraries lack Recast/Detour, the campaign loop, whose bot finds no
-# ways without a navigation mesh and stalls in mission 2.
+# or a second connection to the file (the browser build's SQLite holds its file alone).
 WEB_NODE_SKIPS := PrefStoreCrash.*:*StoreLockedByAnotherConnection*:*FailedWritesAreLogged*:*CannotBeSavedSaysSo*:*ABatchReachesTheFile*
-WEB_LOOP_SKIPS = $(if $(wildcard $(WEB_LIBS)/prefix/lib/librecast.a),,*AFreshInstallWinsMissions*)
 web-test: web configure
-	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target strikepoint_node sp_engine_core_tests_node sp_kit_grid_tests_node
 	@cmake --build $(BUILD) -j $(JOBS) --target sp_e2e_tests
 	@cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; }
 	build/web/node/sp_engine_core_tests --gtest_brief=1 --gtest_filter='-$(WEB_NODE_SKIPS)'
-	SP_GAME=$(CURDIR)/build/web/node/strikepoint $(BUILD)/tests/sp_e2e_tests --gtest_filter='PlayerLoop*:-$(WEB_LOOP_SKIPS)'
+	build/web/node/sp_kit_grid_tests --gtest_brief=1
+	SP_GAME=$(CURDIR)/build/web/node/strikepoint $(BUILD)/tests/sp_e2e_tests --gtest_filter='PlayerLoop*'
 	node web/tests/run.mjs build/web/page
 
 bench-web: web-configure
 	@JOBS=$(JOBS) scripts/web-libs.sh $(WEB_LIBS) benchmark
-	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target content_bench_node
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS) --target content_bench_node navigation_bench_node
 	@cmake --preset release >/dev/null && cmake --build build/release -j $(JOBS) --target content_bench
 	@echo "native:" && build/release/bench/content_bench --benchmark_filter=BusiestMissionFrame
 	@echo "WebAssembly under node:" && build/web/node/content_bench --benchmark_filter=BusiestMissionFrame
+	@echo "navigation on the browser's grid, under node:" && build/web/node/navigation_bench
 
 clean:
 	rm -rf build

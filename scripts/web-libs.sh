@@ -120,10 +120,10 @@ lib_bullet() {
 
 # Navigation meshes: Recast, Detour, its crowd and tile cache in one archive, the headers in
 # one folder as Debian's librecast-dev has them. Its source package is not always to be
-# had from the archive; without it the browser build goes without navigation meshes.
+# had from the archive; without it the browser build's navigation is the kit's own grid.
 lib_recast() {
   if ! (fetch recastnavigation); then
-    echo "web-libs: without Recast/Detour: in the browser the enemies steer straight at their targets" >&2
+    echo "web-libs: without Recast/Detour: the browser build finds its ways on the kit's walkable grid" >&2
     built=false
     return
   fi

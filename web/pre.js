@@ -1,6 +1,7 @@
 // Runs in the game's module before it starts (linked in with --pre-js): the saved data's
 // folder, mounted from IndexedDB and read back before main; the write-ahead journal that
-// the preference store writes through (app/web/BrowserPrefStore); the page's answers to
+// the preference store writes through (app/web/BrowserPrefStore), and the copy of
+// settings.json kept the same way (app/web/BrowserMain); the page's answers to
 // what the program asks. The page (page/index.html) sets Module.page's handlers before it
 // loads the module; each is optional.
 (function () {
@@ -12,6 +13,9 @@
   page.firstFrame = page.firstFrame || function () {};
   var folder = '/save';
   var journalPrefix = 'strikepoint.journal.';
+  // The settings file as last written, until a copy of the folder has it.
+  var settingsKey = 'strikepoint.settings';
+  var settingsFile = folder + '/settings.json';
 
   // --- Refused storage (a private window, storage turned off): said once ------------------
   var refused = false;
@@ -38,6 +42,15 @@
   var existing = journalNumbers();
   var nextEntry = existing.length ? existing[existing.length - 1] + 1 : 1;
 
+  function kept(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      refuse(error);
+      return null;
+    }
+  }
+
   // --- Copies of the folder into IndexedDB, one at a time -----------------------------------
   var saving = false;
   var saveAgain = false;
@@ -49,6 +62,7 @@
     saving = true;
     // Writes journalled from here on may miss this copy: they stay for the next.
     var covered = nextEntry - 1;
+    var settingsCovered = kept(settingsKey);
     FS.syncfs(false, function (error) {
       saving = false;
       if (error) {
@@ -57,6 +71,7 @@
         journalNumbers().forEach(function (n) {
           if (n <= covered) localStorage.removeItem(journalPrefix + n);
         });
+        if (settingsCovered !== null && kept(settingsKey) === settingsCovered) localStorage.removeItem(settingsKey);
       }
       if (saveAgain) {
         saveAgain = false;
@@ -79,6 +94,15 @@
       return journalNumbers().map(function (n) { return localStorage.getItem(journalPrefix + n); });
     },
     saveSoon: save,
+    /// settings.json was written: kept in localStorage, then copied.
+    settingsWritten: function (text) {
+      try {
+        localStorage.setItem(settingsKey, text);
+      } catch (error) {
+        refuse(error);
+      }
+      save();
+    },
   };
 
   Module.preRun = Module.preRun || [];
@@ -88,10 +112,13 @@
     addRunDependency('saved data');
     FS.syncfs(true, function (error) {
       if (error) refuse(error);
+      // A settings file the last copy missed is newer than the one read back.
+      var settings = kept(settingsKey);
+      if (settings !== null) FS.writeFile(settingsFile, settings);
       removeRunDependency('saved data');
     });
   });
-  // Files other than the preferences (settings) are copied when the page goes out of view.
+  // And whatever else changed in the folder, when the page goes out of view.
   document.addEventListener('visibilitychange', function () {
     if (document.hidden && Module.calledRun) save();
   });

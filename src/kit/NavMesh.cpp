@@ -141,7 +141,7 @@ struct Soup {
 
 }  // namespace
 
-struct NavMesh::Detour {
+struct NavMesh::Backend {
   dtTileCacheAlloc alloc;
   CopyCodec codec;
   WalkFlags flags;
@@ -157,8 +157,8 @@ struct NavMesh::Detour {
   mutable unsigned char straightFlags[kMaxPathPolys];
   mutable dtPolyRef straightRefs[kMaxPathPolys];
 
-  Detour() { filter.setIncludeFlags(kWalkFlag); }
-  ~Detour() {
+  Backend() { filter.setIncludeFlags(kWalkFlag); }
+  ~Backend() {
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
@@ -182,19 +182,19 @@ void NavMesh::Start() {
   if (!baked()) Bake();
 }
 
-bool NavMesh::baked() const { return detour_ != nullptr && detour_->query != nullptr; }
+bool NavMesh::baked() const { return backend_ != nullptr && backend_->query != nullptr; }
 
 int NavMesh::polygonCount() const {
   if (!baked()) return 0;
   int count = 0;
-  const dtNavMesh& mesh = *detour_->mesh;
+  const dtNavMesh& mesh = *backend_->mesh;
   for (int i = 0; i < mesh.getMaxTiles(); ++i)
     if (const dtMeshTile* tile = mesh.getTile(i); tile->header != nullptr) count += tile->header->polyCount;
   return count;
 }
 
 void NavMesh::Bake() {
-  detour_.reset();
+  backend_.reset();
   ++generation_;
   glm::vec3 size = boundsMax - boundsMin;
   if (!(cellSize > 0) || !(cellHeight > 0) || tileCells < 8 || tileCells > 255 || !(size.x > 0) || !(size.y > 0) ||
@@ -230,7 +230,7 @@ void NavMesh::Bake() {
     soup.AddShape(shape, transform.position() + rotation * shape.centre, rotation);
   }
 
-  auto detour = std::make_unique<Detour>();
+  auto detour = std::make_unique<Backend>();
   int walkableHeight = static_cast<int>(std::ceil(agentHeight / cellHeight));
   int walkableClimb = static_cast<int>(std::floor(maxStepHeight / cellHeight));
   int walkableRadius = static_cast<int>(std::ceil(agentRadius / cellSize));
@@ -384,7 +384,7 @@ void NavMesh::Bake() {
   avoidance.adaptiveDepth = 1;
   detour->crowd->setObstacleAvoidanceParams(0, &avoidance);
   detour->crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
-  detour_ = std::move(detour);
+  backend_ = std::move(detour);
   for (NavMeshObstacle* obstacle : NavMeshObstacle::Enabled()) obstacle->CutInto(*this);
   ApplyObstacles();
   if (polygonCount() == 0)
@@ -394,12 +394,12 @@ void NavMesh::Bake() {
 void NavMesh::Update() {
   if (!baked()) return;
   float dt = engine::Time::deltaTime();
-  if (detour_->obstaclesPending) {
+  if (backend_->obstaclesPending) {
     bool upToDate = false;
-    detour_->cache->update(dt, detour_->mesh, &upToDate);
-    detour_->obstaclesPending = !upToDate;
+    backend_->cache->update(dt, backend_->mesh, &upToDate);
+    backend_->obstaclesPending = !upToDate;
   }
-  if (dt > 0 && detour_->crowd->getAgentCount() > 0) detour_->crowd->update(dt, nullptr);
+  if (dt > 0 && backend_->crowd->getAgentCount() > 0) backend_->crowd->update(dt, nullptr);
 }
 
 // --- Queries ------------------------------------------------------------------------------------
@@ -407,7 +407,7 @@ void NavMesh::Update() {
 bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
   corners.clear();
   if (!baked()) return false;
-  const Detour& d = *detour_;
+  const Backend& d = *backend_;
   glm::vec3 extents(kSnapAcross, kSnapUp, kSnapAcross);
   glm::vec3 start, end;
   dtPolyRef startRef = d.Nearest(from, extents, &start.x), endRef = d.Nearest(to, extents, &end.x);
@@ -428,19 +428,19 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
 bool NavMesh::IsWalkable(const glm::vec3& point) const {
   if (!baked()) return false;
   glm::vec3 onMesh;
-  if (detour_->Nearest(point, glm::vec3(cellSize, maxStepHeight + cellHeight, cellSize), &onMesh.x) == 0) return false;
+  if (backend_->Nearest(point, glm::vec3(cellSize, maxStepHeight + cellHeight, cellSize), &onMesh.x) == 0) return false;
   return std::hypot(onMesh.x - point.x, onMesh.z - point.z) < cellSize * 0.5f;
 }
 
 glm::vec3 NavMesh::NearestWalkable(const glm::vec3& point) const {
   glm::vec3 onMesh = point;
-  if (!baked() || detour_->Nearest(point, glm::vec3(kSnapAcross, kSnapUp, kSnapAcross), &onMesh.x) == 0) return point;
+  if (!baked() || backend_->Nearest(point, glm::vec3(kSnapAcross, kSnapUp, kSnapAcross), &onMesh.x) == 0) return point;
   return onMesh;
 }
 
 bool NavMesh::HasLineOfWalk(const glm::vec3& a, const glm::vec3& b) const {
   if (!baked()) return false;
-  const Detour& d = *detour_;
+  const Backend& d = *backend_;
   // From a touch towards b: a corner on the mesh's edge belongs to the polygons on the
   // way out of it, not to those behind it.
   glm::vec3 way(b.x - a.x, 0, b.z - a.z);
@@ -465,7 +465,7 @@ bool NavMesh::HasLineOfWalk(const glm::vec3& a, const glm::vec3& b) const {
 
 float NavMesh::DistanceToWall(const glm::vec3& point, float maxRadius, glm::vec3* wallNormal) const {
   if (!baked()) return 0;
-  const Detour& d = *detour_;
+  const Backend& d = *backend_;
   glm::vec3 start;
   dtPolyRef ref = d.Nearest(point, glm::vec3(cellSize * 2, kSnapUp, cellSize * 2), &start.x);
   if (ref == 0) return 0;
@@ -482,7 +482,7 @@ float NavMesh::DistanceToWall(const glm::vec3& point, float maxRadius, glm::vec3
 int NavMesh::AddAgent(const glm::vec3& position, float radius, float height, float maxSpeed) {
   if (!baked()) return -1;
   glm::vec3 onMesh;
-  if (detour_->Nearest(position, glm::vec3(1, kSnapUp, 1), &onMesh.x) == 0) return -1;
+  if (backend_->Nearest(position, glm::vec3(1, kSnapUp, 1), &onMesh.x) == 0) return -1;
   dtCrowdAgentParams params{};
   params.radius = std::min(radius, kAgentRadiusMost);
   params.height = height;
@@ -495,16 +495,16 @@ int NavMesh::AddAgent(const glm::vec3& position, float radius, float height, flo
                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   params.obstacleAvoidanceType = 0;
   params.queryFilterType = 0;
-  return detour_->crowd->addAgent(&onMesh.x, &params);
+  return backend_->crowd->addAgent(&onMesh.x, &params);
 }
 
 void NavMesh::RemoveAgent(int agent) {
-  if (baked() && agent >= 0) detour_->crowd->removeAgent(agent);
+  if (baked() && agent >= 0) backend_->crowd->removeAgent(agent);
 }
 
 bool NavMesh::MoveAgent(int agent, const glm::vec3& target, float speed) {
   if (!baked() || agent < 0) return false;
-  dtCrowd& crowd = *detour_->crowd;
+  dtCrowd& crowd = *backend_->crowd;
   const dtCrowdAgent* state = crowd.getAgent(agent);
   if (state == nullptr || !state->active) return false;
   if (state->params.maxSpeed != speed) {
@@ -513,34 +513,34 @@ bool NavMesh::MoveAgent(int agent, const glm::vec3& target, float speed) {
     crowd.updateAgentParameters(agent, &params);
   }
   glm::vec3 onMesh;
-  dtPolyRef ref = detour_->Nearest(target, glm::vec3(kSnapAcross, kSnapUp, kSnapAcross), &onMesh.x);
+  dtPolyRef ref = backend_->Nearest(target, glm::vec3(kSnapAcross, kSnapUp, kSnapAcross), &onMesh.x);
   if (ref == 0) return false;
   return crowd.requestMoveTarget(agent, ref, &onMesh.x);
 }
 
 void NavMesh::StopAgent(int agent) {
   if (!baked() || agent < 0) return;
-  const dtCrowdAgent* state = detour_->crowd->getAgent(agent);
+  const dtCrowdAgent* state = backend_->crowd->getAgent(agent);
   if (state == nullptr || !state->active) return;
   float still[3] = {0, 0, 0};
-  detour_->crowd->requestMoveVelocity(agent, still);
+  backend_->crowd->requestMoveVelocity(agent, still);
 }
 
 glm::vec3 NavMesh::AgentPosition(int agent) const {
   if (!baked() || agent < 0) return glm::vec3(0);
-  const dtCrowdAgent* state = detour_->crowd->getAgent(agent);
+  const dtCrowdAgent* state = backend_->crowd->getAgent(agent);
   return state == nullptr ? glm::vec3(0) : glm::vec3(state->npos[0], state->npos[1], state->npos[2]);
 }
 
 glm::vec3 NavMesh::AgentVelocity(int agent) const {
   if (!baked() || agent < 0) return glm::vec3(0);
-  const dtCrowdAgent* state = detour_->crowd->getAgent(agent);
+  const dtCrowdAgent* state = backend_->crowd->getAgent(agent);
   return state == nullptr ? glm::vec3(0) : glm::vec3(state->vel[0], state->vel[1], state->vel[2]);
 }
 
 bool NavMesh::AgentMoving(int agent) const {
   if (!baked() || agent < 0) return false;
-  const dtCrowdAgent* state = detour_->crowd->getAgent(agent);
+  const dtCrowdAgent* state = backend_->crowd->getAgent(agent);
   if (state == nullptr || !state->active || state->state != DT_CROWDAGENT_STATE_WALKING) return false;
   return state->targetState != DT_CROWDAGENT_TARGET_NONE && state->targetState != DT_CROWDAGENT_TARGET_FAILED &&
          state->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
@@ -551,23 +551,23 @@ bool NavMesh::AgentMoving(int agent) const {
 std::uint32_t NavMesh::AddObstacle(const glm::vec3& centre, const glm::vec3& halfExtents, float yawDegrees) {
   if (!baked()) return 0;
   dtObstacleRef ref = 0;
-  if (dtStatusFailed(detour_->cache->addBoxObstacle(&centre.x, &halfExtents.x, yawDegrees * engine::Mathf::Deg2Rad, &ref)))
+  if (dtStatusFailed(backend_->cache->addBoxObstacle(&centre.x, &halfExtents.x, yawDegrees * engine::Mathf::Deg2Rad, &ref)))
     return 0;
-  detour_->obstaclesPending = true;
+  backend_->obstaclesPending = true;
   return ref;
 }
 
 void NavMesh::RemoveObstacle(std::uint32_t obstacle) {
   if (!baked() || obstacle == 0) return;
-  if (dtStatusSucceed(detour_->cache->removeObstacle(obstacle))) detour_->obstaclesPending = true;
+  if (dtStatusSucceed(backend_->cache->removeObstacle(obstacle))) backend_->obstaclesPending = true;
 }
 
 void NavMesh::ApplyObstacles() {
   if (!baked()) return;
-  for (int i = 0; i < 256 && detour_->obstaclesPending; ++i) {
+  for (int i = 0; i < 256 && backend_->obstaclesPending; ++i) {
     bool upToDate = false;
-    detour_->cache->update(0, detour_->mesh, &upToDate);
-    detour_->obstaclesPending = !upToDate;
+    backend_->cache->update(0, backend_->mesh, &upToDate);
+    backend_->obstaclesPending = !upToDate;
   }
 }
 

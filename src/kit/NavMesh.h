@@ -10,6 +10,11 @@
 //
 // Queries reuse the mesh's own buffers and allocate nothing; they are not for concurrent
 // use. A path is at most kMaxPathPolys polygons long.
+//
+// The browser build has no Recast/Detour: there the same interface is a half-metre grid
+// of floors baked from the same solids, with one floor per cell seen from above (the
+// lowest one an agent fits on), and the cell sizes and tiles fields unused
+// (NavMeshWithoutDetour.cpp).
 #pragma once
 
 #include <cstdint>
@@ -116,8 +121,8 @@ class NavMesh final : public engine::Component {
   int maxObstacles = 64;
 
  private:
-  struct Detour;
-  std::unique_ptr<Detour> detour_;
+  struct Backend;
+  std::unique_ptr<Backend> backend_;
   int generation_ = 0;
   std::int64_t claimFrame_ = -1;
   int claimed_ = 0;

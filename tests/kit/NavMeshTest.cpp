@@ -1,7 +1,7 @@
 // Finding the way on a mesh built from real colliders: steps, overhangs and slopes,
 // narrow gaps, turned and round solids, what does not shape the mesh, bad boxes, the
 // shipped arena; obstacles that appear in play and the crowd walking round them and
-// round itself.
+// round itself, and as near as it can to a goal out of reach.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -265,6 +265,23 @@ TEST_F(NavMeshTest, AnObstacleInPlayCutsTheWayAndTheCrowdGoesRound) {
   world.harness.Step(1);
   mesh.ApplyObstacles();
   EXPECT_TRUE(mesh.IsWalkable({0, 0, 0})) << "open again";
+}
+
+// A walker sent where it cannot go (a player on a box too high to climb) walks to the
+// ground nearest to it, instead of standing where it was or walking through the box.
+TEST_F(NavMeshTest, AWalkerSentOntoGroundOutOfReachGoesAsNearAsItCan) {
+  Box({0, 0.35f, 0}, {3, 0.7f, 3});
+  NavMesh& mesh = AddMesh(world);
+  world.harness.Step(1);
+  int agent = mesh.AddAgent({-8, 0, 0.3f}, 0.4f, 1.8f, 4);
+  ASSERT_GE(agent, 0);
+  ASSERT_TRUE(mesh.MoveAgent(agent, {0, 0.7f, 0.3f}, 4));
+  for (int frame = 0; frame < 60 * 5; ++frame) world.harness.Step(1);
+  glm::vec3 at = mesh.AgentPosition(agent);
+  float off = FlatDistance(at, {0, 0, 0.3f});
+  EXPECT_GT(off, 1.5f) << "on or in the box";
+  EXPECT_LT(off, 2.6f) << "stopped short at " << at.x << ", " << at.z;
+  EXPECT_LT(at.y, 0.3f);
 }
 
 // Two files of walkers crossing head on: nobody walks through anybody, and all arrive.

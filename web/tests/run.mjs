@@ -318,9 +318,75 @@ await scenario('files', [['the .wasm within 5 MB, 2 MB compressed', async () => 
 }
 
 {
-  // The enemies find the player, also in a build without navigation meshes (no Recast/Detour
-  // among the web libraries), where they steer straight at their target: a player standing
-  // still at the start of mission 18 is shot.
+  // A mission played to its end in the page: the bot plays it (as the attract mode does),
+  // and the result panel comes up with its texts.
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const game = new Game(page);
+  await scenario('a mission to its result', [
+    ['the bot wins mission 2 and the result panel shows', async () => {
+      await game.open(`${origin}/?mission=2&autoplay&scale=0.5`);
+      await until('the level', async () => (await game.state())?.player);
+      const panel = await until('the result panel', async () => {
+        const complete = await game.widget('Canvas/Complete');
+        const failed = await game.widget('Canvas/Failed');
+        return complete?.active ? 'complete' : failed?.active ? 'failed' : null;
+      }, { timeout: 240000, every: 250 });
+      await page.locator('#canvas').screenshot({ path: join(shots, 'phone-result.png') });
+      const state = await game.state();
+      console.log(`  the mission ended after ${state.time.toFixed(1)} s of game time: ${panel}`);
+      expect(panel === 'complete', 'the bot lost the mission');
+      const title = (await game.widget('Canvas/Complete/Window/Title')).text;
+      const cash = (await game.widget('Canvas/Complete/Window/Cash')).text;
+      expect(title === 'MISSION COMPLETE', `the title reads "${title}"`);
+      expect(Number(cash) > 0, `the coins won read "${cash}"`);
+      expect((await game.widget('Canvas/Complete/Window/Next/Label')).text === 'NEXT', 'no NEXT button');
+    }],
+    ['no errors on the page', async () => expect(game.errors.length === 0, game.errors.join('; '))],
+  ]);
+  await context.close();
+}
+
+{
+  // A setting changed on the settings screen is in IndexedDB at once: a reload straight
+  // after the change, with no time for the page to go out of view, finds it kept.
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const game = new Game(page);
+  const difficulty = 'Canvas/Settings/GeneralPage/Difficulty';
+  const shown = async (unlike) => until('the difficulty shown', async () => {
+    const text = (await game.widget(`${difficulty}/Value`))?.text;
+    return text && text !== unlike ? text : null;
+  });
+  let chosen = '';
+  await scenario('settings', [
+    ['a difficulty chosen on the settings screen', async () => {
+      await game.open(`${origin}/?scale=0.5`);
+      await game.press('Canvas/Home/Settings');
+      const before = await shown();
+      await game.press(`${difficulty}/Next`);
+      chosen = await shown(before);
+    }],
+    ['is kept after a reload', async () => {
+      await game.open();
+      await game.press('Canvas/Home/Settings');
+      const now = await shown();
+      expect(now === chosen, `the difficulty reads "${now}" after the reload, "${chosen}" before`);
+    }],
+    ['and in IndexedDB once the kept copy is gone', async () => {
+      await until('the kept copy to go', () => page.evaluate(() => localStorage.getItem('strikepoint.settings') === null));
+      await page.evaluate(() => localStorage.clear());
+      await game.open();
+      await game.press('Canvas/Home/Settings');
+      expect((await shown()) === chosen, 'the difficulty is lost from IndexedDB');
+    }],
+  ]);
+  await context.close();
+}
+
+{
+  // The enemies find the player: a player standing still at the start of mission 18 is
+  // shot. In the browser they walk the navigation grid (no Recast/Detour there).
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const game = new Game(page);

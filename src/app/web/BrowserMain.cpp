@@ -13,6 +13,7 @@
 #include "app/FrontEnd.h"
 #include "app/web/BrowserPrefStore.h"
 #include "app/web/PageProbe.h"
+#include "engine/prefs/SettingsStore.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ EM_JS(int, IsTouchScreen, (), { return Module.page.touchScreen() ? 1 : 0; });
 EM_JS(void, ReportFailure, (const char* message), { Module.page.failed(UTF8ToString(message)); });
 EM_JS(void, ReportFirstFrame, (), { Module.page.firstFrame(); });
 EM_JS(void, ReportEnd, (int exitCode), { Module.page.ended(exitCode); });
+EM_JS(void, KeepSettings, (const char* text), { Module.savedData.settingsWritten(UTF8ToString(text)); });
 
 app::FrontEnd* frontEnd = nullptr;
 
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     return frontEnd->exitCode();
   }
   app::web::PageProbe::Watch(*frontEnd);
+  // A changed setting outlives a tab closed before the folder's next copy into IndexedDB.
+  engine::SettingsStore::Current().OnWritten([](const std::string& text) { KeepSettings(text.c_str()); });
   // 0 frames a second: one frame per animation frame of the browser, paced by the display.
   emscripten_set_main_loop(Frame, 0, false);
   return 0;

@@ -215,9 +215,10 @@ void SettingsStore::Write() {
   }
   // A whole new file, then a rename over the old one: a crash mid-write leaves one or the other.
   std::string temporary = path_ + ".new";
+  std::string text = Saved().dump(2) + "\n";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << Saved().dump(2) << "\n";
+    file << text;
     file.flush();
     if (!file) {
       writeError_ = "cannot write " + temporary;
@@ -226,6 +227,7 @@ void SettingsStore::Write() {
   }
   fs::rename(temporary, path_, error);
   writeError_ = error ? "cannot replace " + path_ + ": " + error.message() : "";
+  if (!error && written_) written_(text);
 }
 
 // --- Changes ------------------------------------------------------------------------------------

@@ -106,6 +106,10 @@ class SettingsStore final : public System {
   /// Runs after every change of an effective value; returns an id for RemoveListener.
   int AddListener(Listener listener);
   void RemoveListener(int id);
+  /// Runs after each write of the file, with the text written (one handler): the browser
+  /// build keeps a copy that outlives a closed tab until the file is in the browser's storage.
+  using WrittenHandler = std::function<void(const std::string& text)>;
+  void OnWritten(WrittenHandler handler) { written_ = std::move(handler); }
 
  private:
   const SettingDefinition& Require(std::string_view key) const;
@@ -121,6 +125,7 @@ class SettingsStore final : public System {
   std::string writeError_;
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
+  WrittenHandler written_;
 };
 
 }  // namespace engine

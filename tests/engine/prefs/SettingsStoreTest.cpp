@@ -169,5 +169,27 @@ TEST_F(SettingsStoreTest, ListenersHearEachChangeOfAValueInEffect) {
   EXPECT_EQ(heard, (Lines{"fieldOfView=80", "fieldOfView=90", "fieldOfView=70", R"(quality="low")"}));
 }
 
+// The browser build keeps what the handler is given until the file reaches its storage:
+// it must be the file's text after every write, and nothing when no file was written.
+TEST_F(SettingsStoreTest, EachWriteHandsOnTheTextOfTheFile) {
+  Lines written;
+  store().OnWritten([&](const std::string& text) { written.push_back(text); });
+  store().Load(dir / "settings.json");
+  store().Set("fieldOfView", 80);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written.back(), ReadFile(dir / "settings.json"));
+  store().Override("fieldOfView", 90);  // for this run only: no write
+  store().Reset("invertY");
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(json::parse(written.back()), json::parse(R"({"fieldOfView": 80})"));
+
+  std::filesystem::create_directory(dir / "locked");
+  store().Load(dir / "locked/settings.json");
+  std::filesystem::create_directory(dir / "locked/settings.json.new");  // the write cannot open its file
+  store().Set("fieldOfView", 85);
+  EXPECT_FALSE(store().writeError().empty());
+  EXPECT_EQ(written.size(), 2u) << "a failed write hands on nothing";
+}
+
 }  // namespace
 }  // namespace engine::prefstest
