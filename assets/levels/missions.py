@@ -45,8 +45,10 @@ LEADS = {
 
 
 # Objectives that already press the player (a whole group converging on the flag it holds,
-# a clock that keeps it running in the open) climb the curve more slowly.
-CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.9, TIMED: 0.9, HEADSHOT: 0.9}
+# a clock that keeps it running in the open, a bomb to plant and run from) climb the curve
+# more slowly; a bomb to dispose of, whose clock starts only once the fight is won, a
+# little faster.
+CURVE_PACE = {DEFEND: 0.75, DEFEND_CAPTURE: 0.8, TIMED: 0.95, HEADSHOT: 0.95, DISPOSE: 1.05, PLANT: 0.95}
 
 
 def fight_curve(m, enemies):
@@ -58,7 +60,7 @@ def fight_curve(m, enemies):
     t = min(1.0, max(0.0, (m - 2) / 27)) * CURVE_PACE.get(OBJECTIVES[m], 1)
     # Quicker at first, so the middle missions already bite.
     rise = t ** 0.8
-    return {"accuracy": round(0.8 + 0.9 * rise, 3), "damage": round(0.9 + 3.6 * rise + 4.0 * t ** 3, 3),
+    return {"accuracy": round(0.85 + 0.9 * rise, 3), "damage": round(0.9 + 4.2 * rise + 3.4 * t ** 3, 3),
             "reaction": round(1.25 - 0.7 * t, 3), "aggression": round(0.8 + 1.0 * t, 3),
             "reach": round(1 + 1.5 * t ** 3, 3), "hunters": 0 if m < 10 else math.ceil(enemies * (0.4 + 0.2 * t))}
 

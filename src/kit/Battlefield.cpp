@@ -29,6 +29,10 @@ void Battlefield::ReportPlayerShot(const glm::vec3& position) {
   for (EnemyAI* enemy : enemies_) enemy->HearShot(position);
 }
 
+void Battlefield::ReportPlayerStep(const glm::vec3& position, bool running) {
+  for (EnemyAI* enemy : enemies_) enemy->HearStep(position, running);
+}
+
 void Battlefield::ReportShot(const ShotTrace& trace) {
   if (effects_ != nullptr) effects_->Show(trace);
 }

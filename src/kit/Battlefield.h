@@ -55,6 +55,8 @@ class Battlefield final : public engine::System {
   // --- Events ------------------------------------------------------------------------------
   /// A shot of the player at this point: every enemy within its hearing range hears it.
   void ReportPlayerShot(const glm::vec3& position);
+  /// A footstep of the player at position, at a run or a walk: the enemies near enough hear it.
+  void ReportPlayerStep(const glm::vec3& position, bool running);
   /// Any shot's way and end, passed to the scene's shot effects.
   void ReportShot(const ShotTrace& trace);
   /// The effects that hear of every shot (one per scene; null to leave).

@@ -38,6 +38,7 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("viewAngle", &EnemyAI::viewAngle);
   type.Field("eyeHeight", &EnemyAI::eyeHeight);
   type.Field("hearingRange", &EnemyAI::hearingRange);
+  type.Field("stepHearingRange", &EnemyAI::stepHearingRange);
   type.Field("forgetSeconds", &EnemyAI::forgetSeconds);
   type.Field("reactionSeconds", &EnemyAI::reactionSeconds);
   type.Field("searchSeconds", &EnemyAI::searchSeconds);
@@ -64,6 +65,8 @@ SP_REGISTER_COMPONENT(EnemyAI) {
   type.Field("rushBelow", &EnemyAI::rushBelow);
   type.Field("retreatBelow", &EnemyAI::retreatBelow);
   type.Field("flankDistance", &EnemyAI::flankDistance);
+  type.Field("suppressSeconds", &EnemyAI::suppressSeconds);
+  type.Field("nearMissDistance", &EnemyAI::nearMissDistance);
   type.Field("fireSound", &EnemyAI::fireSound);
   type.Field("muzzleFlash", &EnemyAI::muzzleFlash);
   type.Field("meleeSound", &EnemyAI::meleeSound);
@@ -167,10 +170,16 @@ void EnemyAI::EnterState(EnemyState state) {
 
 // --- Events -------------------------------------------------------------------------------------
 
-void EnemyAI::HearShot(const glm::vec3& position) {
+void EnemyAI::HearShot(const glm::vec3& position) { Hear(position, hearingRange); }
+
+void EnemyAI::HearStep(const glm::vec3& position, bool running) {
+  Hear(position, running ? stepHearingRange : stepHearingRange / 3);
+}
+
+void EnemyAI::Hear(const glm::vec3& position, float range) {
   if (state_ == EnemyState::Dead || !isActiveAndEnabled()) return;
   glm::vec3 to = position - transform().position();
-  if (glm::dot(to, to) > hearingRange * hearingRange) return;
+  if (glm::dot(to, to) > range * range) return;
   if (Unalerted(state_) || state_ == EnemyState::Search) {
     lastKnown_ = position;
     sinceSeen_ = 0;
@@ -389,6 +398,10 @@ bool EnemyAI::Rushing(const Player& player) const {
   return reloading || low;
 }
 
+bool EnemyAI::Suppressing() const {
+  return !seesPlayer_ && role == EnemyRole::Rifleman && coverHeld_ && sinceSeen_ < suppressSeconds;
+}
+
 void EnemyAI::Attack(Player& player, float dt) {
   glm::vec3 target = player.transform().position();
   float distance = FlatLength(target - transform().position());
@@ -430,13 +443,13 @@ void EnemyAI::Attack(Player& player, float dt) {
     burstPauseLeft_ -= dt;
     float pause = burstPause / std::max(aggression, 0.25f);
     Crouch(coverHeld_ && !rush && burstPauseLeft_ > kPeekSeconds && burstPauseLeft_ < pause - kPeekSeconds);
-    if (burstPauseLeft_ > 0 || !seesPlayer_) return;
+    if (burstPauseLeft_ > 0 || !(seesPlayer_ || Suppressing())) return;
     burstLeft_ = burstShots;
     shotLeft_ = 0;
   }
   shotLeft_ -= dt;
   if (shotLeft_ > 0) return;
-  if (!seesPlayer_) {
+  if (!seesPlayer_ && !Suppressing()) {
     burstLeft_ = 0;
     return;
   }
@@ -703,10 +716,11 @@ void EnemyAI::KeepOnGround(float dt) {
 
 // --- Fighting ----------------------------------------------------------------------------------------
 
-void EnemyAI::FireShot(const Player& player) {
+void EnemyAI::FireShot(Player& player) {
   glm::vec3 position = transform().position();
   glm::vec3 muzzle = position + glm::vec3(0, eyeHeight - 0.25f, 0) + Flat(transform().forward()) * 0.5f;
-  glm::vec3 target = player.aimPoint();
+  glm::vec3 body = player.aimPoint();
+  glm::vec3 target = seesPlayer_ ? body : lastKnown_ + (body - player.transform().position());
   float distance = glm::distance(muzzle, target);
   float chance = accuracy - accuracyLossPerMetre * distance;
   if (Walker* walker = player.walker()) {
@@ -721,9 +735,12 @@ void EnemyAI::FireShot(const Player& player) {
   if (animator_ != nullptr) animator_->SetTrigger("Fire");
 
   glm::vec3 aimAt = target;
-  if (engine::Random::value() >= chance) {
+  glm::vec3 across = glm::normalize(glm::vec3(target.z - muzzle.z, 0, muzzle.x - target.x) + glm::vec3(1e-6f, 0, 0));
+  if (!seesPlayer_) {
+    // Fire on a place: spread over it, and what it strikes is whatever lies there.
+    aimAt += across * engine::Random::Range(-1.0f, 1.0f) + glm::vec3(0, engine::Random::Range(-0.4f, 0.6f), 0);
+  } else if (engine::Random::value() >= chance) {
     // A miss: past the body by a body's width or more, to either side and up or down.
-    glm::vec3 across = glm::normalize(glm::vec3(target.z - muzzle.z, 0, muzzle.x - target.x) + glm::vec3(1e-6f, 0, 0));
     float side = engine::Random::Range(0.9f, 1.6f) * (engine::Random::value() < 0.5f ? -1.0f : 1.0f);
     aimAt += across * side + glm::vec3(0, engine::Random::Range(-0.4f, 0.6f), 0);
   }
@@ -748,6 +765,13 @@ void EnemyAI::FireShot(const Player& player) {
       trace.end = ShotEnd::Body;
       other->Damage(shotDamage, direction, position, &gameObject(), false, false);
     }
+  }
+  if (trace.end != ShotEnd::Player) {
+    // Past the player or into the cover in front of it: close enough, it pins the player down.
+    glm::vec3 way = trace.to - trace.from;
+    float along = glm::dot(body - trace.from, way) / std::max(glm::dot(way, way), 1e-6f);
+    along = engine::Mathf::Clamp(along, 0.0f, 1.0f);
+    if (glm::distance(trace.from + way * along, body) < nearMissDistance) player.NearMiss();
   }
   battlefield_->ReportShot(trace);
 }

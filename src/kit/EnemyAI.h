@@ -1,12 +1,14 @@
 // An enemy's mind: it idles or patrols its waypoints until it sees the player (within
 // its sight range and view cone, with a clear line of sight) or hears the player's shots
-// through the battlefield; then, after its reaction time, it fights as its role has it,
-// from the player's last known position, and searches round that place when the player
-// is lost. When hurt it flinches (leans away from the blow and holds its fire a moment).
+// or footsteps through the battlefield; then, after its reaction time, it fights as its
+// role has it, from the player's last known position, and searches round that place when
+// the player is lost. When hurt it flinches (leans away from the blow and holds its fire a moment).
 // Its shots flash at the muzzle and sound from where it stands.
 //
 // Roles: a rifleman takes cover near the player's line, peeks out to fire bursts, ducks
-// to reload, and flanks when a partner already holds the front; a heavy advances,
+// to reload, and flanks when a partner already holds the front; when the player ducks out
+// of its sight it keeps firing at where the player was for a while, to pin it down behind
+// its cover (a shot passing close is a near miss to the player); a heavy advances,
 // firing long bursts, and soaks fire; a knife runner closes at a sprint and strikes.
 // Everyone rushes a player who reloads or is nearly down, and a hurt rifleman or heavy
 // falls back to cover once. A shot's accuracy falls with distance, with the player's
@@ -88,6 +90,9 @@ class EnemyAI final : public engine::Component {
   // --- Events ---------------------------------------------------------------------------------
   /// A shot of the player at position: heard when within hearingRange.
   void HearShot(const glm::vec3& position);
+  /// A footstep of the player at position: a run is heard within stepHearingRange, a walk
+  /// within a third of it.
+  void HearStep(const glm::vec3& position, bool running);
   /// A hit on this enemy (from its Enemy) by an attacker standing at attackerPosition.
   void Hurt(const glm::vec3& attackerPosition, bool byPlayer);
   /// The enemy died: the mind stops for good.
@@ -126,6 +131,8 @@ class EnemyAI final : public engine::Component {
   float viewAngle = 120;
   float eyeHeight = 1.6f;
   float hearingRange = 30;
+  /// Metres within which it hears the player's running footsteps (a crouch makes none).
+  float stepHearingRange = 12;
   /// Seconds without sight of the player before the enemy gives up and patrols again.
   float forgetSeconds = 10;
   /// Seconds from first sight to the first shot.
@@ -169,6 +176,10 @@ class EnemyAI final : public engine::Component {
   float retreatBelow = 0.35f;
   /// How far to the player's side a flanker goes.
   float flankDistance = 10;
+  /// Seconds a rifleman in cover keeps firing at where it last saw the player.
+  float suppressSeconds = 2.5f;
+  /// Metres from the player within which a shot that misses still pins it down.
+  float nearMissDistance = 1.5f;
   engine::AudioClip fireSound;
   /// Shown for the frame of a shot and the next.
   engine::Ref<engine::GameObject> muzzleFlash;
@@ -204,12 +215,16 @@ class EnemyAI final : public engine::Component {
 
  private:
   bool Look(const Player& player);
+  /// A noise of the player at position, heard within range.
+  void Hear(const glm::vec3& position, float range);
   void Patrol(float dt);
   void Chase(const Player* player, float dt);
   void Attack(Player& player, float dt);
   /// Where it fights from this frame: cover, a flank, closer in.
   void Manoeuvre(const Player& player, float distance, bool rush, float dt);
   bool Rushing(const Player& player) const;
+  /// A rifleman in cover that lost the player a moment ago: it fires on where it was.
+  bool Suppressing() const;
   /// Another rifleman fights the player from near here and does not flank: go round.
   bool ChooseFlank(const Player& player);
   void Search(float dt);
@@ -228,7 +243,8 @@ class EnemyAI final : public engine::Component {
   bool Steer(const glm::vec3& target, float speed, float reach, float dt);
   void TurnTowards(const glm::vec3& point, float dt);
   void KeepOnGround(float dt);
-  void FireShot(const Player& player);
+  /// A shot at the player in sight, or, while suppressing, at where it was last seen.
+  void FireShot(Player& player);
   void Step(float speed, float dt);
   void Flinch(float dt);
   /// The nearest spot behind a solid from threat, within coverSearchRadius and, when

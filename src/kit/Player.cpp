@@ -29,6 +29,8 @@ SP_REGISTER_COMPONENT(Player) {
   type.Field("maximumHitPoints", &Player::maximumHitPoints);
   type.Field("invulnerable", &Player::invulnerable);
   type.Field("meleeDamageScale", &Player::meleeDamageScale);
+  type.Field("suppressionPerMiss", &Player::suppressionPerMiss);
+  type.Field("suppressionRecovery", &Player::suppressionRecovery);
   type.Field("weapons", &Player::weapons);
   type.Field("cameraRig", &Player::cameraRig);
   type.Field("camera", &Player::camera);
@@ -96,6 +98,14 @@ void Player::Damage(float amount, engine::GameObject* attacker, bool melee) {
   if (hitPoints < 1 && !dead_) DeathStep();
 }
 
+void Player::NearMiss() {
+  if (dead_) return;
+  suppression_ = std::min(suppression_ + suppressionPerMiss, 1.0f);
+  recoil_ = std::min(recoil_ + 0.4f, maximumRecoil);
+  flinchSide_ = -flinchSide_;
+  sidewaysRecoil_ = std::clamp(sidewaysRecoil_ + 0.5f * flinchSide_, -maximumSidewaysRecoil, maximumSidewaysRecoil);
+}
+
 void Player::Die() {
   if (dead_) return;
   hitPoints = std::min(hitPoints, 0.0f);
@@ -137,7 +147,8 @@ void Player::Update() {
   if (zoomed && !wasZoomed) Play(aimSound, 0.6f);
 
   bool crouched = walker_ != nullptr && walker_->crouch;
-  if (WeaponSet* set = weapons.get()) set->Step(*input_, {lowered, zoomed, pace_, crouched}, gameObject());
+  suppression_ = engine::Mathf::MoveTowards(suppression_, 0, suppressionRecovery * engine::Time::deltaTime());
+  if (WeaponSet* set = weapons.get()) set->Step(*input_, {lowered, zoomed, pace_, crouched, suppression_}, gameObject());
   wielded = weapon();
   if (wielded != nullptr && wielded->shooting && wielded->isFirearm()) {
     recoil_ = std::min(recoil_ + wielded->kick().y, maximumRecoil);
@@ -198,6 +209,7 @@ void Player::SoundSteps() {
   if (footDown && !footDown_ && grounded && pace_ > 0.25f) {
     float volume = walker_->crouch ? 0.3f : (walker_->running() ? 0.9f : 0.6f);
     Play(footstepSound, volume);
+    if (!walker_->crouch) Battlefield::Of().ReportPlayerStep(transform().position(), walker_->running());
   }
   footDown_ = footDown;
 }

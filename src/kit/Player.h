@@ -1,8 +1,10 @@
 // The player controller: hit points, damage and death, the auto-fire step, aiming, and
 // the camera's head bob and recoil, with the sounds of the body: footsteps in time with
 // the bob (softer crouched, harder running), the jump, the landing, raising the sights,
-// being hurt. Each frame it runs, in this order: the auto-fire step (when the game has
-// auto fire on), aiming, the wielded weapon's step, then the camera's motion.
+// being hurt. Fire passing close pins it down: the view flinches and the weapon's spread
+// widens, fading over a second or two. Each frame it runs, in this order: the auto-fire
+// step (when the game has auto fire on), aiming, the wielded weapon's step, then the
+// camera's motion.
 //
 // The object carries a CharacterController, PlayerInput, Walker and this component;
 // under it hang the head (pitched by the walker), the camera rig (bob and recoil, with
@@ -50,6 +52,11 @@ class Player final : public engine::Component {
   /// Where the attacker stood at the last damage taken, and when (game time; -1: never).
   const glm::vec3& lastDamageFrom() const { return lastDamageFrom_; }
   float lastDamageTime() const { return lastDamageTime_; }
+  /// A shot that passed close or struck near by: the view flinches and the player is
+  /// pinned down a while (its spread widens), more with every such shot.
+  void NearMiss();
+  /// 0 to 1: how pinned down the player is now.
+  float suppression() const { return suppression_; }
 
   // --- Screen fade -----------------------------------------------------------------------------
   /// A full-screen fade to colour over seconds of game time, from the fade template.
@@ -81,6 +88,9 @@ class Player final : public engine::Component {
   bool invulnerable = false;
   /// Melee blows hurt this much more (or less) than their nominal damage.
   float meleeDamageScale = 1;
+  /// Suppression each near miss adds, and how much of it fades a second.
+  float suppressionPerMiss = 0.3f;
+  float suppressionRecovery = 0.5f;
 
   // --- Fields: parts and assets -----------------------------------------------------------------
   engine::Ref<WeaponSet> weapons;
@@ -132,6 +142,8 @@ class Player final : public engine::Component {
   float bobWeight_ = 0;
   float recoil_ = 0;          // degrees up
   float sidewaysRecoil_ = 0;  // degrees to the right
+  float suppression_ = 0;
+  float flinchSide_ = 1;  // near misses jolt the view to alternate sides
   float normalFieldOfView_ = 60;
   float pace_ = 0;               // ground speed over walking speed, this frame
   bool footDown_ = false;        // the bob is in its lower half: a foot is on the ground

@@ -41,6 +41,7 @@ SP_REGISTER_COMPONENT(Weapon) {
   type.Field("maximumBloom", &Weapon::maximumBloom);
   type.Field("bloomRecovery", &Weapon::bloomRecovery);
   type.Field("moveSpreadScale", &Weapon::moveSpreadScale);
+  type.Field("suppressedSpreadScale", &Weapon::suppressedSpreadScale);
   type.Field("aimSeconds", &Weapon::aimSeconds);
   type.Field("scoped", &Weapon::scoped);
   type.Field("tracerEvery", &Weapon::tracerEvery);
@@ -153,7 +154,8 @@ float Weapon::Spread(const WeaponControls& controls, float bloom) const {
   float base = controls.aiming ? aimSpread : spread;
   float moving = 1 + moveSpreadScale * std::clamp(controls.pace, 0.0f, 2.0f) * (controls.aiming ? 0.5f : 1.0f);
   float crouched = controls.crouched ? 0.7f : 1.0f;
-  return base * moving * crouched + bloom * (controls.aiming ? 0.5f : 1.0f);
+  float pinned = 1 + suppressedSpreadScale * std::clamp(controls.suppression, 0.0f, 1.0f);
+  return base * moving * crouched * pinned + bloom * (controls.aiming ? 0.5f : 1.0f);
 }
 
 void Weapon::Flash() {

@@ -38,6 +38,8 @@ struct WeaponControls {
   /// Ground speed over walking speed (0 standing, about 1.75 running).
   float pace = 0;
   bool crouched = false;
+  /// 0 to 1: how hard fire passing close pins the holder down.
+  float suppression = 0;
 };
 
 class Weapon final : public engine::Component {
@@ -121,6 +123,8 @@ class Weapon final : public engine::Component {
   float bloomRecovery = 5;
   /// The spread at a walk is this much wider (in proportion; more at a run).
   float moveSpreadScale = 0.8f;
+  /// The spread under heavy fire is this much wider (in proportion to the suppression).
+  float suppressedSpreadScale = 0.5f;
   /// Seconds to raise the sights.
   float aimSeconds = 0.18f;
   /// Aimed through a scope: the view model gives way to the scope's picture when aimed.

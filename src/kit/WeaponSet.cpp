@@ -95,7 +95,8 @@ void WeaponSet::Step(const PlayerInput& input, const Stance& stance, engine::Gam
   Weapon* weapon = current();
   if (weapon == nullptr) return;
   // A tap that goes down and up within one frame still fires once.
-  WeaponControls controls{input.fireHold || input.fire, input.reload, stance.aiming, stance.lowered, stance.pace, stance.crouched};
+  WeaponControls controls{input.fireHold || input.fire, input.reload, stance.aiming, stance.lowered, stance.pace, stance.crouched,
+                          stance.suppression};
   weapon->Step(controls, transform(), attacker);
 }
 

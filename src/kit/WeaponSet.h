@@ -45,6 +45,7 @@ class WeaponSet final : public engine::Component {
     bool aiming = false;
     float pace = 0;
     bool crouched = false;
+    float suppression = 0;
   };
   /// The frame's switching and the wielded weapon's step, driven by the player.
   void Step(const PlayerInput& input, const Stance& stance, engine::GameObject& attacker);

@@ -73,6 +73,7 @@ class ModelCache {
 
   /// The model on the GPU, uploaded (with its textures) the first time it is asked for.
   const GpuModel& Get(const std::shared_ptr<const engine::Model>& model, const engine::AssetFolder& folder, TextureLibrary& textures);
+  bool Contains(const engine::Model& model) const { return models_.contains(&model); }
 
  private:
   std::map<const engine::Model*, GpuModel> models_;

@@ -163,6 +163,7 @@ SceneRenderer::SurfaceProgram SceneRenderer::MakeSurfaceProgram(bool skinned) co
   GlProgram& g = *p.program;
   p.model = g.Uniform(skinned ? "uModel" : "uModels");
   p.normalMatrix = g.Uniform(skinned ? "uNormalMatrix" : "uNormalMatrices");
+  p.uvOrigins = g.Uniform("uUvOrigins");
   p.viewProjection = g.Uniform("uViewProjection");
   p.uvTransform = g.Uniform("uUvTransform");
   p.joints = g.Uniform("uJoints");
@@ -255,10 +256,35 @@ void SceneRenderer::Gather(engine::Runtime& runtime, const engine::AssetFolder& 
   surfaces_.clear();
   palette_.clear();
   for (auto& [renderer, posed] : poses_) posed.valid = false;
+  PreloadTextures(runtime, folder);
   GatherMeshes(runtime, folder);
   GatherModels(runtime, folder, eye);
   // Poses of renderers that are gone would otherwise be kept for ever.
   std::erase_if(poses_, [](const auto& entry) { return !entry.second.valid; });
+}
+
+void SceneRenderer::PreloadTextures(engine::Runtime& runtime, const engine::AssetFolder& folder) {
+  // Asked for one by one as the renderers come, a level's textures would be decoded a
+  // model at a time on its first frame. Most frames find nothing new: one look each.
+  auto* registry = runtime.FindSystem<engine::MediaRegistry>();
+  auto& library = runtime.GetSystem<engine::ModelLibrary>();
+  std::vector<std::pair<std::string, TextureKind>> paths;
+  for (const engine::MeshRenderer* renderer : registry->renderers()) {
+    const std::string& name = renderer->material.name;
+    if (name.empty() || !engine::IsValidAssetName(name) || materialTextures_.contains(folder.Describe(name))) continue;
+    for (auto [suffix, kind] : {std::pair{"", TextureKind::Color}, {"_n", TextureKind::Data}})
+      if (std::string path = "textures/" + name + suffix + ".png"; folder.Exists(path)) paths.emplace_back(path, kind);
+  }
+  for (const engine::ModelRenderer* renderer : registry->modelRenderers()) {
+    if (renderer->model.empty()) continue;
+    std::shared_ptr<const engine::Model> model = library.Find(renderer->model);
+    if (!model || models_.Contains(*model)) continue;
+    for (const engine::ModelMaterial& material : model->materials)
+      for (auto [path, kind] : {std::pair{&material.baseColorTexture, TextureKind::Color}, {&material.normalTexture, TextureKind::Data},
+                                {&material.emissiveTexture, TextureKind::Color}})
+        if (!path->empty()) paths.emplace_back(*path, kind);
+  }
+  if (!paths.empty()) textures_.Preload(folder, paths);
 }
 
 int SceneRenderer::SurfaceOf(const engine::Material& material, const engine::AssetFolder& folder) {
@@ -328,8 +354,38 @@ void SceneRenderer::GatherMeshes(engine::Runtime& runtime, const engine::AssetFo
       item.glowCount = 1;
       glowSpheres_.push_back({item.centre, item.radius});
     }
-    items_.push_back(item);
+    if (renderer->mesh == engine::MeshShape::Box && item.glowCount == 0 && quality_.pixelLights) AddBox(item);
+    else items_.push_back(item);
   }
+}
+
+void SceneRenderer::AddBox(const Item& box) {
+  // One set of four lamps for a map's whole ground would end every lamp's pool in a
+  // straight line where the next surface picks others; a piece this size is reached by
+  // a few lamps at most, and it is culled by itself. Lit per vertex, the pieces' corners
+  // would only paint their triangles with lamp light: there the box stays whole.
+  constexpr float kPieceMetres = 16;
+  glm::vec3 size(glm::length(glm::vec3(box.model[0])), glm::length(glm::vec3(box.model[1])), glm::length(glm::vec3(box.model[2])));
+  glm::ivec3 count = glm::max(glm::ivec3(glm::ceil(size / kPieceMetres)), glm::ivec3(1));
+  if (count == glm::ivec3(1)) {
+    items_.push_back(box);
+    return;
+  }
+  glm::vec3 share = 1.0f / glm::vec3(count);
+  glm::mat4 pieceScale = glm::scale(glm::mat4(1), share);
+  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(box.model * pieceScale)));
+  for (int x = 0; x < count.x; ++x)
+    for (int y = 0; y < count.y; ++y)
+      for (int z = 0; z < count.z; ++z) {
+        glm::vec3 centre = (glm::vec3(x, y, z) + 0.5f) * share - 0.5f;  // in the unit box
+        Item piece = box;
+        piece.model = box.model * glm::translate(glm::mat4(1), centre) * pieceScale;
+        piece.normalMatrix = normalMatrix;
+        piece.centre = glm::vec3(box.model * glm::vec4(centre, 1));
+        piece.radius = 0.5f * glm::length(size * share);
+        piece.uvOrigin = centre * size;
+        items_.push_back(piece);
+      }
 }
 
 const std::vector<glm::mat4>* SceneRenderer::PoseOf(const engine::ModelRenderer& renderer, const engine::Model& model) {
@@ -501,14 +557,14 @@ void SceneRenderer::Cull(const View& view) {
       item.indexCount = static_cast<std::uint32_t>(item.mesh->indexCount);
     }
     float peak = std::max({item.glow.r, item.glow.g, item.glow.b});
-    for (int g = item.glowFirst; quality_.glows && peak > 1 && g < item.glowFirst + item.glowCount; ++g) {
+    for (int g = item.glowFirst; view.glowStrength > 0.01f && peak > 1 && g < item.glowFirst + item.glowCount; ++g) {
       const GpuModel::Sphere& sphere = glowSpheres_[static_cast<size_t>(g)];
       float glowDistance = glm::distance(sphere.centre, view.position);
       if (glowDistance <= sphere.radius) continue;
       glm::vec3 toCamera = (view.position - sphere.centre) / glowDistance;
       float seen = glowDistance * view.look.fogDensity;  // the fog veils a glow as it does the mesh
       glows_.push_back({sphere.centre + toCamera * sphere.radius, glm::vec2(sphere.radius * kGlowSize), glm::vec3(0), 0,
-                        glm::vec4(item.glow / peak, kGlowAlpha * std::exp(-seen * seen)), glm::vec4(0), glowDistance, 0});
+                        glm::vec4(item.glow / peak, kGlowAlpha * view.glowStrength * std::exp(-seen * seen)), glm::vec4(0), glowDistance, 0});
     }
     if (surfaces_[static_cast<size_t>(item.surface)].blend) transparent_.push_back(static_cast<int>(i));
     else opaque_.push_back(static_cast<int>(i));
@@ -520,12 +576,28 @@ void SceneRenderer::Cull(const View& view) {
             [this](int a, int b) { return items_[static_cast<size_t>(a)].distance > items_[static_cast<size_t>(b)].distance; });
 }
 
+SceneRenderer::Daylight SceneRenderer::DaylightOf(const Look& look, const FrameLights& lights) {
+  Daylight light{};
+  light.sky = ToLinear(glm::mix(look.horizon, look.zenith, 0.5f)) * look.ambient;
+  light.ground = ToLinear(look.ground) * look.ambient;
+  if (lights.hasSun) {
+    float peak = std::max({1.0f, lights.sunColor.r, lights.sunColor.g, lights.sunColor.b});
+    light.sun = ToLinear(glm::clamp(lights.sunColor / peak, 0.0f, 1.0f)) * peak;
+  }
+  auto luminance = [](glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  light.brightness = luminance(light.sky) + luminance(light.sun) * 0.5f;
+  return light;
+}
+
 void SceneRenderer::DrawCamera(engine::Runtime& runtime, const engine::Camera& camera, glm::ivec2 size, bool debugOverlay, bool& shadowsDone) {
   View view = MakeView(runtime, camera, size);
   auto* registry = runtime.FindSystem<engine::MediaRegistry>();
   FrameLights lights = FrameLights::Choose(registry->lights(), view.position);
   if (std::cmp_greater(lights.local.size(), quality_.localLights)) lights.local.resize(static_cast<size_t>(quality_.localLights));  // the most important first
   stats_.localLights = std::max(stats_.localLights, static_cast<int>(lights.local.size()));
+  // A glow is the eye dazzled by a lamp against the dark: the moonlit harbour (0.1) shows
+  // it whole, dusk (0.3) half, a sunlit map (0.7 and more) not at all.
+  view.glowStrength = quality_.glows ? 1 - glm::smoothstep(0.15f, 0.45f, DaylightOf(view.look, lights).brightness) : 0;
   Cull(view);
 
   // The sun's shadow follows the first camera that draws the world; a view model's camera
@@ -645,19 +717,13 @@ void SceneRenderer::DrawShadows(const View& view, const FrameLights& lights) {
 void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view, const FrameLights& lights, bool blend) {
   if (items.empty()) return;
   const Look& look = view.look;
-  // The sky's light from above and the ground's from below, in linear light.
-  glm::vec3 skyLight = ToLinear(glm::mix(look.horizon, look.zenith, 0.5f)) * look.ambient;
-  glm::vec3 groundLight = ToLinear(look.ground) * look.ambient;
-  glm::vec3 sunColor = lights.hasSun ? ToLinear(glm::clamp(lights.sunColor / std::max(1.0f, std::max({lights.sunColor.r, lights.sunColor.g, lights.sunColor.b})), 0.0f, 1.0f)) *
-                                           std::max(1.0f, std::max({lights.sunColor.r, lights.sunColor.g, lights.sunColor.b}))
-                                     : glm::vec3(0);
+  const Daylight daylight = DaylightOf(look, lights);
+  const glm::vec3 skyLight = daylight.sky, groundLight = daylight.ground, sunColor = daylight.sun;
   bool shadowed = shadows_.enabled() && lights.hasSun;
   if (shadowed) BindTexture(kShadowUnit, shadows_.texture());
   // A character stays readable however dark the map: the light round it is topped up to
   // a floor, from the camera's side, and its rim lit with at least a moonlit blue.
-  auto luminance = [](glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
-  float around = luminance(skyLight) + luminance(sunColor) * 0.5f;
-  glm::vec3 characterFill = glm::vec3(0.85f, 0.9f, 1.0f) * std::clamp(kCharacterLightFloor - around, 0.0f, kCharacterLightFloor);
+  glm::vec3 characterFill = glm::vec3(0.85f, 0.9f, 1.0f) * std::clamp(kCharacterLightFloor - daylight.brightness, 0.0f, kCharacterLightFloor);
   glm::vec3 characterRim = glm::max(skyLight, glm::vec3(0.25f, 0.3f, 0.4f));
 
   glEnable(GL_DEPTH_TEST);
@@ -725,13 +791,16 @@ void SceneRenderer::DrawSurfaces(const std::vector<int>& items, const View& view
     }
     instanceModels_.clear();
     instanceNormals_.clear();
+    instanceUvOrigins_.clear();
     for (int k = batch.first; k < batch.first + batch.count; ++k) {
       const Item& member = items_[static_cast<size_t>(batchMembers_[static_cast<size_t>(k)])];
       instanceModels_.push_back(member.model);
       instanceNormals_.push_back(member.normalMatrix);
+      instanceUvOrigins_.push_back(member.uvOrigin);
     }
     glUniformMatrix4fv(p.model, batch.count, GL_FALSE, glm::value_ptr(instanceModels_[0]));
     glUniformMatrix3fv(p.normalMatrix, batch.count, GL_FALSE, glm::value_ptr(instanceNormals_[0]));
+    if (skinned == 0) glUniform3fv(p.uvOrigins, batch.count, glm::value_ptr(instanceUvOrigins_[0]));
     if (skinned != 0)
       glUniformMatrix4fv(p.joints, static_cast<GLsizei>(std::min<size_t>(shaders::kMaxJoints, palette_.size() - static_cast<size_t>(item.joints))), GL_FALSE,
                          glm::value_ptr(palette_[static_cast<size_t>(item.joints)]));

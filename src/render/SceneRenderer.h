@@ -109,6 +109,9 @@ class SceneRenderer {
     Look look;
     /// Metres past which the fog leaves nothing of a mesh.
     float fogHidesBeyond;
+    /// How strongly bright emission glows: fully in the dark, not at all by day, when the
+    /// sun and sky outshine a lamp.
+    float glowStrength;
     glm::vec4 frustum[6];
   };
   /// One draw: a run of a mesh's triangles in one surface at one place.
@@ -122,6 +125,8 @@ class SceneRenderer {
     int surface = 0;
     glm::mat4 model{1};
     glm::mat3 normalMatrix{1};
+    /// For a piece of a larger box, where the piece's centre lies in it (see uUvOrigins).
+    glm::vec3 uvOrigin{0};
     /// A sphere around it in the world.
     glm::vec3 centre{0};
     float radius = 0;
@@ -140,7 +145,7 @@ class SceneRenderer {
   /// Per program: where its uniforms are, looked up once.
   struct SurfaceProgram {
     std::unique_ptr<GlProgram> program;
-    GLint model, normalMatrix, viewProjection, uvTransform, joints, shadowMatrix0, shadowMatrix1;
+    GLint model, normalMatrix, uvOrigins, viewProjection, uvTransform, joints, shadowMatrix0, shadowMatrix1;
     GLint baseColor, emission, hasEmissiveMap, roughness, metallic, alphaCutoff, normalScale, rimColor, fill;
     GLint cameraPosition, sunDirection, sunColor, skyLight, groundLight, fogColor, fogDensity, shadowParams;
     GLint pointCount, pointPositionRange, pointColor, pointSpot;
@@ -190,13 +195,28 @@ class SceneRenderer {
     float softness;
   };
 
+  /// The light of the sky from above and the ground from below, and the sun's, in linear light.
+  struct Daylight {
+    glm::vec3 sky;
+    glm::vec3 ground;
+    glm::vec3 sun;
+    /// How brightly they light the scene: linear luminance, the sun's at half (it lights half
+    /// of what is seen).
+    float brightness;
+  };
+  static Daylight DaylightOf(const Look& look, const FrameLights& lights);
+
   void BuildPrograms();
   SurfaceProgram MakeSurfaceProgram(bool skinned) const;
   ShadowProgram MakeShadowProgram(bool skinned) const;
 
   // --- Gathering, once a frame ------------------------------------------------------------
   void Gather(engine::Runtime& runtime, const engine::AssetFolder& folder, glm::vec3 eye);
+  /// Decodes side by side every texture that the enabled renderers need and the GPU lacks.
+  void PreloadTextures(engine::Runtime& runtime, const engine::AssetFolder& folder);
   void GatherMeshes(engine::Runtime& runtime, const engine::AssetFolder& folder);
+  /// Adds a box's item, or the pieces of a large one, each of them lit by its own lamps.
+  void AddBox(const Item& box);
   void GatherModels(engine::Runtime& runtime, const engine::AssetFolder& folder, glm::vec3 eye);
   int SurfaceOf(const engine::Material& material, const engine::AssetFolder& folder);
   struct MaterialTextures {
@@ -277,6 +297,7 @@ class SceneRenderer {
   std::vector<int> casters_;
   std::vector<glm::mat4> instanceModels_;
   std::vector<glm::mat3> instanceNormals_;
+  std::vector<glm::vec3> instanceUvOrigins_;
   std::vector<SurfaceBatch> surfaceBatches_;
   std::vector<int> batchOf_;
   std::vector<int> batchMembers_;

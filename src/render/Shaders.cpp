@@ -60,6 +60,9 @@ uniform mat3 uNormalMatrix;
 // Static surfaces come as instances of one mesh, each with its own matrices.
 uniform mat4 uModels[INSTANCES];
 uniform mat3 uNormalMatrices[INSTANCES];
+// For a piece of a larger box: the piece's centre in that box, in metres along the mesh's
+// own axes, so the texture runs on across the pieces as it would across the whole.
+uniform vec3 uUvOrigins[INSTANCES];
 #endif
 uniform mat4 uViewProjection;
 // xy: the uvs' scale; z: 1 when the uvs are the shape's own metres, to be scaled by the
@@ -106,6 +109,11 @@ void main() {
   if (uUvTransform.z > 0.5) {
     vec3 bitangent = cross(aNormal, aTangent.xyz);
     uv *= vec2(length(mat3(model) * aTangent.xyz), length(mat3(model) * bitangent));
+#ifndef SKINNED
+    // v counts down the image, against the bitangent's way up it.
+    vec3 origin = uUvOrigins[gl_InstanceID];
+    uv += vec2(dot(origin, aTangent.xyz), -dot(origin, bitangent) * aTangent.w);
+#endif
   }
   vUv = uv * uUvTransform.xy;
   vColor = aColor;

@@ -24,6 +24,11 @@ struct TextureImage {
   /// Decodes PNG bytes; nullopt with the reason in error (plain words, naming no file) for
   /// a file that is not one, is damaged or cut short, or is too large.
   static std::optional<TextureImage> Decode(std::string_view bytes, std::string& error);
+  /// The next smaller mipmap level: each texel the mean of the two by two beneath it, in
+  /// linear light for a colour image (sRGB), alpha and data averaged as they are.
+  TextureImage HalfSize(bool srgb) const;
+  /// Every smaller level down to one texel.
+  std::vector<TextureImage> Mipmaps(bool srgb) const;
 };
 
 }  // namespace render

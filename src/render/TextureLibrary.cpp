@@ -36,8 +36,8 @@ TextureLibrary::TextureLibrary() {
   black_ = Solid(0, 0, 0, 255);
   // Not on a software renderer: Mesa's anisotropic filter there took minutes over single
   // frames of the harbour at 8x (and slowed 4x to a crawl), while plain trilinear is cheap.
-  bool software = RenderQuality::IsSoftware(GlRendererName());
-  if (!software && (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")))
+  software_ = RenderQuality::IsSoftware(GlRendererName());
+  if (!software_ && (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }
 
@@ -62,17 +62,25 @@ std::string TextureLibrary::Key(const engine::AssetFolder& folder, const std::st
   return folder.Describe(path) + (kind == TextureKind::Color ? "" : "#data");
 }
 
-GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind) {
+GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind, const std::vector<TextureImage>& mipmaps) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  GLenum format = kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  std::vector<TextureImage> made;
+  if (mipmaps.empty() && software_) made = image.Mipmaps(kind == TextureKind::Color);
+  const std::vector<TextureImage>& levels = mipmaps.empty() ? made : mipmaps;
+  for (size_t level = 0; level < levels.size(); ++level)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), static_cast<GLint>(format), levels[level].width, levels[level].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[level].rgba.data());
+  if (levels.empty()) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // A software renderer pays for every texel it reads: one mipmap level a sample instead of
+  // two blended (bilinear, not trilinear) costs little to see at the distances where they meet.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (maxAnisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy_, maxAnisotropy_));
   gpuBytes_ += static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4 * 4 / 3;
@@ -80,11 +88,15 @@ GLuint TextureLibrary::Upload(const TextureImage& image, TextureKind kind) {
 }
 
 void TextureLibrary::Preload(const engine::AssetFolder& folder, const std::vector<std::pair<std::string, TextureKind>>& paths) {
+  struct Decoded {
+    TextureImage image;
+    std::vector<TextureImage> mipmaps;
+  };
   struct Job {
     std::string key;
     std::string path;
     TextureKind kind;
-    std::future<std::optional<TextureImage>> image;
+    std::future<std::optional<Decoded>> decoded;
     std::string error;
   };
   std::vector<Job> jobs;
@@ -94,24 +106,30 @@ void TextureLibrary::Preload(const engine::AssetFolder& folder, const std::vecto
     jobs.push_back({key, path, kind, {}, {}});
   }
   if (jobs.empty()) return;
-  // Decoding is most of a texture's load: spread it over the cores, upload here.
+  // Decoding is most of a texture's load, and on a software GL the mipmaps too (it makes
+  // them on the one thread that draws, through a shader it compiles first): spread them
+  // over the cores, upload here. A GPU makes mipmaps for next to nothing.
 #ifdef __EMSCRIPTEN__
   const auto policy = std::launch::deferred;
 #else
   const auto policy = std::thread::hardware_concurrency() > 1 ? std::launch::async : std::launch::deferred;
 #endif
+  const bool software = software_;
   for (Job& job : jobs) {
-    job.image = std::async(policy, [&folder, &job]() -> std::optional<TextureImage> {
+    job.decoded = std::async(policy, [&folder, &job, software]() -> std::optional<Decoded> {
       std::optional<std::string> bytes = folder.Read(job.path, job.error);
       if (!bytes) return std::nullopt;
-      return TextureImage::Decode(*bytes, job.error);
+      std::optional<TextureImage> image = TextureImage::Decode(*bytes, job.error);
+      if (!image) return std::nullopt;
+      std::vector<TextureImage> mipmaps = software ? image->Mipmaps(job.kind == TextureKind::Color) : std::vector<TextureImage>{};
+      return Decoded{std::move(*image), std::move(mipmaps)};
     });
   }
   for (Job& job : jobs) {
-    std::optional<TextureImage> image = job.image.get();
+    std::optional<Decoded> decoded = job.decoded.get();
     Entry entry;
-    if (image) {
-      entry.texture = Upload(*image, job.kind);
+    if (decoded) {
+      entry.texture = Upload(decoded->image, job.kind, decoded->mipmaps);
     } else {
       engine::Log::Error("texture " + folder.Describe(job.path) + ": " + job.error + "; drawing without it");
       entry.missing = true;

@@ -52,7 +52,9 @@ class TextureLibrary {
     GLuint texture = 0;
     bool missing = false;
   };
-  GLuint Upload(const TextureImage& image, TextureKind kind);
+  /// Uploads an image and its mipmaps: those given, else made here on a software GL (which
+  /// would compile and run a shader of its own for them), else by the GPU.
+  GLuint Upload(const TextureImage& image, TextureKind kind, const std::vector<TextureImage>& mipmaps = {});
   static GLuint Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   static std::string Key(const engine::AssetFolder& folder, const std::string& path, TextureKind kind);
 
@@ -60,6 +62,8 @@ class TextureLibrary {
   GLuint white_ = 0;
   GLuint flatNormal_ = 0;
   GLuint black_ = 0;
+  /// Drawn on the processor: mipmaps made here, and cheaper filtering.
+  bool software_ = false;
   float anisotropy_ = 1;
   float maxAnisotropy_ = 1;
   std::size_t gpuBytes_ = 0;

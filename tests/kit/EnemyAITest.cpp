@@ -1,6 +1,8 @@
 // Enemies' senses and fighting: sight through a clear line and, once fighting, out to the
-// reach of the gun, a wall that hides the player, hearing shots, and close combat.
+// reach of the gun, a wall that hides the player, hearing shots and footsteps, and close combat.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "KitWorld.h"
 #include "engine/core/Runtime.h"
@@ -8,6 +10,7 @@
 #include "kit/EnemyAI.h"
 #include "kit/Hooks.h"
 #include "kit/Player.h"
+#include "kit/Walker.h"
 
 namespace kit {
 namespace {
@@ -79,6 +82,36 @@ TEST_F(EnemyAITest, PlayerBehindTheViewConeIsNotSeenButItsShotsAreHeard) {
   EXPECT_EQ(ai.state(), EnemyState::Alert);
   world.harness.Run(1.5);
   EXPECT_TRUE(ai.seesPlayer()) << "it turned towards the noise";
+}
+
+TEST(EnemyAIHearingTest, FootstepsAreHeardThroughAWallAsFarAsTheGaitCarries) {
+  // The player passes the enemy's back for a second, a wall between them: only its
+  // footsteps can give it away, a run within stepHearingRange, a walk within a third.
+  struct Case {
+    const char* gait;
+    float distance;
+    bool heard;
+  };
+  for (const Case& c : {Case{"run", 10, true}, Case{"run", 15, false}, Case{"walk", 3, true},
+                        Case{"walk", 6, false}, Case{"crouch", 2, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.gait << " at " << c.distance << " m");
+    testing::KitWorld heard;
+    heard.Floor();
+    heard.Wall({0, 0, c.distance / 2}, {40, 3, 0.2f});
+    Player& walker = heard.SpawnPlayer({-3, 0, 0}, 90);
+    EnemyAI& ai = *heard.SpawnEnemy({0, 0, c.distance}, 0).GetComponent<EnemyAI>();
+    ai.stepHearingRange = 12;
+    std::string gait = c.gait;
+    walker.walker()->crouch = gait == "crouch";
+    heard.harness.input().Press(engine::KeyCode::W);
+    if (gait == "run") heard.harness.input().Press(engine::KeyCode::LeftShift);
+    heard.harness.Run(1.0);
+    EXPECT_FALSE(ai.seesPlayer());
+    EXPECT_EQ(ai.state() != EnemyState::Idle, c.heard);
+    if (c.heard) {
+      EXPECT_NEAR(ai.lastKnownPosition().z, 0, 0.5f) << "it goes to where the step was";
+    }
+  }
 }
 
 TEST_F(EnemyAITest, CloseEnemyStrikesWithMelee) {

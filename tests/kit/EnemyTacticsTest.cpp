@@ -1,10 +1,11 @@
 // How enemies fight, on small fixtures with a navigation mesh: the reaction time before
 // the first shot, cover behind a crate on the far side from the player and ducking
-// there, a pair that flanks, rushing a reloading player, falling back when badly hurt,
-// reloading, searching where the player was heard, the roles' different ways, and the
-// poses an animator is given.
+// there, a pair that flanks, pinning down a player who ducks out of sight, rushing a
+// reloading player, falling back when badly hurt, reloading, searching where the player
+// was heard, the roles' different ways, and the poses an animator is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -122,6 +123,36 @@ TEST_F(EnemyTacticsTest, RushesAPlayerWhoReloads) {
   world.harness.Run(3);
   EXPECT_FALSE(ai.coverHeld()) << "out of cover";
   EXPECT_LT(FlatDistance(ai.transform().position(), {0, 0, 0}), hiding - 4) << "closing in";
+}
+
+// A rifleman in cover whose target ducks out of sight fires on where it was a while:
+// the shots strike the player's wall, pin the player down (its spread widens) and stop.
+TEST_F(EnemyTacticsTest, FromCoverItPinsDownAPlayerWhoDucksOutOfSight) {
+  world.Wall({0, 0, 11}, {3, 1.2f, 1});
+  AddMesh();
+  EnemyAI& ai = Rifleman({0, 0, 15});
+  world.harness.Run(5);
+  ASSERT_TRUE(ai.coverHeld());
+  world.Wall({0, 0, 1.2f}, {5, 3, 0.4f});
+  world.harness.Step(1);
+  ASSERT_FALSE(ai.seesPlayer());
+  float hitPoints = player->hitPoints;
+  int rounds = ai.rounds(), shotsWhileSuppressing = 0, shotsAfter = 0;
+  float widest = 0;
+  for (float time = 0; time < ai.suppressSeconds + 1; time += 1 / 60.0f) {
+    world.harness.Step(1);
+    int shots = std::max(rounds - ai.rounds(), 0);
+    rounds = ai.rounds();
+    if (time < ai.suppressSeconds - 0.1f) shotsWhileSuppressing += shots;
+    else if (time > ai.suppressSeconds + 0.1f) shotsAfter += shots;
+    widest = std::max(widest, player->weapon()->restingSpread());
+  }
+  EXPECT_GE(shotsWhileSuppressing, 3) << "it kept firing on the place";
+  EXPECT_EQ(shotsAfter, 0) << "and stopped";
+  EXPECT_FLOAT_EQ(player->hitPoints, hitPoints) << "into the wall";
+  world.harness.Run(3);
+  EXPECT_FLOAT_EQ(player->suppression(), 0) << "pinned down only a while";
+  EXPECT_GT(widest, player->weapon()->restingSpread() * 1.3f) << "near misses spoil the player's aim";
 }
 
 TEST_F(EnemyTacticsTest, BadlyHurtItFallsBackToCover) {

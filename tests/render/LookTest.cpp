@@ -60,6 +60,11 @@ std::string NoisePng() {
   return Png(64, 64, rgba);
 }
 
+// The harbour's night sky, for a scene whose sun is put out: lamps show against the dark.
+constexpr const char* kNightSky = R"(, {"id": "night", "name": "Night", "components": [{"type": "RenderSettings", "fields": {
+    "skyColor": [0.02, 0.03, 0.08, 1], "horizonColor": [0.1, 0.12, 0.2, 1], "groundColor": [0.07, 0.07, 0.09, 1],
+    "fogColor": [0.07, 0.09, 0.15, 1], "ambientIntensity": 4}}]})";
+
 class LookTest : public testsupport::ScreenshotTest {
  protected:
   // A camera at z = -3 looking along +Z at the origin, under a sun from behind it.
@@ -190,6 +195,55 @@ TEST_F(LookTest, ATexturedSurfaceHasDetailWhereAFlatColourHasNone) {
   harness_.FindObject("Wall")->GetComponent<engine::MeshRenderer>()->material.name.clear();
   Render();
   EXPECT_GT(FlatShare(0, 0, kWidth, kHeight), 0.5) << "the metric does not see flat colour";
+}
+
+// A map's ground is one large box, lit by the lamps near each of its parts; drawn in pieces
+// for that, its texture runs on across them as across the whole.
+TEST_F(LookTest, ALargeBoxIsLitByEachLampNearItAndKeepsItsTextureWhole) {
+  harness_.AddAsset("textures/halves.png", HalvesPng());
+  auto scene = [](const std::string& more, const std::string& material = R"({"name": "halves", "tiling": 3})") {
+    return R"({"objects": [
+      {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 30, 0], "rotation": [90, 0, 0]},
+       "components": [{"type": "Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+      {"id": "ground", "name": "Ground", "transform": {"position": [0, -0.5, 0], "scale": [48, 1, 48]},
+       "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "castShadows": false, "material": )" + material + "}}]}" + more + "]}";
+  };
+  // Under a sun alone, as the same box drawn whole (lamps lit per vertex keep it whole).
+  Load(scene(R"(, {"id": "sun", "name": "Sun", "transform": {"rotation": [90, 0, 0]},
+                   "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1}}]})"));
+  RenderQuality pieces = RenderQuality::For(QualityLevel::High), whole = pieces;
+  whole.pixelLights = false;
+  renderer_->SetQuality(whole);
+  Render();
+  std::vector<std::uint8_t> wholeFrame = pixels_;
+  ASSERT_EQ(renderer_->sceneStats().meshesDrawn, 1);
+  renderer_->SetQuality(pieces);
+  Render();
+  ASSERT_GT(renderer_->sceneStats().meshesDrawn, 1);
+  int differing = 0;
+  for (size_t p = 0; p < pixels_.size(); p += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(pixels_[p + c] - wholeFrame[p + c]) > 8) {
+        ++differing;
+        break;
+      }
+  EXPECT_LT(differing, kWidth * kHeight / 500) << "the texture breaks where the pieces meet";
+
+  // By night, six lamps over the one box, more than a surface takes: each lights its pool.
+  std::string lamps = kNightSky;
+  const glm::vec3 at[] = {{-16, 1, -8}, {0, 1, -8}, {16, 1, -8}, {-16, 1, 8}, {0, 1, 8}, {16, 1, 8}};
+  for (size_t i = 0; i < std::size(at); ++i)
+    lamps += R"(, {"id": "lamp)" + std::to_string(i) + R"(", "name": "Lamp", "transform": {"position": [)" + std::to_string(at[i].x) + ", 1, " +
+             std::to_string(at[i].z) + R"(]}, "components": [{"type": "Light", "fields": {"type": "Point", "range": 7, "intensity": 2}}]})";
+  Load(scene(lamps, R"({"color": [0.8, 0.8, 0.8]})"));
+  Render();
+  ASSERT_EQ(renderer_->sceneStats().localLights, 6);
+  float dark = std::max(Luminance(At(ScreenOf({8, 0, 0}).x, ScreenOf({8, 0, 0}).y)), Luminance(At(ScreenOf({-8, 0, 0}).x, ScreenOf({-8, 0, 0}).y)));
+  for (glm::vec3 lamp : at) {
+    SCOPED_TRACE(testing::Message() << lamp.x << ", " << lamp.z);
+    glm::ivec2 under = ScreenOf({lamp.x + 1, 0, lamp.z + 1});
+    EXPECT_GT(Luminance(At(under.x, under.y)), dark + 60) << "no pool under the lamp";
+  }
 }
 
 TEST_F(LookTest, AimingBringsTheViewModelsSightToTheScreensCentre) {
@@ -391,7 +445,8 @@ TEST_F(LookTest, AModelsBrightSurfaceGlowsFromWhereItIs) {
   writer.Node("Bulbs", {0, 0.8f, 0}, pair, post);
   for (auto& material : writer.json()["materials"]) material["doubleSided"] = true;
   harness_.AddAsset("models/Lamp.glb", writer.Bytes());
-  Load(Scene(R"(, {"id": "lamp", "name": "Lamp", "components": [{"type": "ModelRenderer", "fields": {"model": "Lamp"}}]})"));
+  Load(Scene(R"(, {"id": "lamp", "name": "Lamp", "components": [{"type": "ModelRenderer", "fields": {"model": "Lamp"}}]})" + std::string(kNightSky)));
+  harness_.FindObject("Sun")->SetActive(false);
   Render();
   EXPECT_EQ(renderer_->sceneStats().glows, 2) << "a glow for each bulb";
   for (float x : {-0.8f, 0.8f}) {
@@ -405,6 +460,17 @@ TEST_F(LookTest, AModelsBrightSurfaceGlowsFromWhereItIs) {
   glm::ivec2 between = ScreenOf({0, 0.9f, 0}), away = ScreenOf({-1.2f, -0.8f, 0});
   EXPECT_LT(Luminance(At(between.x, between.y)), 4) << "the glow spreads from between the bulbs, not from each";
   EXPECT_LT(Luminance(At(away.x, away.y)), 4) << "the glow spreads from the model's centre, not the bulbs";
+
+  // By day the sun and the sky outshine the bulbs: they shine, but nothing glows round them.
+  harness_.FindObject("Sun")->SetActive(true);
+  harness_.FindObject("Night")->SetActive(false);
+  Render();
+  EXPECT_EQ(renderer_->sceneStats().glows, 0);
+  for (float x : {-0.8f, 0.8f}) {
+    glm::ivec2 bulbAt = ScreenOf({x, 0.8f, 0}), beside = ScreenOf({x, 1.0f, 0});
+    EXPECT_LT(Luminance(At(beside.x, beside.y)), 4) << "a glow by day at " << x;
+    EXPECT_GT(Luminance(At(bulbAt.x, bulbAt.y)), 200);
+  }
 }
 
 // Phones and browsers give OpenGL ES 3.0 alone: there every quality level's shaders build
@@ -458,7 +524,8 @@ TEST_F(LookTest, ThePlayersQualitySettingsReachTheFrame) {
   Load(Scene(R"(, {"id": "near", "name": "Near", "transform": {"position": [0, 0, 2], "scale": [0.5, 0.5, 0.5]},
                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"emissionColor": [3, 3, 3, 1]}}}]},
                   {"id": "far", "name": "Far", "transform": {"position": [0, 0, 700], "scale": [200, 200, 1]},
-                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"color": [1, 1, 1]}}}]})" + lamps));
+                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "material": {"color": [1, 1, 1]}}}]})" + lamps + kNightSky));
+  harness_.FindObject("Sun")->SetActive(false);
   ASSERT_EQ(engine::Camera::main()->farClipPlane, 1000);
   auto& settings = harness_.runtime().GetSystem<engine::QualitySettings>();
   settings.SetLevel("high");
@@ -478,7 +545,7 @@ TEST_F(LookTest, ThePlayersQualitySettingsReachTheFrame) {
   EXPECT_FLOAT_EQ(quality.resolutionScale, RenderQuality::For(QualityLevel::Medium).resolutionScale * 0.5f);
   renderer_->SetQuality(quality);
   Render();
-  EXPECT_EQ(renderer_->sceneStats().meshesCulled, 1) << "the wall beyond half the distance is drawn";
+  EXPECT_EQ(renderer_->sceneStats().meshesDrawn, 1) << "the wall beyond half the distance is drawn";
   EXPECT_EQ(renderer_->sceneStats().glows, 0);
   EXPECT_EQ(renderer_->sceneStats().localLights, 2);
 }

@@ -87,7 +87,8 @@ TEST_F(ScreenshotTest, EmissionGlowsInTheDarkAndParticlesShow) {
      "components": [{"type": "ParticleSystem", "fields": {"burstCount": 40, "emissionRate": 0, "startSpeed": 0, "startLifetime": 10,
                      "startSize": 0.6, "shapeRadius": 0.6, "startColor": [1, 0.5, 0, 1]}}]},
     {"id": 4, "name": "Bulb", "transform": {"position": [0, 1.8, 0]},
-     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 0, 3]}}}]}]})");
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {"color": [0, 0, 0], "emissionColor": [0, 0, 3]}}}]},
+    {"id": 5, "name": "Night", "components": [{"type": "RenderSettings", "fields": {"ambientIntensity": 0.25}}]}]})");
   Render();
   // The sphere, 1.5 m right at 6 m: its emission through the tone curve, and a little of
   // the sky in its gloss.

@@ -176,7 +176,8 @@ class JsonTapeParser {
     for (const Open& open : open_) {
       const Node& node = tape_.nodes_[open.node];
       if (node.type == Type::Array) {
-        pointer += "/" + std::to_string(node.count);
+        pointer += '/';
+        pointer += std::to_string(node.count);
       } else if (open.keyNode != 0) {
         pointer += PointerToken(KeyText(open.keyNode));
       }

@@ -513,9 +513,17 @@ void Runtime::CallMethod(Component& target, const MethodInfo& method, const Meth
 
 void Runtime::LogFault(const Component& component, std::string_view step, std::string_view subject,
                        std::string_view what) {
-  std::string line = "exception in " + component.type().name() + "." + std::string(step);
-  if (!subject.empty()) line += " " + std::string(subject);
-  line += " on \"" + component.name() + "\": " + std::string(what);
+  std::string line = "exception in " + component.type().name();
+  line += '.';
+  line += step;
+  if (!subject.empty()) {
+    line += ' ';
+    line += subject;
+  }
+  line += " on \"";
+  line += component.name();
+  line += "\": ";
+  line += what;
   logger_.Write(LogLevel::Error, line);
 }
 

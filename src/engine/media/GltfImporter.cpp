@@ -44,7 +44,12 @@ bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&
 bool KeepImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
 
 /// A name from the file as a message quotes it: short, without control bytes.
-std::string Quoted(const std::string& name) { return "\"" + ShownKey(name) + "\""; }
+std::string Quoted(const std::string& name) {
+  std::string quoted(1, '"');
+  quoted += ShownKey(name);
+  quoted += '"';
+  return quoted;
+}
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Within(glm::vec3 v, float limit) { return Finite(v) && glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(limit))); }

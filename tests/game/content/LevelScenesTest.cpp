@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -315,6 +316,31 @@ TEST_F(LevelScenesTest, EnemiesFightHarderMissionByMissionAndByDifficulty) {
   EXPECT_LT(normal.damage, hard.damage);
   EXPECT_GT(easy.reaction, normal.reaction);
   EXPECT_GT(normal.reaction, hard.reaction);
+}
+
+// Mission 15 on normal, against a player who stands at its start and never fires back:
+// the enemies split into pairs where one goes round to the side, fire on the player (from
+// cover where the ground near the flag has it), pin it down and hurt it.
+TEST_F(LevelScenesTest, MissionFifteensEnemiesFlankPinDownAndHurtAStandingPlayer) {
+  harness_.SetFrameSeconds(1.0 / 30);
+  Play("Level2", 15);
+  player().hitPoints = player().maximumHitPoints = 100000;
+  std::vector<kit::EnemyAI*> enemies = ActiveEnemies(mission());
+  std::set<const kit::EnemyAI*> flankers, inCover;
+  float pinned = 0;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    harness_.Step();
+    for (const kit::EnemyAI* enemy : enemies) {
+      if (enemy->flanking()) flankers.insert(enemy);
+      if (enemy->coverHeld()) inCover.insert(enemy);
+    }
+    pinned = std::max(pinned, player().suppression());
+  }
+  EXPECT_GE(flankers.size(), 2u) << "pairs take the player from the side";
+  EXPECT_GE(inCover.size(), 1u);
+  EXPECT_GT(pinned, 0.5f) << "fire passing close pins the player down";
+  EXPECT_LT(player().hitPoints, player().maximumHitPoints - 100) << "and hurts it";
+  EXPECT_TRUE(Faults().empty()) << Faults().front();
 }
 
 // The roofs, the watchtower and the container stack are walked to up their ramps.
