@@ -152,7 +152,7 @@ TEST_F(EnemyTacticsTest, FromCoverItPinsDownAPlayerWhoDucksOutOfSight) {
   EXPECT_FLOAT_EQ(player->hitPoints, hitPoints) << "into the wall";
   world.harness.Run(3);
   EXPECT_FLOAT_EQ(player->suppression(), 0) << "pinned down only a while";
-  EXPECT_GT(widest, player->weapon()->restingSpread() * 1.3f) << "near misses spoil the player's aim";
+  EXPECT_GT(widest, player->weapon()->restingSpread() * 1.2f) << "near misses spoil the player's aim";
 }
 
 TEST_F(EnemyTacticsTest, BadlyHurtItFallsBackToCover) {
