@@ -74,7 +74,7 @@ float Octile(int dx, int dz) {
   return static_cast<float>(std::max(dx, dz)) + (kDiagonal - 1) * static_cast<float>(std::min(dx, dz));
 }
 
-float FlatLength(const glm::vec3& v) { return std::hypot(v.x, v.z); }
+using engine::FlatLength;
 
 // --- The solids a bake reads ----------------------------------------------------------------
 
